@@ -1,0 +1,67 @@
+// Open files and directories, closed with their scope.
+#pragma once
+
+#include "uefi/pool.h"
+#include "uefi/protocols/simple_file_system.h"
+
+namespace uefi {
+
+struct FileInfo {
+  EFI_FILE_INFO header;
+  std::u16string name;
+
+  uint64_t size() const { return header.FileSize; }
+  bool IsDirectory() const { return header.Attribute & EFI_FILE_DIRECTORY; }
+};
+
+struct VolumeInfo {
+  EFI_FILE_SYSTEM_INFO header;
+  std::u16string label;
+};
+
+// A file that could not be opened is false, and all of its operations fail with the status of the
+// open, so that a chain such as `File::Root(volume).Open(path).ReadAll(...)` needs one check.
+class File {
+ public:
+  File() = default;
+
+  // The root directory of the file system on a handle.
+  static File Root(EFI_HANDLE volume);
+
+  File Open(const char16_t* path, uint64_t mode = EFI_FILE_MODE_READ) const;
+
+  explicit operator bool() const { return file_ != nullptr; }
+  EFI_STATUS status() const { return status_; }
+  EFI_FILE_PROTOCOL* get() const { return file_.get(); }
+
+  std::optional<FileInfo> Info() const;
+  std::optional<VolumeInfo> Volume() const;
+
+  // A directory's entries, "." and ".." included.
+  std::vector<FileInfo> List();
+
+  // The whole content; EFI_BAD_BUFFER_SIZE when it is larger than `max_size`.
+  EFI_STATUS ReadAll(Buffer& content, size_t max_size);
+
+  // Makes `content` the whole content and flushes it. A short write is a failure.
+  EFI_STATUS Replace(ByteSpan content);
+
+  // Deletes the file, and so closes it.
+  EFI_STATUS Delete();
+
+ private:
+  struct Closer {
+    void operator()(EFI_FILE_PROTOCOL* file) const { file->Close(file); }
+  };
+
+  File(EFI_STATUS status, EFI_FILE_PROTOCOL* file)
+      : file_(EFI_ERROR(status) ? nullptr : file), status_(status) {}
+
+  ByteVector QueryInfo(const EFI_GUID& type) const;
+  EFI_STATUS Truncate();
+
+  std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;
+  EFI_STATUS status_ = EFI_NOT_READY;
+};
+
+}  // namespace uefi

@@ -1,0 +1,41 @@
+// Clean-up bound to scope, for what has no owning type of its own.
+#pragma once
+
+#include <utility>
+
+namespace uefi {
+
+// Runs a function when the scope ends, unless dismissed.
+template <class Function>
+class [[nodiscard]] OnExit {
+ public:
+  explicit OnExit(Function function) : function_(std::move(function)) {}
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+  ~OnExit() {
+    if (armed_) function_();
+  }
+
+  void Dismiss() { armed_ = false; }
+
+ private:
+  Function function_;
+  bool armed_ = true;
+};
+
+// Gives a variable another value for a scope.
+template <class T>
+class [[nodiscard]] ScopedValue {
+ public:
+  ScopedValue(T& variable, std::type_identity_t<T> value)
+      : variable_(variable), previous_(std::exchange(variable, std::move(value))) {}
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+  ~ScopedValue() { variable_ = std::move(previous_); }
+
+ private:
+  T& variable_;
+  T previous_;
+};
+
+}  // namespace uefi
