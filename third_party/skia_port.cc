@@ -1,0 +1,30 @@
+// What Skia leaves to the platform. The firmware hands it bytes in memory, so there are no files and no log.
+#include "SkFlattenable.h"
+#include "SkOSFile.h"
+
+// Nothing is ever deserialised, and registering no effects lets the linker drop the unused ones.
+void SkFlattenable::PrivateInitializer::InitEffects() {}
+
+void SkDebugf(const char*, ...) {}
+
+// No file opens, so the calls that take an open one are never reached.
+FILE* sk_fopen(const char*, SkFILE_Flags) { return nullptr; }
+void sk_fclose(FILE*) {}
+size_t sk_fgetsize(FILE*) { return 0; }
+size_t sk_fread(void*, size_t, FILE*) { return 0; }
+size_t sk_fwrite(const void*, size_t, FILE*) { return 0; }
+void sk_fflush(FILE*) {}
+void sk_fsync(FILE*) {}
+bool sk_frewind(FILE*) { return false; }
+bool sk_fseek(FILE*, size_t) { return false; }
+bool sk_fmove(FILE*, long) { return false; }
+size_t sk_ftell(FILE*) { return 0; }
+int sk_feof(FILE*) { return 1; }
+bool sk_fidentical(FILE*, FILE*) { return false; }
+void* sk_fmmap(FILE*, size_t*) { return nullptr; }
+void* sk_fdmmap(int, size_t*) { return nullptr; }
+void sk_fmunmap(const void*, size_t) {}
+
+SkOSFile::Iter::Iter(const char*, const char*) {}
+SkOSFile::Iter::~Iter() = default;
+bool SkOSFile::Iter::next(SkString*, bool) { return false; }
