@@ -1,0 +1,40 @@
+// Fetching and storing HII strings in the right language. Everywhere here, a null or all-ones handle
+// stands for the driver's own package list.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "uefi/base.h"
+
+namespace engine {
+
+// What the setters return on failure.
+inline constexpr EFI_STRING_ID kNoString = 0xFFFF;
+
+// Registers the driver's string packages as OwnHiiHandle, and takes them away again.
+EFI_STATUS RegisterOwnStrings();
+void UnregisterOwnStrings();
+
+// Tries `language`, the platform language, en-US and then any language of the package.
+std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                           std::string_view language = {});
+
+// One of the driver's own strings; empty when it is missing.
+std::u16string OwnString(EFI_STRING_ID id);
+
+// Sets the string in the package's best match for `language`; id 0 adds a new one. Returns its id.
+EFI_STRING_ID SetHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,
+                                     std::u16string_view text);
+
+// Sets the string in every language; id 0 adds a new one. Returns its id.
+EFI_STRING_ID SetHiiStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
+
+// Adds a string with the same id and text in every language.
+EFI_STRING_ID AddHiiStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
+
+// Overwrites a string that held a secret, and leaves it empty.
+void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Every call that the engine makes into the layers above it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "uefi/base.h"
+#include "uefi/platform/setup_services.h"
+
+namespace engine {
+
+struct PAGE_RECORD;
+
+// ---- Defined by driver/ ----
+
+class HookRow;
+std::span<const HookRow> HookTable();
+std::span<const HookRow> HookDefaults();
+
+// ---- Defined by post/boot/ ----
+
+enum class LoadOptionKind { kBoot, kDriver };
+
+struct LoadOptionState {
+  uint16_t number;
+  uint32_t attributes;
+};
+
+struct LoadOptionList {
+  std::vector<LoadOptionState> options;
+  uint16_t disabled_marker;  // Stands for a disabled position in the cached order.
+};
+
+// Nothing until all load options have been scanned.
+std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind);
+void SetLoadOptionAttributes(LoadOptionKind kind, uint16_t number, uint32_t attributes);
+// The numbers of the options deleted in setup since the last call.
+std::vector<uint16_t> TakeDeletedLoadOptions(LoadOptionKind kind);
+
+// The devices in CurrentLegacyGroup; nothing when that names no existing boot option.
+std::optional<uint16_t> CurrentLegacyDeviceCount();
+// The whole cached LegacyDevOrder image after `value` is put at `offset`.
+std::optional<std::vector<uint8_t>> UpdateLegacyDevOrderEntry(uint16_t value, size_t offset);
+void SyncLegacyDevOrder(std::vector<uint8_t>& current, std::span<const uint8_t> defaults);
+EFI_STATUS SaveLegacyDevOrder(std::vector<uint8_t>& cached);
+
+// ---- Defined by post/manager/ ----
+
+// Shows the sign-on screen and starts POST input, unless the console is known already.
+void EnsurePostConsole();
+// Closes the timer that reads the POST hot keys.
+void StopPostHotKeyTimer();
+// Marks the boot graphics table as no longer on display.
+void InvalidateBgrt();
+// Draws the text POST screen.
+void DrawPostScreen();
+
+// ---- Defined by ui/ ----
+
+// Bit 0 while an edit box commits its text on '+', bit 1 on '-'.
+uint64_t GetEditKeyFlags();
+
+// ---- Defined by setupapp/ ----
+
+EFI_STATUS RunGraphicalSession();
+// Sets the 1024-pixel-wide video mode.
+void SelectGuiVideoMode();
+// The index of the page on display.
+size_t ShownPageIndex();
+// Opens a page, and builds its menu first if it has none.
+void GotoForm(size_t page_index);
+// Builds the menus of the pages from `first_page` up to, but without, `end_page`.
+void BuildMenuTree(size_t first_page, size_t end_page);
+// Points the layout nodes at the records of a form set that was parsed again.
+void RebindFormNodes();
+// Drops the tab, if there is one, of a page that is about to be removed.
+void DropPageTab(const PAGE_RECORD& page);
+void OpenSaveExitBox();
+void OpenExitNoSaveBox();
+void OpenResetNoSaveBox();
+void GoBackOrConfirmExit();
+// A modal edit box. Without a handle it has its own title and prompt.
+void ShowEditBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID message,
+                 std::span<char16_t> buffer);
+// The modal overclocking-profile dialog. Without a USB drive: its message and EFI_LOAD_ERROR.
+EFI_STATUS LaunchOcProfile(OC_PROFILE_PROVIDER provider);
+
+}  // namespace engine

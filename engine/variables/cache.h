@@ -1,0 +1,76 @@
+// The variable cache: every question reads and writes its value here, and edits stay here until
+// they are saved. It hides whether a variable is stored by name or by another driver.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/variables/cache_types.h"
+#include "uefi/base.h"
+
+namespace engine {
+
+struct PAGE_RECORD;
+
+// A cache without any entries has not been built.
+inline VARIABLE_CACHE CurrentCache;
+inline VARIABLE_CACHE StandardDefaults;
+inline VARIABLE_CACHE ManufacturingDefaults;
+inline VARIABLE_CACHE NvramSnapshot;
+
+// Reads the variable from its storage; empty when it cannot be read.
+std::vector<uint8_t> GetSetupVariable(uint32_t index);
+// Writes the variable to its storage and reloads its cache entry.
+EFI_STATUS SetSetupVariable(uint32_t index, std::span<const uint8_t> data);
+// Writes the variable to its storage and leaves the cache alone.
+EFI_STATUS StoreSetupVariable(uint32_t index, std::span<const uint8_t> data);
+
+// Fills `out` from the current cache, or from the standard defaults. What lies beyond the variable
+// reads as zero. The language reads as its u16 index in LanguageList.
+EFI_STATUS ReadVariableValue(uint32_t index, size_t offset, std::span<uint8_t> out,
+                             bool use_defaults = false);
+// An edit: writes into the current cache and runs the change hook. The language takes an index in
+// LanguageList and is stored at once; the three orders take the number to put at a position.
+EFI_STATUS WriteVariableValue(uint32_t index, size_t offset, std::span<const uint8_t> value);
+
+// The same for a little-endian number of `width` (at most 8) bytes.
+std::optional<uint64_t> ReadVariableNumber(uint32_t index, size_t offset, size_t width,
+                                           bool use_defaults = false);
+EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint64_t value);
+
+// Plain access to any of the caches, without special cases or hooks. A write grows the entry.
+EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset, std::span<uint8_t> out);
+EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset,
+                              std::span<const uint8_t> value);
+
+// Reads the variable from storage again; the entry stays as it is when that fails.
+void RefreshCacheEntry(VARIABLE_CACHE& cache, uint32_t index);
+void ReloadCachedVariable(uint32_t index);
+
+// The cached bytes; empty when there are none.
+std::vector<uint8_t> CopyCachedVariable(uint32_t index);
+// The cached bytes, else the stored ones.
+std::vector<uint8_t> GetVariableCopy(uint32_t index);
+
+// Whether the cached bytes differ from what they were when they were last loaded or accepted.
+bool IsVariableEdited(uint32_t index);
+void AcceptCachedVariable(uint32_t index);
+
+// The store whose owner wants to know that a save needs a reset.
+inline constexpr uint32_t kOverclockingStoreId = 0xF017;
+std::optional<uint32_t> FindFixedIdVariable(uint32_t store_id = kOverclockingStoreId);
+
+// Builds the current cache from storage; `fallback` supplies the variables that cannot be read.
+EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback = {});
+void FreeVariableSnapshot();
+void FreeVariableCache();
+// Gives the current and default caches, where built, one entry for each live variable. The new
+// entries get the stored value.
+void ResizeVariableCaches();
+
+// Copies the defaults of a page's controls into both default caches, and the standard ones also
+// into the current cache for variables above `first_current`.
+void SetPageDefaults(const PAGE_RECORD& page, uint32_t first_current = UINT32_MAX);
+
+}  // namespace engine

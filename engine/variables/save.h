@@ -1,0 +1,22 @@
+// Storing the edited values, or throwing them away.
+#pragma once
+
+#include "uefi/base.h"
+
+namespace engine {
+
+// EFI_ABORTED when a no-submit condition blocks the save (its message has been shown), or the first
+// error of a changed variable that could not be written. Either way those edits stay in the cache.
+EFI_STATUS SaveAllVariables();
+
+// Load Previous Values. EFI_ABORTED when the user is asked and declines.
+EFI_STATUS DiscardChanges(bool ask = false);
+
+// Asks, then discards. True when setup is to be left.
+bool ExitWithoutSaving();
+
+// Stores, or reloads, the questions of one page and of every page that it leads to.
+EFI_STATUS SubmitForm(size_t page_index);
+EFI_STATUS DiscardForm(size_t page_index);
+
+}  // namespace engine
