@@ -1,0 +1,30 @@
+// Reading and writing the stores that other drivers own, through HII configuration routing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/data/model.h"
+
+namespace engine {
+
+// Whether the variable is read and written by name, and not through configuration routing.
+bool IsDirectNvramVariable(size_t index, const VARIABLE_RECORD& variable);
+
+// "GUID=...&NAME=...&PATH=..."; none when the variable's package list has no driver with a device path.
+std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& variable);
+
+// Asks the owner for `width` bytes at `offset`. On success `value` holds exactly that many.
+EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
+                              ByteVector& value);
+
+// Hands the owner the whole variable.
+EFI_STATUS RouteConfigValue(const VARIABLE_RECORD& variable, ByteSpan value);
+
+// Routes the configuration string of an ACTION question, if it has one.
+EFI_STATUS ApplyActionQuestionConfig(const CONTROL_RECORD& control);
+
+// Tells a form set's driver that the question has changed to `value`, and ignores what it requests.
+EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_id, uint64_t value);
+
+}  // namespace engine
