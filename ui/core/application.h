@@ -1,0 +1,64 @@
+// The polling loops that drive the graphical setup. Nothing in the toolkit blocks: drawing, input,
+// timers and deferred work all happen in a pass, which a loop repeats.
+#pragma once
+
+#include <optional>
+
+#include "uefi/platform/key_code_input.h"
+#include "ui/core/pointer_source.h"
+
+namespace ui {
+
+// While set, every modal loop ends after one pass: a way to draw once before a long operation.
+inline bool ModalAbortFlag = false;
+
+class CUiApplication {
+ public:
+  // Finds the keyboard and starts the pointer; the screen does so when it opens and closes.
+  void AttachInput(GUI_MOUSE_PROTOCOL& mouse, Size screen);
+  void DetachInput() { pointer_source_.reset(); }
+
+  // Runs the session until ExitMainLoop is called.
+  void RunMainLoop();
+  // Runs a dialog until ExitModalLoop is called. A handler may start one inside any loop.
+  void RunModalLoop();
+  // One pass of a modal loop: draw, animate, read one key and the pointer, fire timers, run tasks.
+  void RunPass();
+
+  // A loop ends when its current pass does.
+  void ExitMainLoop() { main_exit_ = true; }
+  bool IsMainLoopEnding() const { return main_exit_; }
+  // There is one flag for all modal loops, so this ends the enclosing ones too.
+  void ExitModalLoop() { modal_exit_ = true; }
+
+  // The key being dispatched, or the last one.
+  const KEY_RECORD& GetKeyData() const { return key_; }
+  bool HasKeyCodeInput() const { return key_code_input_ != nullptr; }
+
+  // Null while the screen is closed.
+  CMousePointerSource* GetPointerSource() { return pointer_source_ ? &*pointer_source_ : nullptr; }
+  // Keeps the press that opened a dialog from being released inside it.
+  void ForgetPrimaryButton() { primary_held_ = false; }
+
+ private:
+  void DrawAndReadInput();
+  void PollKeyboard();
+  bool ReadKey();
+  void DispatchKey();
+  void PollPointer();
+  void DispatchWheel(uint16_t scan_code);
+  void DispatchButtons(const PointerSample& sample);
+
+  bool main_exit_ = false;
+  bool modal_exit_ = false;
+  KEY_CODE_INPUT_PROTOCOL* key_code_input_ = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ = nullptr;
+  KEY_RECORD key_ = {};
+  std::optional<CMousePointerSource> pointer_source_;
+  bool primary_held_ = false;
+  bool secondary_held_ = false;
+};
+
+CUiApplication& GetUiApplication();
+
+}  // namespace ui

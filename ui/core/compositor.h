@@ -1,0 +1,55 @@
+// Turns the view tree into pixels: repaints changed layers, then composes the changed parts of the
+// screen and copies only those to the frame buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "ui/core/geometry.h"
+#include "ui/core/weak_view.h"
+
+namespace ui {
+
+class Composer;
+
+class CCompositor {
+ public:
+  // With more separate changes than this, the whole screen is composed.
+  static constexpr size_t kMaxDirtyRects = 40;
+
+  CCompositor();
+  ~CCompositor();
+
+  // Starts to draw `root`, whose bounds are the screen. False without memory for the bitmap.
+  [[nodiscard]] bool Attach(CView& root);
+  void Detach();
+
+  // Brings the screen up to date. Does nothing when nothing has changed.
+  void Update();
+
+  // Has the area that the subtree of `view` draws on composed again.
+  void InvalidateViewBounds(const CView& view);
+  void InvalidateScreen() { Invalidate(screen_); }
+  // While such a view is shown, any change affects the whole screen.
+  void AddBlurringView(CView& view);
+
+  const Rect& GetScreenRect() const { return screen_; }
+  // The composed screen, top row first; the bytes of a pixel are blue, green, red, alpha.
+  std::span<const uint32_t> GetPixels() const;
+
+ private:
+  void Invalidate(Rect area);
+  void Present();
+
+  WeakView root_;
+  Rect screen_;
+  std::unique_ptr<Composer> composer_;
+  std::vector<Rect> dirty_;  // No two overlap.
+  std::vector<WeakView> blurring_views_;
+};
+
+CCompositor& GetCompositor();
+
+}  // namespace ui

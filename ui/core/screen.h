@@ -1,0 +1,60 @@
+// The graphical screen of a session: video mode, scale factors, root views, tooltip and cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "uefi/base.h"
+#include "ui/core/geometry.h"
+#include "ui/core/ref.h"
+#include "ui/core/ui_object.h"
+#include "ui/core/view.h"
+
+namespace ui {
+
+class CToolTip;
+
+// Pages are designed for this size, and scaled to the screen by the two factors.
+constexpr Size kDesignSize = {1024, 768};
+inline float GuiScaleX = 1;
+inline float GuiScaleY = 1;
+
+inline int ScaleX(int x) { return static_cast<int>(static_cast<float>(x) * GuiScaleX); }
+inline int ScaleY(int y) { return static_cast<int>(static_cast<float>(y) * GuiScaleY); }
+
+// The picture that follows the pointer. Its hot spot is its top left corner.
+class CPointerCursor : public CUiObject {
+ public:
+  enum class Shape : uint16_t { kArrow = 2560, kHand = 2561 };  // Picture ids.
+
+  explicit CPointerCursor(CView& parent);
+  void SetShape(Shape shape);
+};
+
+class CUiScreen {
+ public:
+  // Selects the video mode, starts the pointer, builds the root views and loads the fonts. Open
+  // the picture package first, for the cursor. EFI_NOT_FOUND without Graphics Output or the
+  // board's pointer service.
+  EFI_STATUS Open();
+  // Destroys every view, blanks the screen, stops the pointer and frees the fonts.
+  void Close();
+  bool IsOpen() const { return static_cast<bool>(root_); }
+
+  // The rest is valid while the screen is open.
+  Size GetSize() const { return root_->GetSize(); }
+  CView& GetRootView() const { return *root_; }
+  // The parent of all pages. The tooltip and the cursor stay above it.
+  CView& GetContentView() const { return *content_; }
+  CToolTip& GetToolTip() const { return *tooltip_; }
+  CPointerCursor& GetCursor() const { return *cursor_; }
+
+ private:
+  Ref<CView> root_;
+  CView* content_ = nullptr;
+  CToolTip* tooltip_ = nullptr;
+  CPointerCursor* cursor_ = nullptr;
+};
+
+CUiScreen& GetUiScreen();
+
+}  // namespace ui
