@@ -1,0 +1,226 @@
+#include "tests/fake_firmware/events.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "tests/fake_firmware/failure.h"
+
+namespace fake {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Duration kNever = Duration::max();
+constexpr Duration kTimerUnit = 100ns;
+constexpr Duration kLongestTimer = 24h * 365;
+// No timer fires more often than this, whatever period it asks for.
+constexpr Duration kTick = 1ms;
+
+}  // namespace
+
+struct Events::Event {
+  uint32_t type;
+  EFI_TPL priority;
+  EFI_EVENT_NOTIFY notify;
+  void* context;
+  std::optional<EFI_GUID> group;
+  bool signalled = false;
+  Duration due = kNever;
+  Duration period{};
+
+  EFI_EVENT handle() { return reinterpret_cast<EFI_EVENT>(this); }
+};
+
+Events::Events(EFI_BOOT_SERVICES& services, Processor& processor) : processor_(processor) {
+  services.RaiseTPL = kService<&Events::RaiseTPL>;
+  services.RestoreTPL = kService<&Events::RestoreTPL>;
+  services.CreateEvent = kService<&Events::CreateEvent>;
+  services.CreateEventEx = kService<&Events::CreateEventEx>;
+  services.SetTimer = kService<&Events::SetTimer>;
+  services.WaitForEvent = kService<&Events::WaitForEvent>;
+  services.SignalEvent = kService<&Events::SignalEvent>;
+  services.CloseEvent = kService<&Events::CloseEvent>;
+  services.CheckEvent = kService<&Events::CheckEvent>;
+  services.Stall = kService<&Events::Stall>;
+}
+
+Events::~Events() = default;
+
+void Events::RequireAtMost(EFI_TPL limit, const char* what) const {
+  if (priority_ > limit) Fail(std::string(what) + " at task priority " + std::to_string(priority_));
+}
+
+bool Events::IsOpen(EFI_EVENT event) const {
+  return std::ranges::any_of(open_, [&](const auto& open) { return open->handle() == event; });
+}
+
+Events::Event* Events::Find(EFI_EVENT event, const char* service) const {
+  if (IsOpen(event)) return reinterpret_cast<Event*>(event);
+  if (event) Fail(std::string(service) + " of an event that is closed or never existed");
+  return nullptr;
+}
+
+void Events::QueueNotification(Event& event) {
+  if (std::ranges::count(notifications_, &event) == 0) notifications_.push_back(&event);
+}
+
+void Events::Signal(Event& event) {
+  event.signalled = true;
+  if (event.type & EVT_NOTIFY_SIGNAL) QueueNotification(event);
+}
+
+void Events::RunNotifications() {
+  for (;;) {
+    const auto next = std::ranges::max_element(notifications_, {}, &Event::priority);
+    if (next == notifications_.end() || (*next)->priority <= priority_) return;
+    Event& event = **next;
+    notifications_.erase(next);
+    if (event.type & EVT_NOTIFY_SIGNAL) event.signalled = false;
+    const EFI_TPL interrupted = std::exchange(priority_, event.priority);
+    event.notify(event.handle(), event.context);
+    priority_ = interrupted;
+  }
+}
+
+void Events::SignalGroup(const EFI_GUID& group) {
+  signalled_groups_.push_back(group);
+  // The stock firmware notifies the newest member first.
+  for (auto event = open_.rbegin(); event != open_.rend(); ++event) {
+    if ((*event)->group == group) Signal(**event);
+  }
+  RunNotifications();
+}
+
+size_t Events::TimesSignalled(const EFI_GUID& group) const {
+  return std::ranges::count(signalled_groups_, group);
+}
+
+Duration Events::NextTimer() const {
+  Duration next = kNever;
+  if (priority_ == TPL_HIGH_LEVEL) return next;
+  for (const auto& event : open_) next = std::min(next, event->due);
+  return next;
+}
+
+void Events::FireTimers() {
+  const Duration now = processor_.now();
+  if (NextTimer() > now) return;
+  for (const auto& event : open_) {
+    if (event->due > now) continue;
+    event->due = event->period == 0ns ? kNever : now + event->period;
+    Signal(*event);
+  }
+  RunNotifications();
+}
+
+EFI_TPL Events::RaiseTPL(EFI_TPL priority) {
+  if (priority < priority_ || priority > TPL_HIGH_LEVEL) {
+    Fail("RaiseTPL from " + std::to_string(priority_) + " to " + std::to_string(priority));
+  }
+  return std::exchange(priority_, priority);
+}
+
+void Events::RestoreTPL(EFI_TPL priority) {
+  if (priority > priority_ || priority < TPL_APPLICATION) {
+    Fail("RestoreTPL from " + std::to_string(priority_) + " to " + std::to_string(priority));
+  }
+  priority_ = priority;
+  RunNotifications();
+}
+
+EFI_STATUS Events::CreateEvent(uint32_t type, EFI_TPL priority, EFI_EVENT_NOTIFY notify, void* context,
+                               EFI_EVENT* event) {
+  return CreateEventEx(type, priority, notify, context, nullptr, event);
+}
+
+EFI_STATUS Events::CreateEventEx(uint32_t type, EFI_TPL priority, EFI_EVENT_NOTIFY notify, void* context,
+                                 const EFI_GUID* group, EFI_EVENT* event) {
+  RequireAtMost(TPL_NOTIFY, "CreateEvent");
+  constexpr uint32_t kNotifyTypes = EVT_NOTIFY_SIGNAL | EVT_NOTIFY_WAIT;
+  if (!event || (type & kNotifyTypes) == kNotifyTypes) return EFI_INVALID_PARAMETER;
+  if ((type & kNotifyTypes) && (!notify || (priority != TPL_CALLBACK && priority != TPL_NOTIFY))) {
+    return EFI_INVALID_PARAMETER;
+  }
+  open_.push_back(std::make_unique<Event>(
+      Event{type, priority, notify, context, group ? std::optional(*group) : std::nullopt}));
+  *event = open_.back()->handle();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Events::SetTimer(EFI_EVENT handle, EFI_TIMER_DELAY type, uint64_t time) {
+  Event* event = Find(handle, "SetTimer");
+  if (!event || !(event->type & EVT_TIMER)) return EFI_INVALID_PARAMETER;
+  const auto units = static_cast<int64_t>(std::min<uint64_t>(time, kLongestTimer / kTimerUnit));
+  const Duration delay = std::max(kTimerUnit * units, kTick);
+  event->due = type == TimerCancel ? kNever : processor_.now() + delay;
+  event->period = type == TimerPeriodic ? delay : 0ns;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Events::TakeSignal(EFI_EVENT handle) {
+  Event* event = Find(handle, "CheckEvent or WaitForEvent");
+  if (!event || (event->type & EVT_NOTIFY_SIGNAL)) return EFI_INVALID_PARAMETER;
+  if (!event->signalled && (event->type & EVT_NOTIFY_WAIT)) {
+    QueueNotification(*event);
+    RunNotifications();
+  }
+  return std::exchange(event->signalled, false) ? EFI_SUCCESS : EFI_NOT_READY;
+}
+
+EFI_STATUS Events::CheckEvent(EFI_EVENT event) {
+  const EFI_STATUS status = TakeSignal(event);
+  if (status != EFI_SUCCESS) processor_.Poll();
+  return status;
+}
+
+EFI_STATUS Events::WaitForEvent(size_t count, const EFI_EVENT* events, size_t* index) {
+  if (priority_ != TPL_APPLICATION) {
+    processor_.Poll();
+    return EFI_UNSUPPORTED;
+  }
+  if (count == 0 || !events) return EFI_INVALID_PARAMETER;
+  for (;;) {
+    for (size_t i = 0; i < count; ++i) {
+      const EFI_STATUS status = TakeSignal(events[i]);
+      if (status == EFI_NOT_READY) continue;
+      if (index) *index = i;
+      return status;
+    }
+    processor_.Idle();
+  }
+}
+
+EFI_STATUS Events::SignalEvent(EFI_EVENT handle) {
+  Event* event = Find(handle, "SignalEvent");
+  if (!event) return EFI_INVALID_PARAMETER;
+  if (event->group) {
+    SignalGroup(*event->group);
+  } else {
+    Signal(*event);
+    RunNotifications();
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Events::CloseEvent(EFI_EVENT handle) {
+  Event* event = Find(handle, "CloseEvent");
+  if (!event) return EFI_INVALID_PARAMETER;
+  std::erase(notifications_, event);
+  const auto owner = std::ranges::find(open_, event, &std::unique_ptr<Event>::get);
+  closed_.push_back(std::move(*owner));
+  open_.erase(owner);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Events::Stall(size_t microseconds) {
+  processor_.Spend(std::chrono::microseconds(microseconds));
+  return EFI_SUCCESS;
+}
+
+RaisedPriority::RaisedPriority(EFI_TPL at_least)
+    : previous_(gBS->RaiseTPL(std::max(at_least, Events::Instance().priority()))) {}
+
+RaisedPriority::~RaisedPriority() { gBS->RestoreTPL(previous_); }
+
+}  // namespace fake

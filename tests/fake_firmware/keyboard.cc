@@ -1,0 +1,116 @@
+#include "tests/fake_firmware/keyboard.h"
+
+#include <utility>
+
+#include "tests/fake_firmware/events.h"
+#include "tests/fake_firmware/handles.h"
+#include "uefi/handles.h"
+
+namespace fake {
+namespace {
+
+// The UI asks for a key once in each pass of its loop, so this is the virtual length of a pass.
+constexpr Duration kEmptyReadCost = std::chrono::milliseconds(5);
+
+// A state of 0 in the registered key stands for any state.
+bool Matches(const EFI_KEY_DATA& wanted, const EFI_KEY_DATA& key) {
+  const auto& [shift, toggle] = wanted.KeyState;
+  return wanted.Key.ScanCode == key.Key.ScanCode && wanted.Key.UnicodeChar == key.Key.UnicodeChar &&
+         (shift == 0 || shift == key.KeyState.KeyShiftState) &&
+         (toggle == 0 || toggle == key.KeyState.KeyToggleState);
+}
+
+}  // namespace
+
+Keyboard::Keyboard(EFI_SYSTEM_TABLE& system, Processor& processor) : system_(system), processor_(processor) {
+  key_waiting_ = uefi::Event::Waitable([this] {
+    if (!queue_.empty()) key_waiting_.Signal();
+  });
+  key_struck_ = uefi::Event::Timer([this] { Notify(); });
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Reset = uefi::Method<&Keyboard::Clear>;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL::Reset = uefi::Method<&Keyboard::Clear>;
+  ReadKeyStroke = uefi::Method<&Keyboard::Read>;
+  ReadKeyStrokeEx = uefi::Method<&Keyboard::ReadEx>;
+  WaitForKey = WaitForKeyEx = key_waiting_.get();
+  SetState = uefi::Method<&Keyboard::SetToggles>;
+  RegisterKeyNotify = uefi::Method<&Keyboard::Register>;
+  UnregisterKeyNotify = uefi::Method<&Keyboard::Unregister>;
+  Plug();
+}
+
+void Keyboard::Plug() {
+  const RaisedPriority until_complete(TPL_NOTIFY);
+  system_.ConIn = this;
+  system_.ConsoleInHandle = Handles::Instance().Add<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(this);
+  Handles::Instance().Add<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(this, system_.ConsoleInHandle);
+}
+
+void Keyboard::Unplug() {
+  Handles::Instance().RemoveHandle(std::exchange(system_.ConsoleInHandle, nullptr));
+  system_.ConIn = nullptr;
+}
+
+// As with a real keyboard, the key notifications run at its next poll, at TPL_CALLBACK.
+void Keyboard::Queue(Key key) {
+  key.data.KeyState.KeyToggleState |= toggle_state;
+  queue_.push_back(key.data);
+  if (notifications_.empty()) return;
+  unannounced_.push_back(key.data);
+  key_struck_.StartOnce(0);
+}
+
+void Keyboard::Notify() {
+  for (EFI_KEY_DATA key : std::exchange(unannounced_, {})) {
+    for (const Notification& notification : std::vector(notifications_)) {
+      if (Matches(notification.key, key)) notification.function(&key);
+    }
+  }
+}
+
+EFI_STATUS Keyboard::Clear(BOOLEAN) {
+  queue_.clear();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Keyboard::ReadEx(EFI_KEY_DATA* key) {
+  if (!key) return EFI_INVALID_PARAMETER;
+  if (queue_.empty()) {
+    *key = {{}, {EFI_SHIFT_STATE_VALID, static_cast<uint8_t>(EFI_TOGGLE_STATE_VALID | toggle_state)}};
+    processor_.Poll(kEmptyReadCost);
+    return EFI_NOT_READY;
+  }
+  *key = queue_.front();
+  queue_.erase(queue_.begin());
+  return EFI_SUCCESS;
+}
+
+// The plain protocol does not report a lone shift or lock key.
+EFI_STATUS Keyboard::Read(EFI_INPUT_KEY* key) {
+  EFI_KEY_DATA data{};
+  while (data.Key.ScanCode == SCAN_NULL && data.Key.UnicodeChar == 0) {
+    if (const EFI_STATUS error = ReadEx(&data)) return error;
+  }
+  *key = data.Key;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Keyboard::SetToggles(const uint8_t* state) {
+  if (!state) return EFI_INVALID_PARAMETER;
+  if (!(*state & EFI_TOGGLE_STATE_VALID)) return EFI_UNSUPPORTED;
+  toggle_state = *state & ~EFI_TOGGLE_STATE_VALID;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Keyboard::Register(const EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION function, void** handle) {
+  if (!key || !function || !handle) return EFI_INVALID_PARAMETER;
+  *handle = reinterpret_cast<void*>(++last_notification_);
+  notifications_.push_back({*key, function, *handle});
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Keyboard::Unregister(void* handle) {
+  const bool known = std::erase_if(notifications_, [&](const auto& entry) { return entry.handle == handle; });
+  return known ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+}
+
+}  // namespace fake
