@@ -7,7 +7,7 @@ set(FIRMWARE_OPTIONS
     -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections)
 set(FIRMWARE_CXX_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics)
 
-set(SKIA_HEADER_FOLDERS codec config core effects images pathops ports private utils)
+set(SKIA_HEADER_FOLDERS codec config core effects gpu images pathops ports private utils)
 
 set(DEPENDENCY_DEFINITIONS
     SK_SUPPORT_GPU=0 SK_RELEASE SK_BUILD_FOR_UNIX

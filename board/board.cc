@@ -1,0 +1,12 @@
+#include "board/board.h"
+
+#include "board/console/console.h"
+
+namespace board {
+
+void InstallServices([[maybe_unused]] EFI_HANDLE image) {
+  // A service may rely on those above it.
+  InstallConsoleServices();
+}
+
+}  // namespace board

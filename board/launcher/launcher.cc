@@ -1,0 +1,82 @@
+// Plays the part of a motherboard's firmware core on QEMU's stock firmware: brings up the devices and the
+// board's services, has the setup driver dispatched from its volume, and hands the boot over to it.
+#include "board/board.h"
+#include "board/launcher/debug_console.h"
+#include "board/launcher/dxe_services.h"
+#include "uefi/file.h"
+#include "uefi/handles.h"
+#include "uefi/platform/post_manager.h"
+#include "uefi/protocols/loaded_image.h"
+#include "uefi/protocols/simple_text_output.h"
+
+namespace board {
+namespace {
+
+// QEMU's -initrd file lies beside the launcher under this name. It holds volumes, one after the other.
+constexpr char16_t kVolumesFile[] = u"initrd";
+constexpr size_t kMaxVolumesSize = size_t{64} << 20;
+constexpr size_t kVolumeLengthOffset = 32;
+
+// The launcher must not return: it would be unloaded with the board's services still installed.
+[[noreturn]] void Stop(const std::u16string& reason) {
+  Log(u"launcher: stopped: " + reason);
+  gST->ConOut->OutputString(gST->ConOut, reason.c_str());
+  for (;;) asm volatile("hlt");
+}
+
+// With these addresses, that of a crash can be looked up in the image's ELF file.
+void LogImagesOf(EFI_HANDLE device) {
+  for (EFI_HANDLE handle : uefi::HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>()) {
+    const auto& image = *uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(handle);
+    if (image.DeviceHandle != device) continue;
+    Log(u"launcher: image at " + uefi::ToHex(reinterpret_cast<uintptr_t>(image.ImageBase)) + u" size " +
+        uefi::ToHex(image.ImageSize));
+  }
+}
+
+void DispatchVolumes(ByteSpan volumes) {
+  auto& dxe = *static_cast<EFI_DXE_SERVICES*>(uefi::FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
+  for (ByteReader in(volumes); in.remaining() > 0;) {
+    ByteReader header = in;
+    header.Skip(kVolumeLengthOffset);
+    const ByteSpan volume = in.Bytes(header.U64());
+    EFI_HANDLE handle = nullptr;
+    if (volume.empty() || EFI_ERROR(dxe.ProcessFirmwareVolume(volume.data(), volume.size(), &handle))) {
+      Stop(u"A firmware volume is damaged.");
+    }
+    dxe.Dispatch();
+    LogImagesOf(handle);
+  }
+}
+
+[[noreturn]] void Launch(EFI_HANDLE image) {
+  // The stock boot manager allows a boot option five minutes, and setup may be open for longer.
+  gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+  uefi::ConnectAllControllers();
+  InstallServices(image);
+
+  EFI_HANDLE device = uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(image)->DeviceHandle;
+  LogImagesOf(device);
+  uefi::Buffer volumes;
+  if (EFI_ERROR(uefi::File::Root(device).Open(kVolumesFile).ReadAll(volumes, kMaxVolumesSize))) {
+    Stop(u"The firmware volumes cannot be read.");
+  }
+  DispatchVolumes(volumes);
+
+  auto* post_manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
+  if (!post_manager) Stop(u"The setup driver has not started.");
+  Log(u"launcher: handshake");
+  // The handshake returns only to ask for the devices that a fast boot left out.
+  for (;;) {
+    post_manager->BootFlowHandshake();
+    uefi::ConnectAllControllers();
+  }
+}
+
+}  // namespace
+}  // namespace board
+
+extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
+  uefi::Attach(system_table);
+  board::Launch(image);
+}

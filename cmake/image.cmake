@@ -1,0 +1,47 @@
+# The UEFI images: the driver in its volume, the sample board's launcher, and the QEMU tests' applications.
+
+add_compile_options(${FIRMWARE_OPTIONS} ${FIRMWARE_CXX_OPTIONS} -O2 -g1 -fvisibility=hidden)
+
+target_link_libraries(dependencies INTERFACE ${IMAGE_C_LIBRARY} gcc)
+
+sources_below(runtime_sources runtime)
+add_part(runtime ${runtime_sources})
+# Or the compiler would turn the body of memcpy into a call of memcpy.
+target_compile_options(runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
+
+add_part(uefi ${uefi_sources})
+add_part(driver ${driver_sources})
+add_part(board ${board_sources})
+
+# add_image(NAME driver|application SOURCES file... [PARTS part...] [ENTRY function]) builds NAME.efi, and
+# NAME.elf with its symbols. The entry point has C linkage; unless named, it is ImageMain.
+function(add_image name kind)
+  cmake_parse_arguments(arg "" "ENTRY" "SOURCES;PARTS" ${ARGN})
+  set(script ${CMAKE_SOURCE_DIR}/runtime/image.ld)
+  add_executable(${name} ${arg_SOURCES} $<TARGET_OBJECTS:runtime>)
+  add_dependencies(${name} generated_code)
+  target_link_libraries(${name} PRIVATE uefi ${arg_PARTS})
+  target_link_options(${name} PRIVATE -nostdlib -static-pie -T${script}
+                      LINKER:-z,text,-z,norelro,-z,noexecstack,--gc-sections,--build-id=none)
+  if(arg_ENTRY)
+    target_link_options(${name} PRIVATE LINKER:--defsym=ImageMain=${arg_ENTRY})
+  endif()
+  set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS "${script};${TOOLS}/make_image.py")
+  add_custom_command(
+    TARGET ${name} POST_BUILD BYPRODUCTS ${name}.efi
+    COMMAND ${PYTHON} ${TOOLS}/make_image.py ${kind} ${name}.elf ${name}.efi)
+endfunction()
+
+add_image(VelkSetup driver PARTS driver ENTRY DriverEntryPoint)
+add_volume(setup ENTRIES ${DRIVER_FILE}:driver:VelkSetup.efi ${volume_entries}
+           DEPENDS VelkSetup ${volume_inputs})
+
+sources_below(launcher_sources board/launcher)
+add_image(launcher application SOURCES ${launcher_sources} PARTS board)
+
+# Each folder of tests/qemu/apps is a driver NAME_app that may call any of the setup driver's code.
+folders_in(applications tests/qemu/apps)
+foreach(application ${applications})
+  sources_below(application_sources tests/qemu/apps/${application})
+  add_image(${application}_app driver SOURCES ${application_sources} PARTS driver)
+endforeach()
