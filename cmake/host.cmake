@@ -21,14 +21,8 @@ set_source_files_properties(tests/support/paths.cc PROPERTIES COMPILE_DEFINITION
                             "SOURCE_FOLDER=\"${CMAKE_SOURCE_DIR}\";BUILD_FOLDER=\"${CMAKE_BINARY_DIR}\"")
 
 # An archive, so that a program with a main function of its own keeps that.
-file(GLOB test_main CONFIGURE_DEPENDS tests/support/main.cc)
-if(test_main)
 add_library(test_main STATIC tests/support/main.cc)
 add_dependencies(test_main generated_code)
-else()
-add_library(test_main INTERFACE)
-target_link_libraries(test_main INTERFACE GTest::gtest_main)
-endif()
 
 function(add_program name)
   add_executable(${name} ${ARGN})

@@ -52,8 +52,8 @@ constexpr size_t RoundUp(size_t value, size_t step) { return (value + step - 1) 
 
 void* AllocateChunk(size_t size) {
   void* address = nullptr;
-  if (EFI_ERROR(system_table->BootServices->AllocatePool(EfiBootServicesData, sizeof(Chunk) + size + kAlignment,
-                                                         &address))) {
+  if (EFI_ERROR(system_table->BootServices->AllocatePool(EfiBootServicesData,
+                                                         sizeof(Chunk) + size + kAlignment, &address))) {
     return nullptr;
   }
   auto* chunk = std::bit_cast<Chunk*>(RoundUp(std::bit_cast<uintptr_t>(address), kAlignment));

@@ -42,7 +42,8 @@ void* memcpy(void* to, const void* from, size_t size) noexcept {
 }
 
 void* memmove(void* to, const void* from, size_t size) noexcept {
-  const bool starts_inside_source = reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from) < size;
+  const bool starts_inside_source =
+      reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from) < size;
   const auto copy = starts_inside_source ? CopyDownwards : CopyUpwards;
   copy(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), size);
   return to;

@@ -62,8 +62,8 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_tabl
   DrawText(canvas, *font);
 
   auto* screen = uefi::Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-  screen->Blt(screen, static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(bitmap.getPixels()), EfiBltBufferToVideo, 0, 0,
-              0, 0, kWidth, kHeight, 0);
+  screen->Blt(screen, static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(bitmap.getPixels()), EfiBltBufferToVideo, 0,
+              0, 0, 0, kWidth, kHeight, 0);
   board::Log(u"skia: drawn");
   for (;;) asm volatile("hlt");
 }

@@ -1,0 +1,6 @@
+"""Drives the sample board in QEMU as a person would: by keyboard, pointer and screen."""
+
+from harness.machine import Machine
+from harness.variable_store import GLOBAL_VARIABLE
+
+__all__ = ["GLOBAL_VARIABLE", "Machine"]

@@ -1,0 +1,240 @@
+"""One sample board under the control of a test."""
+
+import re
+import socket
+import subprocess
+import time
+import uuid
+
+from PIL import Image
+
+import pack_volume
+import sample_machine
+from harness import ocr, variable_store
+from harness.qmp import Qmp
+from sample_machine import BUILD
+
+# Generous, because a wait ends as soon as its condition holds and the host may be busy.
+TIMEOUT = 120
+POLL_INTERVAL = 0.05
+# The firmware polls its keyboard and pointer, so input comes no faster than a person's.
+INPUT_INTERVAL = 0.08
+TABLET_RANGE = 0x7FFF
+
+KEY_NAMES = {"enter": "ret", "space": "spc", "del": "delete", "pageup": "pgup", "pagedown": "pgdn"}
+PUNCTUATION_KEYS = ["grave_accent", "minus", "equal", "bracket_left", "bracket_right", "backslash", "semicolon",
+                    "apostrophe", "comma", "dot", "slash"]
+CHARACTER_KEYS = {
+    " ": "spc", "\n": "ret",
+    **dict(zip("`-=[]\\;',./", PUNCTUATION_KEYS)),
+    **{character: f"shift+{key}" for character, key in zip('~_+{}|:"<>?', PUNCTUATION_KEYS)},
+    **{character: f"shift+{digit}" for digit, character in enumerate(")!@#$%^&*(")},
+    **{letter.upper(): f"shift+{letter}" for letter in "abcdefghijklmnopqrstuvwxyz"},
+}
+
+
+class Machine:
+    def __init__(self, folder):
+        self.state = sample_machine.State(folder)
+        self.disk = self.state.disk
+        self.stick = self.state.stick
+        self.qmp = None
+        self._process = None
+        self._command = None
+        self._images = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.power_off()
+
+    # Power
+
+    @property
+    def is_on(self):
+        return self._process is not None
+
+    def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on"):
+        """Switches the machine on.
+
+        `app` names a folder of tests/qemu/apps. It starts after the setup driver and before the handshake,
+        which it replaces by not returning. Without `driver` it has the driver's resources to itself.
+        """
+        volumes = self.state.folder / "volumes.bin"
+        content = (BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()
+        self._images = ["launcher", *(["VelkSetup"] if driver else [])]
+        if app:
+            content += pack_volume.pack([f"{uuid.uuid5(uuid.NAMESPACE_OID, app)}:driver:{BUILD}/{app}_app.efi"])
+            self._images.append(f"{app}_app")
+        volumes.write_bytes(content)
+        self._command = [*sample_machine.qemu_command(self.state, volumes, network), *qemu_arguments]
+        self.power_on()
+
+    def power_on(self):
+        """Switches on again as `start` did, with the variables and disks as they were left and empty logs."""
+        ours, theirs = socket.socketpair()
+        with theirs:
+            # With -no-shutdown, a machine that switches itself off can still be asked about it.
+            self._process = subprocess.Popen(
+                [*self._command, "-display", "none", "-no-shutdown", "-mon", "qmp,mode=control",
+                 "-chardev", f"socket,id=qmp,fd={theirs.fileno()}"],
+                stdin=subprocess.DEVNULL, pass_fds=[theirs.fileno()])
+        self.qmp = Qmp(ours)
+
+    def power_off(self):
+        if self._process:
+            self._process.terminate()
+            self._process.wait()
+        if self.qmp:
+            self.qmp.close()
+        self._process = self.qmp = None
+
+    def power_cycle(self):
+        self.power_off()
+        self.power_on()
+
+    def reset(self):
+        self.qmp.execute("system_reset")
+        self.wait_for_event("RESET")
+
+    # Keyboard and pointer
+
+    def press(self, *keys):
+        """Presses each key in turn: "f10", "enter", "down", "ctrl+alt+del", or any other of QEMU's names."""
+        for chord in keys:
+            codes = [{"type": "qcode", "data": KEY_NAMES.get(key, key)} for key in chord.split("+")]
+            self._send(*(("key", {"key": code, "down": True}) for code in codes),
+                       *(("key", {"key": code, "down": False}) for code in reversed(codes)))
+
+    def type(self, text):
+        self.press(*(CHARACTER_KEYS.get(character, character) for character in text))
+
+    def press_until(self, key, condition):
+        """Taps a key, as one does during POST, until `condition()` holds."""
+        return self.wait_until(lambda: condition() or self.press(key), f"an answer to the key {key}")
+
+    def move(self, x, y):
+        width, height = self.screen().size
+        self._send(*(("abs", {"axis": axis, "value": round((pixel + 0.5) * TABLET_RANGE / size)})
+                     for axis, pixel, size in (("x", x, width), ("y", y, height))))
+
+    def button(self, down, button="left"):
+        self._send(("btn", {"button": button, "down": down}))
+
+    def click(self, x, y, button="left"):
+        self.move(x, y)
+        self.button(True, button)
+        self.button(False, button)
+
+    def click_text(self, text, box=None):
+        self.click(*self.wait_for_text(text, box))
+
+    def scroll(self, notches):
+        """Turns the wheel; a positive count scrolls down."""
+        for _ in range(abs(notches)):
+            for down in (True, False):
+                self.button(down, "wheel-down" if notches > 0 else "wheel-up")
+
+    def _send(self, *events):
+        self.qmp.execute("input-send-event", events=[{"type": kind, "data": data} for kind, data in events])
+        time.sleep(INPUT_INTERVAL)
+
+    # Screen. A box is (left, top, right, bottom); reading a small one is faster and surer.
+
+    def screen(self, box=None):
+        path = self.state.folder / "screen.ppm"
+        self.qmp.execute("screendump", filename=str(path))
+        with Image.open(path) as picture:
+            return picture.convert("RGB").crop(box)
+
+    def pixel(self, x, y):
+        return self.screen().getpixel((x, y))
+
+    def text(self, box=None):
+        return ocr.read_text(self.screen(box))
+
+    def find_text(self, text, box=None):
+        """Where the text is on the screen, or None. Case, spacing and punctuation do not count."""
+        left, top, *_ = box or (0, 0)
+        found = ocr.find_text(self.screen(box), text)
+        return found and (left + found[0], top + found[1])
+
+    def save_screenshot(self, name):
+        path = BUILD / "screenshots" / f"{name}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        self.screen().save(path)
+        return path
+
+    # Variables and logs
+
+    def variable(self, name, vendor=None):
+        """A non-volatile variable's content, or None. Without `vendor`, the name alone decides."""
+        return variable_store.read(self.state.flash, name, vendor)
+
+    def set_variable(self, name, vendor, data, attributes=variable_store.NON_VOLATILE_WITH_RUNTIME_ACCESS):
+        """Presets a variable; empty data deletes it."""
+        assert not self.is_on, "the flash can be written only while the machine is off"
+        variable_store.write(self.state.flash, name, vendor, data, attributes)
+
+    def log(self):
+        """What the launcher and test applications wrote with board::Log."""
+        return self.state.debug_log.read_text(errors="replace")
+
+    def console(self):
+        """All that was written to the text console, as its serial copy shows it."""
+        return re.sub(r"\x1b\[[0-9;=?]*[A-Za-z]", "", self.state.serial_log.read_text(errors="replace"))
+
+    # Waits. Each fails at once when the firmware has crashed.
+
+    def wait_until(self, condition, what="a condition", timeout=TIMEOUT):
+        """Returns the first true value of `condition()`."""
+        deadline = time.monotonic() + timeout
+        while not (result := condition()):
+            assert not (crash := self._crash()), f"crashed while waiting for {what}:\n{crash}"
+            assert time.monotonic() < deadline, f"waited in vain for {what}; the log:\n{self.log()}"
+            time.sleep(POLL_INTERVAL)
+        return result
+
+    def wait_for_log(self, pattern, timeout=TIMEOUT):
+        return self.wait_until(lambda: re.search(pattern, self.log()), f"{pattern!r} in the log", timeout)
+
+    def wait_for_console(self, text, timeout=TIMEOUT):
+        self.wait_until(lambda: text in self.console(), f"{text!r} on the console", timeout)
+
+    def wait_for_text(self, text, box=None, timeout=TIMEOUT):
+        return self.wait_until(lambda: self.find_text(text, box), f"{text!r} on the screen", timeout)
+
+    def wait_for_text_to_go(self, text, box=None, timeout=TIMEOUT):
+        self.wait_until(lambda: not self.find_text(text, box), f"{text!r} to leave the screen", timeout)
+
+    def wait_for_pixel(self, x, y, colour, timeout=TIMEOUT):
+        def matches():
+            return self.screen((x, y, x + 1, y + 1)).getpixel((0, 0)) == colour
+
+        self.wait_until(matches, f"the colour {colour} at {x}, {y}", timeout)
+
+    def wait_for_event(self, name, timeout=TIMEOUT):
+        """Takes the oldest QMP event of that name, such as RESET or SHUTDOWN."""
+        def received():
+            self.qmp.execute("query-status")
+            return next((event for event in self.qmp.events if event["event"] == name), None)
+
+        self.qmp.events.remove(self.wait_until(received, f"the event {name}", timeout))
+
+    def _crash(self):
+        if self._process.poll() is not None:
+            return "QEMU has ended"
+        console = self.console()
+        if exception := re.search(r"(?s)(X64 Exception.*?)\n.*?RIP +- (\w+),", console):
+            return f"{exception[1]}\n{self._source_of(int(exception[2], 16))}"
+        stop = re.search(r"System halted: .*", console) or re.search(r"launcher: stopped: .*\n", self.log())
+        return stop and stop[0]
+
+    def _source_of(self, address):
+        """The source line at an address. The launcher logs an image once its entry point has returned."""
+        loaded = re.findall(r"launcher: image at (\w+) size (\w+)", self.log())
+        for name, (base, size) in zip(self._images, loaded):
+            if 0 <= (offset := address - int(base, 16)) < int(size, 16):
+                return subprocess.check_output(["addr2line", "-Cfipe", BUILD / f"{name}.elf", hex(offset)], text=True)
+        return f"at {address:#x}"

@@ -1,0 +1,64 @@
+"""The non-volatile variables in the stock firmware's flash file.
+
+The file is a firmware volume that holds a log of records. A new value is appended, and the old record is
+then marked as deleted by clearing bits of its state.
+"""
+
+import struct
+import uuid
+from collections import namedtuple
+
+GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
+NON_VOLATILE_WITH_RUNTIME_ACCESS = 7
+
+VOLUME_HEADER_LENGTH_OFFSET = 48
+STORE_HEADER_SIZE = 28
+RECORD_HEADER = struct.Struct("<HBxI28xII16s")  # Marker, state, attributes, name size, data size, vendor.
+RECORD_MARKER = 0x55AA
+STATE_OFFSET = 2
+ADDED, BEING_REPLACED, DELETED = 0x3F, 0x3E, 0x3C
+
+Record = namedtuple("Record", "offset end state name vendor data")
+
+
+def first_offset(flash):
+    return struct.unpack_from("<H", flash, VOLUME_HEADER_LENGTH_OFFSET)[0] + STORE_HEADER_SIZE
+
+
+def records(flash):
+    offset = first_offset(flash)
+    while True:
+        marker, state, _, name_size, data_size, vendor = RECORD_HEADER.unpack_from(flash, offset)
+        name = offset + RECORD_HEADER.size
+        data = name + name_size
+        end = (data + data_size + 3) & ~3
+        # The machine may be running, and in the middle of writing this header.
+        if marker != RECORD_MARKER or end + RECORD_HEADER.size > len(flash):
+            return
+        yield Record(offset, end, state, flash[name:data].decode("utf-16le", "replace").rstrip("\0"),
+                     uuid.UUID(bytes_le=vendor), bytes(flash[data:data + data_size]))
+        offset = end
+
+
+def live_records(flash, name, vendor):
+    return [record for record in records(flash) if record.state in (ADDED, BEING_REPLACED)
+            and record.name == name and (vendor is None or record.vendor == uuid.UUID(vendor))]
+
+
+def read(path, name, vendor=None):
+    found = live_records(path.read_bytes(), name, vendor)
+    return found[-1].data if found else None
+
+
+def write(path, name, vendor, data, attributes):
+    flash = bytearray(path.read_bytes())
+    for record in live_records(flash, name, vendor):
+        flash[record.offset + STATE_OFFSET] = DELETED
+    if data:
+        stored_name = f"{name}\0".encode("utf-16le")
+        header = RECORD_HEADER.pack(RECORD_MARKER, ADDED, attributes, len(stored_name), len(data),
+                                    uuid.UUID(vendor).bytes_le)
+        record = header + stored_name + data
+        end = max((record.end for record in records(flash)), default=first_offset(flash))
+        flash[end:end + len(record)] = record
+    path.write_bytes(flash)
