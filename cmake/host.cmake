@@ -15,18 +15,13 @@ add_link_options(-fuse-ld=mold)
 find_package(GTest REQUIRED)
 
 sources_below(support_sources tests/fake_firmware tests/support)
-list(FILTER support_sources EXCLUDE REGEX "/tests/support/main.cc")
 add_part(host_parts ${uefi_sources} ${driver_sources} ${board_sources} ${support_sources})
 set_source_files_properties(tests/support/paths.cc PROPERTIES COMPILE_DEFINITIONS
                             "SOURCE_FOLDER=\"${CMAKE_SOURCE_DIR}\";BUILD_FOLDER=\"${CMAKE_BINARY_DIR}\"")
 
-# An archive, so that a program with a main function of its own keeps that.
-add_library(test_main STATIC tests/support/main.cc)
-add_dependencies(test_main generated_code)
-
 function(add_program name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE host_parts test_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE host_parts GTest::gmock)
   add_dependencies(${name} resources_volume)
 endfunction()
 

@@ -121,7 +121,8 @@ std::vector<std::string> RunTests(const std::vector<std::string>& names) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Weak, so that a benchmark or a fuzzer can bring its own.
+[[gnu::weak]] int main(int argc, char** argv) {
   GTEST_FLAG_SET(brief, true);
   testing::InitGoogleMock(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) _exit(RUN_ALL_TESTS());
