@@ -1,31 +1,34 @@
 // memcpy, memmove and memset. Drawing spends much of its time here, and the string instructions that a C
 // library would use are slow on emulated processors and on frame buffers.
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// A run of bytes at any address, which the compiler moves through SSE registers.
-using Vector [[gnu::vector_size(16), gnu::aligned(1), gnu::may_alias]] = uint8_t;
-constexpr size_t kStride = 4 * sizeof(Vector);
+using Vector = __m128i;
+constexpr size_t kVector = sizeof(Vector);
+constexpr size_t kStride = 4 * kVector;
+
+Vector Load(const uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const Vector*>(from)); }
+void Store(uint8_t* to, Vector value) { _mm_storeu_si128(reinterpret_cast<Vector*>(to), value); }
 
 // Reads all before it writes, so the two may overlap.
 void CopyStride(uint8_t* to, const uint8_t* from) {
-  const auto* in = reinterpret_cast<const Vector*>(from);
-  auto* out = reinterpret_cast<Vector*>(to);
-  const Vector a = in[0], b = in[1], c = in[2], d = in[3];
-  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
-}
-
-void CopyVector(uint8_t* to, const uint8_t* from) {
-  *reinterpret_cast<Vector*>(to) = *reinterpret_cast<const Vector*>(from);
+  const Vector first = Load(from), second = Load(from + kVector);
+  const Vector third = Load(from + 2 * kVector), fourth = Load(from + 3 * kVector);
+  Store(to, first);
+  Store(to + kVector, second);
+  Store(to + 2 * kVector, third);
+  Store(to + 3 * kVector, fourth);
 }
 
 void CopyUpwards(uint8_t* to, const uint8_t* from, size_t size) {
   size_t done = 0;
   for (; size - done >= kStride; done += kStride) CopyStride(to + done, from + done);
-  for (; size - done >= sizeof(Vector); done += sizeof(Vector)) CopyVector(to + done, from + done);
+  for (; size - done >= kVector; done += kVector) Store(to + done, Load(from + done));
   for (; done < size; ++done) to[done] = from[done];
 }
 
@@ -52,11 +55,9 @@ void* memmove(void* to, const void* from, size_t size) noexcept {
 void* memset(void* to, int value, size_t size) noexcept {
   auto* bytes = static_cast<uint8_t*>(to);
   const auto byte = static_cast<uint8_t>(value);
-  const Vector pattern = Vector{} + byte;
+  const Vector pattern = _mm_set1_epi8(static_cast<char>(byte));
   size_t done = 0;
-  for (; size - done >= sizeof(Vector); done += sizeof(Vector)) {
-    *reinterpret_cast<Vector*>(bytes + done) = pattern;
-  }
+  for (; size - done >= kVector; done += kVector) Store(bytes + done, pattern);
   for (; done < size; ++done) bytes[done] = byte;
   return to;
 }

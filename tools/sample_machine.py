@@ -91,7 +91,8 @@ def qemu_command(state, volumes=BUILD / "setup.fv", network="user"):
         "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
         "-drive", f"if=pflash,format=raw,file={option_path(state.flash)}",
         # Started this way, the launcher runs before the stock boot manager has acted on any boot variable.
-        "-kernel", str(BUILD / "launcher.efi"), "-initrd", str(volumes),
+        "-kernel", str(BUILD / "launcher.efi"),
+        "-fw_cfg", f"name=opt/velk/volumes,file={option_path(volumes)}",
         # The first mode of QEMU's usual display that is 1024 pixels wide is only 600 high.
         "-device", "ramfb",
         "-device", "qemu-xhci,id=usb", "-device", "usb-tablet,id=tablet",

@@ -3,7 +3,8 @@
 #include "board/board.h"
 #include "board/launcher/debug_console.h"
 #include "board/launcher/dxe_services.h"
-#include "uefi/file.h"
+#include "board/launcher/qemu_files.h"
+#include "uefi/event.h"
 #include "uefi/handles.h"
 #include "uefi/platform/post_manager.h"
 #include "uefi/protocols/loaded_image.h"
@@ -12,9 +13,8 @@
 namespace board {
 namespace {
 
-// QEMU's -initrd file lies beside the launcher under this name. It holds volumes, one after the other.
-constexpr char16_t kVolumesFile[] = u"initrd";
-constexpr size_t kMaxVolumesSize = size_t{64} << 20;
+// Holds firmware volumes, one after the other.
+constexpr std::string_view kVolumesFile = "opt/velk/volumes";
 constexpr size_t kVolumeLengthOffset = 32;
 
 // The launcher must not return: it would be unloaded with the board's services still installed.
@@ -24,17 +24,22 @@ constexpr size_t kVolumeLengthOffset = 32;
   for (;;) asm volatile("hlt");
 }
 
-// With these addresses, that of a crash can be looked up in the image's ELF file.
-void LogImagesOf(EFI_HANDLE device) {
-  for (EFI_HANDLE handle : uefi::HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>()) {
-    const auto& image = *uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(handle);
-    if (image.DeviceHandle != device) continue;
-    Log(u"launcher: image at " + uefi::ToHex(reinterpret_cast<uintptr_t>(image.ImageBase)) + u" size " +
-        uefi::ToHex(image.ImageSize));
+// With these lines, the address of a crash can be looked up in the image's ELF file.
+void LogImage(const EFI_LOADED_IMAGE_PROTOCOL& image) {
+  Log(u"launcher: image at " + uefi::ToHex(reinterpret_cast<uintptr_t>(image.ImageBase)) + u" size " +
+      uefi::ToHex(image.ImageSize));
+}
+
+void LogNewImages(void* registration) {
+  void* image = nullptr;
+  while (!EFI_ERROR(gBS->LocateProtocol(&EFI_LOADED_IMAGE_PROTOCOL::kGuid, registration, &image))) {
+    LogImage(*static_cast<EFI_LOADED_IMAGE_PROTOCOL*>(image));
   }
 }
 
 void DispatchVolumes(ByteSpan volumes) {
+  const uefi::Event on_load = uefi::Event::OnProtocol(EFI_LOADED_IMAGE_PROTOCOL::kGuid,
+                                                      [&on_load] { LogNewImages(on_load.registration()); });
   auto& dxe = *static_cast<EFI_DXE_SERVICES*>(uefi::FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
   for (ByteReader in(volumes); in.remaining() > 0;) {
     ByteReader header = in;
@@ -45,23 +50,20 @@ void DispatchVolumes(ByteSpan volumes) {
       Stop(u"A firmware volume is damaged.");
     }
     dxe.Dispatch();
-    LogImagesOf(handle);
   }
 }
 
 [[noreturn]] void Launch(EFI_HANDLE image) {
+  LogImage(*uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(image));
+
   // The stock boot manager allows a boot option five minutes, and setup may be open for longer.
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
   uefi::ConnectAllControllers();
   InstallServices(image);
 
-  EFI_HANDLE device = uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(image)->DeviceHandle;
-  LogImagesOf(device);
-  uefi::Buffer volumes;
-  if (EFI_ERROR(uefi::File::Root(device).Open(kVolumesFile).ReadAll(volumes, kMaxVolumesSize))) {
-    Stop(u"The firmware volumes cannot be read.");
-  }
-  DispatchVolumes(volumes);
+  const auto volumes = ReadQemuFile(kVolumesFile);
+  if (!volumes) Stop(u"The firmware volumes cannot be read.");
+  DispatchVolumes(*volumes);
 
   auto* post_manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
   if (!post_manager) Stop(u"The setup driver has not started.");

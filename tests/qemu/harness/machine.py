@@ -15,7 +15,7 @@ from harness.qmp import Qmp
 from sample_machine import BUILD
 
 # Generous, because a wait ends as soon as its condition holds and the host may be busy.
-TIMEOUT = 120
+TIMEOUT = 90
 POLL_INTERVAL = 0.05
 # The firmware polls its keyboard and pointer, so input comes no faster than a person's.
 INPUT_INTERVAL = 0.08
@@ -53,7 +53,7 @@ class Machine:
 
     @property
     def is_on(self):
-        return self._process is not None
+        return self.qmp is not None
 
     def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on"):
         """Switches the machine on.
@@ -84,7 +84,7 @@ class Machine:
 
     def power_off(self):
         if self._process:
-            self._process.terminate()
+            self._process.kill()
             self._process.wait()
         if self.qmp:
             self.qmp.close()
@@ -232,7 +232,7 @@ class Machine:
         return stop and stop[0]
 
     def _source_of(self, address):
-        """The source line at an address. The launcher logs an image once its entry point has returned."""
+        """The source line at an address. The launcher logs the images in the order of their loading."""
         loaded = re.findall(r"launcher: image at (\w+) size (\w+)", self.log())
         for name, (base, size) in zip(self._images, loaded):
             if 0 <= (offset := address - int(base, 16)) < int(size, 16):

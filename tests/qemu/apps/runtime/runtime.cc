@@ -100,5 +100,6 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_tabl
   board::Log(OverlappingMovesWork() ? u"memmove: sound" : u"memmove: wrong");
   board::Log(operator new(kTooMuch, std::nothrow) ? u"too much: granted" : u"too much: refused");
   EchoKeysUntilEscape();
-  return operator new(kTooMuch) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  [[maybe_unused]] void* volatile kept_from_the_optimiser = operator new(kTooMuch);
+  return EFI_SUCCESS;
 }
