@@ -37,6 +37,8 @@ std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind);
 void SetLoadOptionAttributes(LoadOptionKind kind, uint16_t number, uint32_t attributes);
 // The numbers of the options deleted in setup since the last call.
 std::vector<uint16_t> TakeDeletedLoadOptions(LoadOptionKind kind);
+// Puts those options back into their lists instead.
+void RestoreDeletedLoadOptions();
 
 // The devices in CurrentLegacyGroup; nothing when that names no existing boot option.
 std::optional<uint16_t> CurrentLegacyDeviceCount();

@@ -34,6 +34,10 @@ std::vector<EFI_HANDLE> HandlesWith() {
   return HandlesWith(Protocol::kGuid);
 }
 
+// Who has opened one protocol of a handle, or any of them.
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpenersOf(EFI_HANDLE handle, const EFI_GUID& protocol);
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpenersOf(EFI_HANDLE handle);
+
 // Installs on `handle`; a null handle is replaced by a new one.
 template <class Protocol>
 EFI_STATUS Install(EFI_HANDLE& handle, Protocol* interface) {

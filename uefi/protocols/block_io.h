@@ -28,3 +28,6 @@ struct EFI_BLOCK_IO_PROTOCOL {
   EFI_STATUS(EFIAPI* FlushBlocks)(Self*);
 };
 static_assert(sizeof(EFI_BLOCK_IO_PROTOCOL) == 48);
+
+// The Disk IO protocol, which the partition and file-system drivers open on top of Block IO.
+constexpr EFI_GUID kDiskIoProtocolGuid = "CE345171-BA0B-11D2-8E4F-00A0C969723B"_guid;

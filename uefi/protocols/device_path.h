@@ -14,6 +14,7 @@ static_assert(sizeof(EFI_DEVICE_PATH_PROTOCOL) == 4);
 
 constexpr uint8_t HARDWARE_DEVICE_PATH = 1;
 constexpr uint8_t HW_PCI_DP = 1;
+constexpr uint8_t HW_PCCARD_DP = 2;
 constexpr uint8_t HW_MEMMAP_DP = 3;
 constexpr uint8_t HW_VENDOR_DP = 4;
 
@@ -23,14 +24,21 @@ constexpr uint8_t ACPI_DP = 1;
 constexpr uint8_t MESSAGING_DEVICE_PATH = 3;
 constexpr uint8_t MSG_ATAPI_DP = 1;
 constexpr uint8_t MSG_SCSI_DP = 2;
+constexpr uint8_t MSG_FIBRECHANNEL_DP = 3;
+constexpr uint8_t MSG_1394_DP = 4;
 constexpr uint8_t MSG_USB_DP = 5;
+constexpr uint8_t MSG_I2O_DP = 6;
+constexpr uint8_t MSG_INFINIBAND_DP = 9;
 constexpr uint8_t MSG_VENDOR_DP = 10;
 constexpr uint8_t MSG_MAC_ADDR_DP = 11;
 constexpr uint8_t MSG_IPv4_DP = 12;
 constexpr uint8_t MSG_IPv6_DP = 13;
+constexpr uint8_t MSG_UART_DP = 14;
 constexpr uint8_t MSG_USB_CLASS_DP = 15;
 constexpr uint8_t MSG_USB_WWID_DP = 16;
+constexpr uint8_t MSG_DEVICE_LOGICAL_UNIT_DP = 17;
 constexpr uint8_t MSG_SATA_DP = 18;
+constexpr uint8_t MSG_ISCSI_DP = 19;
 constexpr uint8_t MSG_NVME_NAMESPACE_DP = 23;
 
 constexpr uint8_t MEDIA_DEVICE_PATH = 4;

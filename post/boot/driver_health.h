@@ -1,0 +1,23 @@
+// The lines and actions of the Driver Health pages.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/data/model.h"
+
+namespace post {
+
+// The line of the index-th driver that reports its health.
+std::optional<std::u16string> GetDriverHealthDriverName(size_t index);
+
+// Lists that driver's controllers and their children, and publishes their number for the forms.
+EFI_STATUS RefreshDriverHealthList(size_t index);
+
+// The line of an entry of that list, with the status it has now.
+std::optional<std::u16string> GetDriverHealthControllerName(size_t entry);
+
+// Does what the entry's status calls for. For a configuration, `control` comes to lead to the form.
+void ProcessDriverHealthController(engine::CONTROL_RECORD& control, size_t entry);
+
+}  // namespace post

@@ -1,0 +1,23 @@
+// How other firmware components steer the boot, and hear about it.
+#pragma once
+
+#include "uefi/base.h"
+
+// A u32: the id of the boot flow that an earlier step of POST asked for.
+inline constexpr char16_t kBootFlowName[] = u"BootFlow";
+inline constexpr EFI_GUID kBootFlowGuid = "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"_guid;
+inline constexpr uint32_t kBootFlowFastBoot = 7;
+
+// The platform's fast-boot driver, which takes over the launch in that flow.
+struct FAST_BOOT_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "30CB7768-ECDE-445A-BAAC-665445095522"_guid;
+
+  EFI_STATUS(EFIAPI* Launch)();
+};
+
+// What a medium boots when no option names a file on it.
+inline constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
+
+// Announced just before an image starts, and after any launch has come back.
+inline constexpr EFI_GUID kBeforeBootGuid = "3677770F-EFB2-43B2-B8AE-B302E9604882"_guid;
+inline constexpr EFI_GUID kAfterBootGuid = "8C12A959-70BC-4362-B437-B80514A1916E"_guid;
