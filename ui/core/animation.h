@@ -51,7 +51,7 @@ class CAnimation {
  private:
   friend class CAnimationManager;
   void Advance(uint64_t now);
-  void Step(double progress);
+  void EndRun(uint64_t now);
 
   CView& owner_;
   Settings settings_;

@@ -31,6 +31,8 @@ class CCompositor {
 
   // Has the area that the subtree of `view` draws on composed again.
   void InvalidateViewBounds(const CView& view);
+  // The same for the layer of `view` alone.
+  void InvalidateLayer(const CView& view);
   void InvalidateScreen() { Invalidate(screen_); }
   // While such a view is shown, any change affects the whole screen.
   void AddBlurringView(CView& view);
@@ -41,6 +43,7 @@ class CCompositor {
 
  private:
   void Invalidate(Rect area);
+  bool IsBlurring() const;
   void Present();
 
   WeakView root_;

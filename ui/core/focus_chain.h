@@ -56,6 +56,7 @@ class CFocusChain {
   };
 
   std::vector<Entry>::const_iterator Find(const CView* view) const;
+  bool IsEnabled(const CView* view) const;
   void DropFocus();
 
   std::vector<Entry> entries_;

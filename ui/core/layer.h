@@ -7,11 +7,12 @@
 
 class SkBitmap;
 class SkCanvas;
+class SkPaint;
 
 namespace ui {
 
-// A layer takes memory only once something has been drawn into it, and knows which of its pixels
-// matter, so that composing can skip the rest.
+// A layer takes memory only once something more than a plain background has been drawn into it,
+// and knows which of its pixels matter, so that composing can skip the rest.
 class CLayer {
  public:
   CLayer();
@@ -21,8 +22,7 @@ class CLayer {
   // first call allocates the pixels. Without memory, what is drawn is lost.
   SkCanvas& canvas();
 
-  // A paint starts from a transparent layer of the given size.
-  void BeginPaint(Size size);
+  void BeginPaint(Size size, Colour background);
   void EndPaint();
   void Release();
 
@@ -30,13 +30,16 @@ class CLayer {
   const Rect& ink() const { return ink_; }
   // Whether nothing shows through anywhere in ink().
   bool opaque() const { return opaque_; }
-  // Valid while ink() is not empty.
-  const SkBitmap& bitmap() const { return *bitmap_; }
+
+  // Blends the layer over `target`, with its top left corner at `at`.
+  void Draw(SkCanvas& target, Point at, SkPaint paint) const;
 
  private:
+  bool AllocatePixels();
   void MeasureInk();
 
   Size size_;
+  Colour background_ = kTransparent;
   Rect ink_;
   bool opaque_ = false;
   std::unique_ptr<SkBitmap> bitmap_;

@@ -49,7 +49,7 @@ class CPointerDispatcher {
  private:
   CView* HitTest(Point at);
   void UpdateHover(Point at);
-  void ReleasePressedView(Point at);
+  void ReleasePressedView(Point at, bool click);
 
   std::vector<WeakView> roots_;
   Registry<CPointerListener> captures_;

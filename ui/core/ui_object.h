@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/core/geometry.h"
+#include "ui/core/weak_view.h"
 
 namespace engine {
 enum class KeyAction : uint32_t;
@@ -20,8 +21,8 @@ class CWidgetBase;
 enum WIDGET_EVENT : uint32_t;
 
 struct PointerEvent {
-  Point at;              // Relative to the view that received it first; bubbling leaves it so.
-  CView* hit = nullptr;  // The view under the pointer.
+  Point at;      // Relative to the view that received it first; bubbling leaves it so.
+  WeakView hit;  // The view under the pointer.
 };
 
 // An element is the listener of one view, which owns it and holds its geometry. Make one with

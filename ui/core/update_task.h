@@ -25,7 +25,6 @@ class CUpdateTask {
 
   CView& owner_;
   std::function<void()> run_;
-  bool pending_ = false;
 };
 
 class CUpdateList {

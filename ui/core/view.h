@@ -270,6 +270,7 @@ class CView final {
   void Release();
 
   void Link(CView& child, CView* before);
+  void MoveChild(CView& child, CView* before);
   void Unlink(CView& child);
   void Retire();
   void NotifyChildAdded(CView& child);
@@ -283,17 +284,28 @@ class CView final {
   void NotifyParentOfGeometry();
   void FireChangeCallbacks(ChangeKind kind);
 
+  // Changes a property that decides what the view's own layer holds.
   template <typename T>
-  void SetPainted(T& property, T value);
+  void SetPainted(T& property, T value) {
+    if (std::exchange(property, value) != value) SetNeedsRender();
+  }
+  // Changes a property that decides how the subtree's layers are put on the screen.
   template <typename T>
-  void SetComposed(T& property, T value);
+  void SetComposed(T& property, T value) {
+    if (property == value) return;
+    InvalidateBounds();
+    property = value;
+    InvalidateBounds();
+  }
   void RequestVisit();
   void Repaint();
   void ReleaseLayers();
 
-  template <typename... Params, typename... Args>
-  void Tell(void (CUiObject::*handler)(Params...), Args... args);
+  template <typename Result, typename... Params, typename... Args>
+  Result Tell(Result (CUiObject::*handler)(Params...), const Args&... args);
+  void Bubble(void (CUiObject::*handler)(const PointerEvent&), const PointerEvent& event);
   CView* NearestWithListener();
+  void SetMarked(bool marked);
 
   int references_ = 0;
   bool removed_ = false;

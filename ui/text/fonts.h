@@ -21,7 +21,7 @@ inline constexpr std::array kGuiFontFiles = {
 void LoadGuiFonts();
 void FreeGuiFonts();
 
-// An anti-aliased paint for UTF-16 text in that font, or in the default one when it is not loaded.
+// An anti-aliased paint for UTF-32 text in that font, or in the default one when it is not loaded.
 SkPaint MakeTextPaint(const std::optional<EFI_GUID>& font, int size);
 
 }  // namespace ui

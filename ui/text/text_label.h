@@ -37,6 +37,7 @@ class CTextLabel : public CUiObject {
  private:
   Rect TextBox(Size size) const;
   void FitViewToText();
+  void PaintShadow(SkCanvas& canvas, SkPaint paint) const;
 
   std::u16string text_;
   TextStyle style_;

@@ -30,6 +30,8 @@ struct TextStyle {
   int horizontal_margin = 0;
   int vertical_margin = 0;
   int right_inset = 0;
+  // Above 0, the glyphs are blurred by this much.
+  int glow_radius = 0;
   // Used while the view's draw-shadow flag is set.
   int shadow_offset = 4;
   Colour shadow_colour = kBlack;
@@ -41,8 +43,8 @@ class CTextLayout {
   struct Line {
     size_t start;
     size_t end;  // Before the line feed or space at which the line was broken.
-    float x;
-    float baseline;
+    int x;
+    int baseline;
   };
 
   // Which character CharIndexAtX takes when x falls inside one.
@@ -61,6 +63,8 @@ class CTextLayout {
   size_t CountLines() const;
   float GetTextHeight() const { return static_cast<float>(CountLines()) * line_height_; }
 
+  int GetWidestLine() const;
+
   // The width in pixels of the characters from `start` up to `end`.
   int MeasureTextRun(size_t start, size_t end) const;
   // The line on which a caret before the character `index` stands.
@@ -71,7 +75,7 @@ class CTextLayout {
   size_t CaretIndexAtX(size_t line, int x) const;
 
   // Draws the lines in the paint's colour and, unless `plain`, in those of the escapes.
-  void Draw(SkCanvas& canvas, SkPaint paint, bool plain) const;
+  void Draw(SkCanvas& canvas, const SkPaint& paint, bool plain) const;
   void DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t index) const;
 
  private:
@@ -83,16 +87,18 @@ class CTextLayout {
   void Measure();
   size_t BreakTextAtWidth(size_t start, int width) const;
   size_t BreakTextAtWord(size_t start, int width) const;
+  size_t EndOfLine(size_t start, size_t next) const;
   void BreakLines(int width);
-  void PlaceLines();
+  void PlaceLines(const Rect& box);
+  void DrawLine(SkCanvas& canvas, const SkPaint& paint, const Line& line, bool plain) const;
 
   std::u16string text_;
   std::vector<ColourChange> colours_;
+  std::u32string shown_;  // The character that is drawn for each index.
   TextStyle style_;
-  Rect box_;
   float line_height_ = 0;
-  float ascent_ = 0;
-  std::vector<float> offsets_;  // The width of the text before each index, and of all of it.
+  float ascent_ = 0;          // Above the baseline.
+  std::vector<int> offsets_;  // The width of the text before each index, and of all of it.
   std::vector<Line> lines_;
 };
 

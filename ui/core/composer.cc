@@ -1,0 +1,149 @@
+#include "ui/core/composer.h"
+
+#include "ui/core/box_blur.h"
+#include "ui/core/skia_geometry.h"
+#include "ui/core/view.h"
+
+namespace ui {
+
+Rect Composer::Placement::Map(const Rect& rect) const {
+  if (!rotation || rect.empty()) return rect;
+  // Smoothing spreads the edges by a pixel.
+  SkRect turned = ToSkRect(rect.Inset(-1, -1));
+  rotation->mapRect(&turned);
+  const SkIRect box = turned.roundOut();
+  return {box.x(), box.y(), box.width(), box.height()};
+}
+
+Rect Composer::Placement::LayerArea(const CView& view) const {
+  return Map(view.GetLayer().ink().Moved(view.GetBounds().origin())).Intersection(clip);
+}
+
+Composer::Composer(const CView& root, const SkBitmap& screen)
+    : root_(root), screen_(root.GetBounds()), bitmap_(screen), canvas_(bitmap_) {
+  bitmap_.lockPixels();  // A copy of a bitmap does not know their address yet.
+}
+
+std::span<uint32_t> Composer::pixels() const {
+  return {bitmap_.getAddr32(0, 0), static_cast<size_t>(screen_.width) * screen_.height};
+}
+
+std::optional<Composer::Placement> Composer::Place(const CView& view, const Placement& parent) const {
+  const Rect bounds = view.GetBounds();
+  if (!view.IsVisible() || !bounds.Intersects(screen_)) return std::nullopt;
+
+  Placement placement = parent;
+  placement.alpha = parent.alpha * view.GetAlpha() / kOpaque;
+  if (view.GetClipChildren()) placement.clip = parent.clip.Intersection(parent.Map(bounds));
+  if (placement.alpha == 0 || placement.clip.empty()) return std::nullopt;
+
+  if (view.GetRotation() != 0) {
+    const Point pivot = bounds.origin() + view.GetRotationPivot();
+    placement.rotation = parent.rotation.value_or(SkMatrix::I());
+    placement.rotation->preRotate(SkIntToScalar(view.GetRotation()), SkIntToScalar(pivot.x),
+                                  SkIntToScalar(pivot.y));
+  }
+  return placement;
+}
+
+std::optional<Composer::Placement> Composer::Locate(const CView& view) const {
+  if (&view == &root_) return Place(view, {screen_});
+  const auto parent = view.GetParent() ? Locate(*view.GetParent()) : std::nullopt;
+  return parent ? Place(view, *parent) : std::nullopt;
+}
+
+Rect Composer::AreaOfLayer(const CView& view) const {
+  if (view.GetLayer().ink().empty()) return {};
+  const auto placement = Locate(view);
+  return placement ? placement->LayerArea(view) : Rect{};
+}
+
+Rect Composer::AreaOfSubtree(const CView& view) const {
+  const auto placement = Locate(view);
+  return placement ? AreaOfSubtree(view, *placement) : Rect{};
+}
+
+Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) const {
+  Rect area = placement.LayerArea(view);
+  for (const CView& child : view.Children()) {
+    if (area == placement.clip) break;  // It cannot grow any further.
+    if (const auto inner = Place(child, placement)) area = area.Union(AreaOfSubtree(child, *inner));
+  }
+  return area;
+}
+
+void Composer::Compose(const Rect& area) {
+  area_ = area;
+  steps_.clear();
+  covers_.clear();
+  area_covered_ = false;
+  Collect(root_, {screen_});
+
+  if (!area_covered_) bitmap_.erase(kBlack, SkIRect::MakeXYWH(area.x, area.y, area.width, area.height));
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+    if (step->view) {
+      Blend(*step);
+    } else {
+      BoxBlur(pixels(), screen_.size());
+    }
+  }
+}
+
+// Walks from the top down and stops at the first opaque layer over the whole area, so the pages
+// that lie under the present one cost nothing.
+void Composer::Collect(const CView& view, const Placement& parent) {
+  const auto placement = Place(view, parent);
+  if (!placement || !placement->clip.Intersects(area_)) return;
+
+  for (const CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
+    Collect(*child, *placement);
+  }
+  if (!area_covered_) CollectLayer(view, *placement);
+  if (!area_covered_ && view.GetBlurBehind()) {
+    steps_.push_back({});
+    covers_.clear();  // A blur brings hidden pixels out from under them.
+  }
+}
+
+void Composer::CollectLayer(const CView& view, const Placement& placement) {
+  const Rect area = placement.LayerArea(view).Intersection(area_);
+  if (area.empty()) return;
+  if (std::any_of(covers_.begin(), covers_.end(), [&](const Rect& cover) { return cover.Contains(area); }))
+    return;
+
+  steps_.push_back({&view, placement, area});
+  if (view.GetLayer().opaque() && placement.alpha == kOpaque && !placement.rotation) {
+    covers_.push_back(area);
+    area_covered_ = area == area_;
+  }
+}
+
+void Composer::Blend(const Step& step) {
+  const SkAutoCanvasRestore restore(&canvas_, true);
+  canvas_.clipRect(ToSkRect(step.area));
+  SkPaint paint;
+  paint.setAlpha(step.placement.alpha);
+  if (step.placement.rotation) return BlendRotated(step, paint);
+  step.view->GetLayer().Draw(canvas_, step.view->GetBounds().origin(), paint);
+}
+
+// Skia's sampling of a turned bitmap depends a little on the clip. Turning the whole layer aside
+// first gives the same pixels whichever part of it is composed, and so leaves no seams.
+void Composer::BlendRotated(const Step& step, const SkPaint& paint) {
+  const Rect box = step.placement.LayerArea(*step.view);
+  SkBitmap turned;
+  if (!turned.tryAllocN32Pixels(box.width, box.height)) return;
+  turned.eraseColor(kTransparent);
+
+  SkCanvas aside(turned);
+  aside.translate(SkIntToScalar(-box.x), SkIntToScalar(-box.y));
+  aside.concat(*step.placement.rotation);
+  SkPaint smooth;
+  smooth.setAntiAlias(true);
+  smooth.setFilterQuality(kLow_SkFilterQuality);
+  step.view->GetLayer().Draw(aside, step.view->GetBounds().origin(), smooth);
+
+  canvas_.drawBitmap(turned, SkIntToScalar(box.x), SkIntToScalar(box.y), &paint);
+}
+
+}  // namespace ui

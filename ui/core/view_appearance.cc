@@ -1,0 +1,96 @@
+// How a view looks, and the painting of its layer.
+#include "SkCanvas.h"
+#include "ui/core/compositor.h"
+#include "ui/core/skia_geometry.h"
+#include "ui/core/view.h"
+#include "ui/images/image_cache.h"
+
+namespace ui {
+namespace {
+
+void DrawStretched(SkCanvas& canvas, const SkBitmap& image, Size size) {
+  SkPaint paint;
+  paint.setFilterQuality(kLow_SkFilterQuality);
+  canvas.drawBitmapRect(image, ToSkRect(Rect::At({}, size)), &paint);
+}
+
+}  // namespace
+
+void CView::SetVisible(bool visible) {
+  const Ref<CView> self(this);
+  SetComposed(visible_, visible);
+  SetNeedsRender();
+  RunLayout();
+  if (parent_) parent_->NotifyContentChanged();
+}
+
+bool CView::IsShown() const { return visible_ && !removed_ && (!parent_ || parent_->IsShown()); }
+
+void CView::SetAlpha(uint8_t alpha) { SetComposed(alpha_, alpha); }
+void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
+void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
+void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
+
+void CView::SetBlurBehind(bool blur) {
+  if (blur) GetCompositor().AddBlurringView(*this);
+  SetComposed(blur_behind_, blur);
+}
+
+void CView::SetBackgroundColor(Colour colour) { SetPainted(background_, colour); }
+void CView::SetForegroundColor(Colour colour) { SetPainted(foreground_, colour); }
+void CView::SetDrawShadow(bool draw) { SetPainted(draw_shadow_, draw); }
+void CView::SetDrawFill(bool draw) { SetPainted(draw_fill_, draw); }
+void CView::SetDrawBorder(bool draw) { SetPainted(draw_border_, draw); }
+void CView::SetImageShown(bool shown) { SetPainted(image_shown_, shown); }
+
+void CView::SetImageById(const EFI_GUID& name, uint16_t id) {
+  SetPainted(image_, LoadImageByReference(name, id));
+}
+
+void CView::SetImageByPath(std::string_view path) { SetPainted(image_, LoadImageByPath(path)); }
+
+void CView::SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key) {
+  image_ = DecodeImageFromMemory(pixels, size_, key);
+  SetNeedsRender();  // The same bitmap may hold new pixels.
+}
+
+void CView::SetNeedsRender() {
+  FireChangeCallbacks(kChangePaint);
+  changed_ = true;
+  RequestVisit();
+}
+
+void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
+
+void CView::RequestVisit() {
+  for (CView* view = this; view; view = view->parent_) view->needs_visit_ = true;
+}
+
+// Each flag is cleared before the work that it asks for, so a request made meanwhile survives.
+void CView::Render(const Rect& screen) {
+  if (!std::exchange(needs_visit_, false) || removed_) return;
+  if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
+
+  if (std::exchange(changed_, false)) Repaint();
+  for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) child->Render(screen);
+}
+
+void CView::Repaint() {
+  GetCompositor().InvalidateLayer(*this);
+  layer_.BeginPaint(size_, background_);
+  if (image_shown_ && image_) DrawStretched(layer_.canvas(), *image_, size_);
+  if (listener_) listener_->Paint(layer_);
+  layer_.EndPaint();
+  GetCompositor().InvalidateLayer(*this);
+}
+
+void CView::ReleaseLayers() {
+  layer_.Release();
+  changed_ = true;
+  for (CView& child : Children()) {
+    child.ReleaseLayers();
+    child.needs_visit_ = true;  // For when this view is back in sight.
+  }
+}
+
+}  // namespace ui
