@@ -7,7 +7,7 @@ target_link_libraries(dependencies INTERFACE ${IMAGE_C_LIBRARY} gcc)
 sources_below(runtime_sources runtime)
 add_part(runtime ${runtime_sources})
 # Or the compiler would turn the body of memcpy into a call of memcpy.
-target_compile_options(runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
+target_compile_options(runtime PRIVATE -fno-builtin)
 
 add_part(uefi ${uefi_sources})
 add_part(driver ${driver_sources})

@@ -21,7 +21,8 @@ def test_skia_draws_with_the_volumes_font(machine):
 def test_runtime_allocates_and_halts_when_memory_runs_out(machine):
     machine.start(app="runtime", driver=False)
     machine.wait_for_log("too much: .*\n")
-    assert "a global that needs the heap\nheap: sound\nmemmove: sound\ntoo much: refused\n" in machine.log()
+    assert [line for line in machine.log().splitlines() if not line.startswith("launcher")] == [
+        "a global that needs the heap", "heap: sound", "memmove: sound", "failed start: clean", "too much: refused"]
     machine.press("esc")
     machine.wait_for_console("System halted: out of memory")
 

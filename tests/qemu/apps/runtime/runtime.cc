@@ -13,6 +13,8 @@
 namespace {
 
 constexpr EFI_GUID kVendor = "0B1E5D34-62A7-4C19-8E53-7D90F2A6C481"_guid;
+constexpr EFI_GUID kLoadedImageDevicePath = "BC62157E-3E33-4FEC-9920-2D3B36D750DF"_guid;
+constexpr size_t kHalfOfTheMemory = size_t{256} << 20;
 constexpr size_t kTooMuch = size_t{1} << 36;
 
 // Keeps a few blocks, each filled with a byte of its own, and resizes one at every step.
@@ -68,6 +70,23 @@ bool OverlappingMovesWork() {
   return true;
 }
 
+// A copy of this image takes much of the machine's memory and fails to start, several times over.
+bool FailedStartReturnsItsHeap(EFI_HANDLE image) {
+  gBS->InstallProtocolInterface(&image, &kVendor, EFI_NATIVE_INTERFACE, nullptr);  // Tells a copy what it is.
+  const auto* path = uefi::Get<EFI_DEVICE_PATH_PROTOCOL>(image, kLoadedImageDevicePath);
+  for (int round = 0; round < 4; ++round) {
+    EFI_HANDLE copy = nullptr;
+    gBS->LoadImage(false, image, path, nullptr, 0, &copy);
+    if (gBS->StartImage(copy, nullptr, nullptr) != EFI_ABORTED) return false;
+  }
+  return true;
+}
+
+EFI_STATUS TakeMemoryAndFail() {
+  void* volatile block = malloc(kHalfOfTheMemory);
+  return block ? EFI_ABORTED : EFI_OUT_OF_RESOURCES;
+}
+
 void CountBoot() {
   uint8_t count = 0;
   size_t size = sizeof(count);
@@ -92,12 +111,15 @@ const std::u16string constructed_before_the_entry_point = u"a global that needs 
 
 }  // namespace
 
-extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
+extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
+  if (uefi::IsInstalled(kVendor)) return TakeMemoryAndFail();
+
   CountBoot();
   board::Log(constructed_before_the_entry_point);
   board::Log(HeapSurvivesInterrupts() ? u"heap: sound" : u"heap: corrupt");
   board::Log(OverlappingMovesWork() ? u"memmove: sound" : u"memmove: wrong");
+  board::Log(FailedStartReturnsItsHeap(image) ? u"failed start: clean" : u"failed start: leaks");
   board::Log(operator new(kTooMuch, std::nothrow) ? u"too much: granted" : u"too much: refused");
   EchoKeysUntilEscape();
   [[maybe_unused]] void* volatile kept_from_the_optimiser = operator new(kTooMuch);
