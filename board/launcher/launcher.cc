@@ -30,16 +30,28 @@ void LogImage(const EFI_LOADED_IMAGE_PROTOCOL& image) {
       uefi::ToHex(image.ImageSize));
 }
 
-void LogNewImages(void* registration) {
-  void* image = nullptr;
-  while (!EFI_ERROR(gBS->LocateProtocol(&EFI_LOADED_IMAGE_PROTOCOL::kGuid, registration, &image))) {
-    LogImage(*static_cast<EFI_LOADED_IMAGE_PROTOCOL*>(image));
+// Logs every image that is loaded while it exists.
+class LoadLogger {
+ public:
+  LoadLogger() {
+    // A new registration first yields the images that were there before.
+    while (NextImage()) continue;
   }
-}
+
+ private:
+  const EFI_LOADED_IMAGE_PROTOCOL* NextImage() const {
+    void* image = nullptr;
+    gBS->LocateProtocol(&EFI_LOADED_IMAGE_PROTOCOL::kGuid, on_load_.registration(), &image);
+    return static_cast<EFI_LOADED_IMAGE_PROTOCOL*>(image);
+  }
+
+  uefi::Event on_load_ = uefi::Event::OnProtocol(EFI_LOADED_IMAGE_PROTOCOL::kGuid, [this] {
+    while (const auto* image = NextImage()) LogImage(*image);
+  });
+};
 
 void DispatchVolumes(ByteSpan volumes) {
-  const uefi::Event on_load = uefi::Event::OnProtocol(EFI_LOADED_IMAGE_PROTOCOL::kGuid,
-                                                      [&on_load] { LogNewImages(on_load.registration()); });
+  const LoadLogger logger;
   auto& dxe = *static_cast<EFI_DXE_SERVICES*>(uefi::FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
   for (ByteReader in(volumes); in.remaining() > 0;) {
     ByteReader header = in;
