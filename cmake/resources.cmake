@@ -65,6 +65,12 @@ add_custom_command(
 embed_file(built_in_font kBuiltInFont ${GENERATED}/fonts/built_in.ttf)
 
 # Setup data.
+add_custom_command(
+  OUTPUT ${GENERATED}/setup_data.bin
+  COMMAND ${PYTHON} ${CMAKE_SOURCE_DIR}/tools/pack_setup_data.py ${CMAKE_SOURCE_DIR}/resources/setup_data.toml ${GENERATED}/setup_data.bin
+  DEPENDS resources/setup_data.toml tools/pack_setup_data.py
+  COMMENT "Packing the setup data")
+add_to_volume(${DRIVER_FILE} ${SETUP_DATA_SECTION} ${GENERATED}/setup_data.bin)
 
 # Pictures.
 

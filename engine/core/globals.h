@@ -26,7 +26,7 @@ inline EFI_HII_DATABASE_PROTOCOL* HiiDatabase = nullptr;
 inline EFI_HII_STRING_PROTOCOL* HiiString = nullptr;
 inline EFI_HII_CONFIG_ROUTING_PROTOCOL* HiiConfigRouting = nullptr;
 
-// Fills the four pointers above; fails with the status of the first protocol that is missing.
+// Fills the four pointers above; EFI_NOT_FOUND when a protocol is missing.
 EFI_STATUS LocateHiiProtocols();
 
 inline POST_STATE PostState = POST_STATE::kStarting;

@@ -119,4 +119,8 @@ bool HookPostChecks();
 KeyAction HookMapKey(const KEY_RECORD& key);
 KeyAction HookMapMouse(const MouseInput& mouse);
 
+// Turns a zero-padded password into its stored image through HOOK_ENCODE_PASSWORD. An empty one stays
+// all zero, which means that none is installed.
+void EncodePassword(std::span<uint8_t> password);
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uefi/base.h"
 
@@ -13,9 +14,16 @@ namespace engine {
 // What the setters return on failure.
 inline constexpr EFI_STRING_ID kNoString = 0xFFFF;
 
+inline bool IsOwnStringsAlias(EFI_HII_HANDLE handle) {
+  return reinterpret_cast<uintptr_t>(handle) == UINTPTR_MAX;
+}
+
 // Registers the driver's string packages as OwnHiiHandle, and takes them away again.
 EFI_STATUS RegisterOwnStrings();
 void UnregisterOwnStrings();
+
+// The languages of the package that people read; it may have others that hold keywords for tools.
+std::vector<std::string> GetHiiLanguages(EFI_HII_HANDLE handle);
 
 // Tries `language`, the platform language, en-US and then any language of the package.
 std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,

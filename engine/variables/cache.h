@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/variables/cache_types.h"
@@ -56,6 +57,9 @@ std::vector<uint8_t> GetVariableCopy(uint32_t index);
 // Whether the cached bytes differ from what they were when they were last loaded or accepted.
 bool IsVariableEdited(uint32_t index);
 void AcceptCachedVariable(uint32_t index);
+
+// The index of the first variable with that name.
+std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid);
 
 // The store whose owner wants to know that a save needs a reset.
 inline constexpr uint32_t kOverclockingStoreId = 0xF017;

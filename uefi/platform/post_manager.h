@@ -90,5 +90,5 @@ static_assert(sizeof(POST_MANAGER_PROTOCOL) == 18 * sizeof(void*));
 struct LOGO_INVALIDATE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "73905351-EB4D-4637-A83B-D1BF6C1C48EB"_guid;
 
-  void(EFIAPI* InvalidateLogo)();
+  EFI_STATUS(EFIAPI* InvalidateLogo)();
 };

@@ -19,6 +19,7 @@ struct [[gnu::packed]] PASSWORD_RECORD {
   BOOLEAN quiet_boot;
 };
 static_assert(sizeof(PASSWORD_RECORD) == 81);
+inline constexpr size_t kPasswordImagesSize = offsetof(PASSWORD_RECORD, quiet_boot);
 
 // "StdDefaults" and "MfgDefaults": variable-store images with default copies of setup variables.
 inline constexpr EFI_GUID kDefaultImagesGuid = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;

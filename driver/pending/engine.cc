@@ -1,0 +1,33 @@
+// Temporary stand-ins for what the engine needs of its neighbours and of the layers above.
+#include "engine/upcalls.h"
+#include "post/manager/post_manager.h"
+
+namespace post {
+
+[[gnu::weak]] EFI_STATUS RegisterConsoleNotifications() { return EFI_SUCCESS; }
+[[gnu::weak]] void WithdrawPostServices() {}
+
+}  // namespace post
+
+namespace engine {
+
+[[gnu::weak]] void EnsurePostConsole() {}
+[[gnu::weak]] void StopPostHotKeyTimer() {}
+[[gnu::weak]] void InvalidateBgrt() {}
+[[gnu::weak]] void DrawPostScreen() {}
+[[gnu::weak]] uint64_t GetEditKeyFlags() { return 0; }
+[[gnu::weak]] EFI_STATUS RunGraphicalSession() { return EFI_UNSUPPORTED; }
+[[gnu::weak]] void SelectGuiVideoMode() {}
+[[gnu::weak]] size_t ShownPageIndex() { return 1; }
+[[gnu::weak]] void GotoForm(size_t) {}
+[[gnu::weak]] void BuildMenuTree(size_t, size_t) {}
+[[gnu::weak]] void RebindFormNodes() {}
+[[gnu::weak]] void DropPageTab(const PAGE_RECORD&) {}
+[[gnu::weak]] void OpenSaveExitBox() {}
+[[gnu::weak]] void OpenExitNoSaveBox() {}
+[[gnu::weak]] void OpenResetNoSaveBox() {}
+[[gnu::weak]] void GoBackOrConfirmExit() {}
+[[gnu::weak]] void ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, std::span<char16_t>) {}
+[[gnu::weak]] EFI_STATUS LaunchOcProfile(OC_PROFILE_PROVIDER) { return EFI_UNSUPPORTED; }
+
+}  // namespace engine

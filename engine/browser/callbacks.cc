@@ -1,0 +1,286 @@
+#include "engine/browser/callbacks.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/globals.h"
+#include "engine/core/hooks.h"
+#include "engine/data/model.h"
+#include "engine/ifr/notifications.h"
+#include "engine/ifr/question.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/save.h"
+#include "uefi/bytes.h"
+#include "uefi/handles.h"
+#include "uefi/protocols/hii_config_access.h"
+#include "uefi/protocols/hii_database.h"
+
+namespace engine {
+namespace {
+
+// Bytes that may be a password, and so are wiped when they go.
+class SecretBytes {
+ public:
+  SecretBytes() = default;
+  explicit SecretBytes(size_t size) : bytes_(size) {}
+  SecretBytes(SecretBytes&&) = default;
+  SecretBytes& operator=(SecretBytes other) {
+    bytes_.swap(other.bytes_);
+    return *this;
+  }
+  ~SecretBytes() { uefi::Wipe(bytes_); }
+
+  // A text as a question of that width stores it.
+  static SecretBytes OfText(std::u16string_view text, size_t width) {
+    SecretBytes field(width);
+    uefi::StoreBytes(field.bytes(), 0, ElementBytes(text.substr(0, width / sizeof(char16_t))));
+    return field;
+  }
+
+  MutableByteSpan bytes() { return bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  bool operator==(const SecretBytes&) const = default;
+
+ private:
+  ByteVector bytes_;
+};
+
+// Kept before an edit, and used up by the callback that follows it.
+SecretBytes old_value;
+SecretBytes typed_password;
+
+SecretBytes ReadCachedValue(const CONTROL_RECORD& control) {
+  SecretBytes value(GetControlStorageWidth(control));
+  ReadVariableValue(control.variable, control.offset, value.bytes());
+  return value;
+}
+
+struct CallbackResult {
+  EFI_STATUS status;
+  bool discarded = false;  // The driver had the form discarded.
+};
+
+CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question_id, uint8_t type,
+                                MutableByteSpan value, EFI_BROWSER_ACTION action) {
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = HiiDatabase->GetPackageListHandle(HiiDatabase, control.hii_handle, &driver);
+  if (EFI_ERROR(status)) return {status};
+  auto* access = uefi::Get<EFI_HII_CONFIG_ACCESS_PROTOCOL>(driver);
+  if (!access || !access->Callback) return {EFI_UNSUPPORTED};
+
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  {
+    const DriverCall call(control.hii_handle, control.variable);
+    status = access->Callback(access, action, question_id, type,
+                              reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
+  }
+  if (EFI_ERROR(status)) return {status};
+
+  PurgeHiddenPages();
+  HandleActionRequest(request);
+  return {EFI_SUCCESS, request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
+                           request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT};
+}
+
+// For the calls whose value is at most a string id, and does not come back.
+EFI_STATUS CallWithStringId(const CONTROL_RECORD& control, uint16_t question_id, uint8_t type,
+                            EFI_STRING_ID id, EFI_BROWSER_ACTION action) {
+  EFI_IFR_TYPE_VALUE value{};
+  value.string = id;
+  return CallConfigAccess(control, question_id, type, MutableBytesOf(value), action).status;
+}
+
+std::optional<uint8_t> ValueTypeOf(IfrOp question) {
+  switch (question.code()) {
+    case IfrOpcode::kOneOf:
+    case IfrOpcode::kNumeric:
+      return question[ifr::kFlags] & EFI_IFR_NUMERIC_SIZE;
+    case IfrOpcode::kCheckBox:
+      return EFI_IFR_TYPE_BOOLEAN;
+    case IfrOpcode::kPassword:
+    case IfrOpcode::kString:
+      return EFI_IFR_TYPE_STRING;
+    case IfrOpcode::kAction:
+      return EFI_IFR_TYPE_OTHER;
+    case IfrOpcode::kRef:
+      return EFI_IFR_TYPE_REF;
+    case IfrOpcode::kDate:
+      return EFI_IFR_TYPE_DATE;
+    case IfrOpcode::kTime:
+      return EFI_IFR_TYPE_TIME;
+    case IfrOpcode::kOrderedList:
+      return EFI_IFR_TYPE_BUFFER;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A question's value on its way from the cache to the driver and back.
+class CallbackValue {
+ public:
+  CallbackValue(const CONTROL_RECORD& control, uint8_t type, SecretBytes typed)
+      : control_(control),
+        type_(type),
+        cached_(ReadCachedValue(control)),
+        value_(std::max(width(), sizeof(EFI_IFR_TYPE_VALUE))) {
+    if (type == EFI_IFR_TYPE_STRING) {
+      PutText(control.question.Is(IfrOpcode::kPassword) && !typed.empty() ? typed.bytes() : cached_.bytes());
+    } else if (control.question.Is(IfrOpcode::kAction)) {
+      uefi::StoreBytes(bytes(), 0, BytesOf(control.question[ifr::kQuestionConfig]));
+    } else {
+      uefi::StoreBytes(bytes(), 0, cached_.bytes());
+    }
+  }
+  CallbackValue(const CallbackValue&) = delete;
+  CallbackValue& operator=(const CallbackValue&) = delete;
+  ~CallbackValue() { ClearStringAllLanguages(control_.hii_handle, temporary_string_); }
+
+  MutableByteSpan bytes() { return value_.bytes(); }
+
+  // Puts the value into the cache as the driver has left it.
+  void Store() {
+    if (width() == 0) return;
+    if (type_ != EFI_IFR_TYPE_STRING) {
+      WriteVariableValue(control_.variable, control_.offset, bytes().first(width()));
+      return;
+    }
+    SecretBytes text = ReturnedText();
+    if (text == sent_text_) {
+      // The cache had it in its stored form already; an encoded password must not be encoded twice.
+      text = std::move(cached_);
+    } else if (control_.question.Is(IfrOpcode::kPassword) && IsPasswordEncoded(control_)) {
+      EncodePassword(text.bytes());
+    }
+    WriteVariableValue(control_.variable, control_.offset, text.bytes());
+  }
+
+ private:
+  size_t width() const { return GetControlStorageWidth(control_); }
+
+  void PutText(ByteSpan field) {
+    std::u16string text = ByteReader(field).Ucs2Field(field.size());
+    temporary_string_ = AddHiiStringAllLanguages(control_.hii_handle, text);
+    uefi::StoreBytes(bytes(), 0, BytesOf(temporary_string_));
+    sent_text_ = SecretBytes::OfText(text, width());
+    uefi::Wipe(text);
+  }
+
+  // What was sent, when the id that came back has no text.
+  SecretBytes ReturnedText() {
+    auto text = GetHiiString(control_.hii_handle, ByteReader(bytes()).U16());
+    SecretBytes field = SecretBytes::OfText(text ? *text : std::u16string_view(), width());
+    if (text) {
+      uefi::Wipe(*text);
+    } else {
+      uefi::StoreBytes(field.bytes(), 0, sent_text_.bytes());
+    }
+    return field;
+  }
+
+  const CONTROL_RECORD& control_;
+  uint8_t type_;
+  SecretBytes cached_;
+  SecretBytes value_;
+  SecretBytes sent_text_;
+  EFI_STRING_ID temporary_string_ = 0;
+};
+
+}  // namespace
+
+DriverCall::DriverCall(EFI_HII_HANDLE handle, uint32_t variable)
+    : outer_(std::exchange(current_, this)), handle_(handle), variable_(variable) {}
+
+DriverCall::~DriverCall() { current_ = outer_; }
+
+EFI_STATUS InvokeControlCallback(const CONTROL_RECORD& control, uint16_t question_id, EngineAction action) {
+  SecretBytes before_edit = std::exchange(old_value, {});
+  SecretBytes typed = std::exchange(typed_password, {});
+  if (IsOwnStringsAlias(control.hii_handle)) return EFI_SUCCESS;
+  if (action == EngineAction::kFormOpen) {
+    return CallWithStringId(control, question_id, EFI_IFR_TYPE_UNDEFINED, 0, EFI_BROWSER_ACTION_FORM_OPEN);
+  }
+  const auto type = ValueTypeOf(control.question);
+  if (!type) return EFI_UNSUPPORTED;
+
+  // While the driver decides, the cache shows it the value from before the edit.
+  CallbackValue value(control, *type, std::move(typed));
+  if (!before_edit.empty()) WriteVariableValue(control.variable, control.offset, before_edit.bytes());
+
+  const bool changing = action == EngineAction::kChanging;
+  const EFI_BROWSER_ACTION driver_action =
+      changing ? EFI_BROWSER_ACTION_CHANGING : static_cast<size_t>(action);
+  const CallbackResult result = CallConfigAccess(control, question_id, *type, value.bytes(), driver_action);
+  // A driver that has nothing to say about CHANGING does not object to it.
+  const bool accepted = !EFI_ERROR(result.status) || (changing && result.status == EFI_UNSUPPORTED);
+  if (!accepted) return result.status;
+  if (*type == EFI_IFR_TYPE_REF) return EFI_SUCCESS;
+
+  if (!result.discarded) value.Store();
+  if (changing) CallConfigAccess(control, question_id, *type, value.bytes(), EFI_BROWSER_ACTION_CHANGED);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS InvokeControlCallbackWithString(const CONTROL_RECORD& control, uint16_t question_id) {
+  return CallWithStringId(control, question_id, EFI_IFR_TYPE_OTHER, control.question[ifr::kPrompt],
+                          EFI_BROWSER_ACTION_CHANGING);
+}
+
+void SaveControlOldValue(const CONTROL_RECORD* control) {
+  old_value = control && control->Has(kControlInteractive) ? ReadCachedValue(*control) : SecretBytes();
+}
+
+void SaveControlOldString(const CONTROL_RECORD& control, std::u16string_view text) {
+  typed_password =
+      SecretBytes::OfText(text, control.Has(kControlInteractive) ? GetQuestionWidth(control.question) : 0);
+}
+
+void BroadcastBrowserAction(EngineAction action) {
+  // What a driver puts into the cache when asked is not the user's edit.
+  std::vector<uint32_t> unedited;
+  for (uint32_t index = 0; index < CurrentCache.size(); ++index) {
+    if (!IsVariableEdited(index)) unedited.push_back(index);
+  }
+
+  for (size_t page = 0; page < Pages().size(); ++page) {
+    for (size_t i = 0; const CONTROL_RECORD* control = GetPageControl(page, i); ++i) {
+      if (!control->Has(kControlInteractive)) continue;
+      SaveControlOldValue(nullptr);
+      InvokeControlCallback(*control, control->question_id, action);
+    }
+  }
+  for (const uint32_t index : unedited) AcceptCachedVariable(index);
+}
+
+void HandleActionRequest(size_t request) {
+  switch (request) {
+    case EFI_BROWSER_ACTION_REQUEST_RESET:
+      OpenResetNoSaveBox();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
+      OpenSaveExitBox();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_EXIT:
+      OpenExitNoSaveBox();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
+      SubmitForm(ShownPageIndex());
+      GoBackOrConfirmExit();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
+      DiscardForm(ShownPageIndex());
+      GoBackOrConfirmExit();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
+      SubmitForm(ShownPageIndex());
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
+      DiscardForm(ShownPageIndex());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace engine

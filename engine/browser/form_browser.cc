@@ -1,0 +1,138 @@
+#include "engine/browser/form_browser.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/browser/callbacks.h"
+#include "engine/browser/setup_entry.h"
+#include "engine/core/firmware.h"
+#include "engine/core/globals.h"
+#include "engine/ifr/config_string.h"
+#include "engine/ifr/form_sets.h"
+#include "engine/ifr/notifications.h"
+#include "engine/upcalls.h"
+#include "engine/variables/cache.h"
+#include "uefi/bytes.h"
+#include "uefi/handles.h"
+#include "uefi/protocols/form_browser2.h"
+#include "uefi/protocols/simple_text_input.h"
+#include "uefi/scope.h"
+
+namespace engine {
+namespace {
+
+EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* form_set) {
+  EnsurePostConsole();
+  FormSetSelection selection;
+  if (form_set) selection.form_set = *form_set;
+  for (const EFI_HII_HANDLE handle : handles) {
+    if (GetFormSetFromHandle(handle)) selection.handles.push_back(handle);
+  }
+  if (selection.handles.empty()) return EFI_NOT_FOUND;
+  const uefi::ScopedValue selected(SendFormSelection, std::move(selection));
+
+  if (CurrentCache.empty()) {
+    FreeVariableSnapshot();
+    InitVariableCache();
+  }
+  // Whatever the caller's level, the session waits for events and so must run at the lowest.
+  gBS->RaiseTPL(TPL_HIGH_LEVEL);
+  gBS->RestoreTPL(TPL_APPLICATION);
+  UpdateVersionString();
+  if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
+  const uefi::ScopedValue request(EnterSetupRequested, EnterSetupRequested);
+  StopPostHotKeyTimer();
+  return EnterSetup();
+}
+
+EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, size_t handle_count,
+                           const EFI_GUID* form_set, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
+                           EFI_BROWSER_ACTION_REQUEST*) {
+  if (InSetup) {
+    ShowNotice(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+    return EFI_UNSUPPORTED;
+  }
+  const EFI_STATUS status =
+      handles && handle_count > 0 ? ShowForms({handles, handle_count}, form_set) : EFI_INVALID_PARAMETER;
+  DiscardHiiNotifyQueue();
+  FreeVariableSnapshot();
+  return status;
+}
+
+// Several form sets may declare the same store; the one of the driver being called wins.
+std::optional<uint32_t> FindBufferStore(const EFI_GUID& guid, const char16_t* name) {
+  if (!name) return std::nullopt;
+  std::optional<uint32_t> first;
+  for (uint32_t index = 0; index < Variables().size(); ++index) {
+    const VARIABLE_RECORD& variable = *Variables()[index];
+    if (variable.guid != guid || variable.Has(kVariableByName | kVariableNameValue) || variable.name != name)
+      continue;
+    if (variable.hii_handle == DriverCall::Current()->handle()) return index;
+    if (!first) first = index;
+  }
+  return first;
+}
+
+EFI_STATUS RetrieveBrowserData(uint32_t index, size_t& results_size, char16_t* results) {
+  ByteVector bytes = CopyCachedVariable(index);
+  bytes.resize(GetVariableRecord(index)->size);
+  std::u16string block;
+  AppendOffsetWidth(block, 0, bytes.size());
+  block.erase(0, 1);  // The caller puts the header and its '&' in front.
+  block += u"&VALUE=" + BufferToHexString(bytes);
+
+  const size_t room = std::exchange(results_size, (block.size() + 1) * sizeof(char16_t));
+  if (room < results_size) return EFI_BUFFER_TOO_SMALL;
+  std::copy_n(block.c_str(), block.size() + 1, results);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ReplaceBrowserData(uint32_t index, ByteSpan bytes) {
+  if (index == kLegacyDevOrderVariable && !CurrentLegacyDeviceCount()) return EFI_SUCCESS;
+  return WriteVariableValue(index, 0, bytes);
+}
+
+EFI_STATUS SetBrowserData(uint32_t index, const char16_t* blocks) {
+  if (!blocks) return EFI_INVALID_PARAMETER;
+  ByteVector bytes = CopyCachedVariable(index);
+  bytes.resize(std::max<size_t>(bytes.size(), GetVariableRecord(index)->size));
+  const EFI_STATUS status = ApplyConfigBlocks(blocks, bytes);
+  return EFI_ERROR(status) ? status : ReplaceBrowserData(index, bytes);
+}
+
+EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* results_size, char16_t* results,
+                                  BOOLEAN retrieve, const EFI_GUID* guid, const char16_t* name) {
+  // No driver gets to change setup values behind the engine's back.
+  const DriverCall* call = DriverCall::Current();
+  if (!call) return EFI_UNSUPPORTED;
+  if (!results_size || (*results_size != 0 && !results)) return EFI_INVALID_PARAMETER;
+  if (!guid && !call->handle()) return EFI_SUCCESS;
+
+  const auto index = guid ? FindBufferStore(*guid, name) : call->variable();
+  const VARIABLE_RECORD* variable = index ? GetVariableRecord(*index) : nullptr;
+  if (!variable) return EFI_NOT_FOUND;
+  if (variable->Has(kVariableByName)) return EFI_INVALID_PARAMETER;
+  if (variable->Has(kVariableNameValue)) return EFI_UNSUPPORTED;
+  return retrieve ? RetrieveBrowserData(*index, *results_size, results) : SetBrowserData(*index, results);
+}
+
+}  // namespace
+
+EFI_FORM_BROWSER2_PROTOCOL FormBrowser = {SendForm, BrowserCallback};
+
+void UninstallOtherFormBrowsers() {
+  for (const EFI_HANDLE handle : uefi::HandlesWith<EFI_FORM_BROWSER2_PROTOCOL>()) {
+    auto* browser = uefi::Get<EFI_FORM_BROWSER2_PROTOCOL>(handle);
+    if (browser != &FormBrowser) uefi::Uninstall(handle, browser);
+  }
+}
+
+EFI_STATUS UpdateBrowserData(ByteSpan block, const EFI_GUID& guid, const char16_t* name) {
+  if (!DriverCall::Current()) return EFI_UNSUPPORTED;
+  const auto index = FindBufferStore(guid, name);
+  if (!index) return EFI_NOT_FOUND;
+  const size_t size = GetVariableRecord(*index)->size;
+  return block.size() < size ? EFI_BAD_BUFFER_SIZE : ReplaceBrowserData(*index, block.first(size));
+}
+
+}  // namespace engine

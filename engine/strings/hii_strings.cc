@@ -1,0 +1,144 @@
+#include "engine/strings/hii_strings.h"
+
+#include <algorithm>
+
+#include "engine/core/globals.h"
+#include "engine/strings/languages.h"
+#include "strings/package_list.h"
+#include "uefi/bytes.h"
+#include "uefi/protocols/hii_database.h"
+#include "uefi/protocols/hii_string.h"
+
+namespace engine {
+namespace {
+
+// Enough for most strings, and most lists of languages, to come with the first call.
+constexpr size_t kFirstGuess = 64;
+
+EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
+  return !handle || IsOwnStringsAlias(handle) ? OwnHiiHandle : handle;
+}
+
+// Calls `read(buffer, &size_in_bytes)`, once more if it wants more room, and cuts the text at its NUL.
+template <typename Char, typename Read>
+std::optional<std::basic_string<Char>> ReadText(Read read) {
+  std::basic_string<Char> text(kFirstGuess, Char{});
+  size_t size = text.size() * sizeof(Char);
+  EFI_STATUS status = read(text.data(), &size);
+  if (status == EFI_BUFFER_TOO_SMALL) {
+    text.resize(size / sizeof(Char) + 1);
+    status = read(text.data(), &size);
+  }
+  if (EFI_ERROR(status)) return std::nullopt;
+  text.resize(std::char_traits<Char>::length(text.c_str()));
+  return text;
+}
+
+std::vector<std::string> SupportedLanguages(EFI_HII_HANDLE handle) {
+  if (!HiiString || !handle) return {};
+  const auto list = ReadText<char>(
+      [&](char* buffer, size_t* size) { return HiiString->GetLanguages(HiiString, handle, buffer, size); });
+  return SplitLanguages(list.value_or(""));
+}
+
+std::optional<std::u16string> ReadString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                         const std::string& language) {
+  return ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
+    return HiiString->GetString(HiiString, language.c_str(), handle, id, buffer, size, nullptr);
+  });
+}
+
+EFI_STRING_ID WriteString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::string& language,
+                          std::u16string_view text) {
+  std::u16string terminated(text);
+  const EFI_STATUS status =
+      id == 0 ? HiiString->NewString(HiiString, handle, &id, language.c_str(), nullptr, terminated.c_str(),
+                                     nullptr)
+              : HiiString->SetString(HiiString, handle, id, language.c_str(), terminated.c_str(), nullptr);
+  uefi::Wipe(terminated);  // A typed password comes this way on its way to a driver.
+  return EFI_ERROR(status) ? kNoString : id;
+}
+
+}  // namespace
+
+EFI_STATUS RegisterOwnStrings() {
+  if (!HiiDatabase) return EFI_NOT_FOUND;
+  if (OwnHiiHandle) return EFI_ALREADY_STARTED;
+  return HiiDatabase->NewPackageList(HiiDatabase, kOwnPackageList, nullptr, &OwnHiiHandle);
+}
+
+void UnregisterOwnStrings() {
+  if (OwnHiiHandle) HiiDatabase->RemovePackageList(HiiDatabase, OwnHiiHandle);
+  OwnHiiHandle = nullptr;
+}
+
+std::vector<std::string> GetHiiLanguages(EFI_HII_HANDLE handle) {
+  constexpr std::string_view kPrivateUse = "x-";
+  std::vector<std::string> languages = SupportedLanguages(Resolve(handle));
+  std::erase_if(languages, [&](const std::string& code) { return code.starts_with(kPrivateUse); });
+  return languages;
+}
+
+std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                           std::string_view language) {
+  if (id == 0) return std::nullopt;
+  handle = Resolve(handle);
+  const std::vector<std::string> supported = SupportedLanguages(handle);
+  for (const std::string_view wanted :
+       {language, std::string_view(GetPlatformLanguage()), kDefaultLanguage}) {
+    const std::string* best = FindBestLanguage(supported, wanted);
+    if (!best) continue;
+    if (auto text = ReadString(handle, id, *best)) return text;
+  }
+  for (const std::string& any : supported) {
+    if (auto text = ReadString(handle, id, any)) return text;
+  }
+  return std::nullopt;
+}
+
+std::u16string OwnString(EFI_STRING_ID id) { return GetHiiString(OwnHiiHandle, id).value_or(u""); }
+
+EFI_STRING_ID SetHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,
+                                     std::u16string_view text) {
+  handle = Resolve(handle);
+  const std::vector<std::string> supported = SupportedLanguages(handle);
+  const std::string* best = FindBestLanguage(supported, language);
+  return best ? WriteString(handle, id, *best, text) : kNoString;
+}
+
+// Both functions below go by the package's languages and not by the platform's: a package need not have
+// any of those ("en" is no match for "en-US"), and GetHiiString then reads it in another.
+
+EFI_STRING_ID SetHiiStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
+  if (id == 0) return AddHiiStringAllLanguages(handle, text);
+  handle = Resolve(handle);
+  for (const std::string& language : GetHiiLanguages(handle)) WriteString(handle, id, language, text);
+  return id;
+}
+
+EFI_STRING_ID AddHiiStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
+  handle = Resolve(handle);
+  const std::vector<std::string> languages = GetHiiLanguages(handle);
+  if (languages.empty()) return kNoString;
+  const EFI_STRING_ID first_id = WriteString(handle, 0, languages.front(), text);
+  if (first_id == kNoString) return kNoString;
+
+  // Some databases number each language's strings by themselves. When a language refuses the id, it gets
+  // to choose one, and the others are tried with that.
+  EFI_STRING_ID id = first_id;
+  auto creator = languages.begin();
+  for (size_t attempt = 0; attempt < languages.size() && id != kNoString; ++attempt) {
+    creator = std::find_if(languages.begin(), languages.end(), [&](const std::string& language) {
+      return language != *creator && WriteString(handle, id, language, text) == kNoString;
+    });
+    if (creator == languages.end()) return id;
+    id = WriteString(handle, 0, *creator, text);
+  }
+  return first_id;
+}
+
+void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  if (id != 0 && id != kNoString) SetHiiStringAllLanguages(handle, id, u"");
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/strings/languages.h"
+
+#include "engine/core/globals.h"
+#include "engine/strings/hii_strings.h"
+#include "strings/language.h"
+#include "uefi/text.h"
+#include "uefi/variables.h"
+
+namespace engine {
+namespace {
+
+std::string ReadAsciiVariable(const char16_t* name) {
+  const ByteVector bytes = uefi::ReadVariable(name, EFI_GLOBAL_VARIABLE).value_or(ByteVector());
+  return ByteReader(bytes).AsciiField(bytes.size());
+}
+
+}  // namespace
+
+void InitLanguageList() {
+  const std::string platform_language = GetPlatformLanguage(true);
+  std::vector<std::string> codes = SplitLanguages(ReadAsciiVariable(u"PlatformLangCodes"));
+  if (codes.empty()) codes.push_back(platform_language);
+
+  LanguageList.clear();
+  for (const std::string& code : codes) {
+    const std::u16string name = GetHiiString(OwnHiiHandle, STR_LANGUAGE_NAME, code).value_or(u"");
+    LanguageList.push_back({code, name, AddHiiStringAllLanguages(OwnHiiHandle, name)});
+  }
+}
+
+const std::string& GetPlatformLanguage(bool refresh) {
+  static std::string language;
+  if (refresh || language.empty()) language = ReadAsciiVariable(u"PlatformLang");
+  if (language.empty()) language = kDefaultLanguage;
+  return language;
+}
+
+std::vector<std::string> SplitLanguages(std::string_view list) {
+  std::vector<std::string> codes;
+  for (const std::string_view code : uefi::Split(list, ';')) {
+    if (!code.empty()) codes.emplace_back(code);
+  }
+  return codes;
+}
+
+const std::string* FindBestLanguage(const std::vector<std::string>& supported, std::string_view wanted) {
+  while (!wanted.empty()) {
+    const auto match = std::find(supported.begin(), supported.end(), wanted);
+    if (match != supported.end()) return &*match;
+    const size_t dash = wanted.rfind('-');
+    wanted = wanted.substr(0, dash == wanted.npos ? 0 : dash);
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/strings/text_width.h"
+
+#include "engine/core/globals.h"
+#include "engine/strings/hii_strings.h"
+#include "uefi/pool.h"
+#include "uefi/protocols/hii_font.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kCharacterCount = 0x10000;
+
+// In pixels, by character; 0 where not yet measured.
+std::vector<uint8_t> glyph_widths;
+
+std::optional<uint8_t> MeasureGlyph(char16_t character) {
+  if (!HiiFont) return std::nullopt;
+  EFI_IMAGE_OUTPUT* image = nullptr;
+  const EFI_STATUS status = HiiFont->GetGlyph(HiiFont, character, nullptr, &image, nullptr);
+  if (EFI_ERROR(status)) return std::nullopt;
+  const uefi::PoolPtr<EFI_IMAGE_OUTPUT> image_owner(image);
+  const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> bitmap_owner(image ? image->Image.Bitmap : nullptr);
+
+  if (status == EFI_WARN_UNKNOWN_GLYPH && character != u' ') return MeasureGlyph(u' ');
+  return image ? std::optional<uint8_t>(image->Width) : std::nullopt;
+}
+
+}  // namespace
+
+size_t GetTextColumns(std::u16string_view text) {
+  glyph_widths.resize(kCharacterCount);
+  size_t pixels = 0;
+  for (const char16_t character : text) {
+    if (glyph_widths[character] == 0) {
+      const auto width = MeasureGlyph(character);
+      if (!width) return 0;
+      glyph_widths[character] = *width;
+    }
+    pixels += glyph_widths[character];
+  }
+  return pixels / EFI_GLYPH_WIDTH;
+}
+
+size_t GetStringDisplayWidth(std::u16string_view text) {
+  return GetTextColumns(text) * kDisplayWidthPerColumn;
+}
+
+size_t GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  return GetTextColumns(GetHiiString(handle, id).value_or(u""));
+}
+
+size_t GetTextBlockColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  constexpr std::u16string_view kLineEnd = u"\r\n";
+  const std::u16string text = GetHiiString(handle, id).value_or(u"");
+  size_t widest = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(kLineEnd, start), text.size());
+    widest = std::max(widest, GetTextColumns(std::u16string_view(text).substr(start, end - start)));
+    start = end + kLineEnd.size();
+  }
+  return widest;
+}
+
+void FreeGlyphWidthCache() { glyph_widths = std::vector<uint8_t>(); }
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/variables/load_order.h"
+
+#include <algorithm>
+
+#include "engine/strings/format.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/first_error.h"
+#include "uefi/handles.h"
+#include "uefi/variables.h"
+
+namespace engine {
+namespace {
+
+using Order = std::vector<uint16_t>;
+
+constexpr uint32_t kActive = 0x1;
+constexpr uint32_t kHidden = 0x8;
+
+Order ToOrder(ByteSpan bytes) {
+  Order order(bytes.size() / sizeof(uint16_t));
+  ByteReader in(bytes);
+  for (uint16_t& number : order) number = in.U16();
+  return order;
+}
+
+bool Contains(const Order& order, uint16_t number) {
+  return std::find(order.begin(), order.end(), number) != order.end();
+}
+
+const LoadOptionState* FindOption(const LoadOptionList& list, uint16_t number) {
+  const auto option = std::find_if(list.options.begin(), list.options.end(),
+                                   [&](const LoadOptionState& each) { return each.number == number; });
+  return option == list.options.end() ? nullptr : &*option;
+}
+
+bool IsDisabled(const LoadOptionState& option) { return !(option.attributes & (kActive | kHidden)); }
+
+// The options behind the position move up, and the marker goes in front of the hidden ones at the end.
+void DisablePosition(const LoadOptionList& list, Order& order, size_t position) {
+  size_t hidden = 0;
+  for (size_t i = position; i + 1 < order.size(); ++i) {
+    const LoadOptionState* next = FindOption(list, order[i + 1]);
+    if (next && (next->attributes & kHidden)) {
+      ++hidden;
+    } else {
+      order[i] = order[i + 1];
+    }
+  }
+  order[order.size() - 1 - hidden] = list.disabled_marker;
+}
+
+// The option becomes the last of the enabled ones.
+void EnableOption(Order& order, uint16_t number, uint16_t marker) {
+  const auto place = std::find(order.begin(), order.end(), number);
+  if (place == order.end()) {
+    *std::find(order.begin(), order.end(), marker) = number;
+  } else {
+    std::rotate(place, place + 1, std::find(place, order.end(), marker));
+  }
+}
+
+void MarkDisabledOptions(const LoadOptionList& list, MutableByteSpan bytes) {
+  Order order = ToOrder(bytes);
+  for (uint16_t& number : order) {
+    const LoadOptionState* option = FindOption(list, number);
+    if (option && IsDisabled(*option)) number = list.disabled_marker;
+  }
+  uefi::StoreBytes(bytes, 0, ElementBytes(order));
+}
+
+// A legacy device is disabled when the high byte of its entry is set.
+void MarkDisabledDevices(uint16_t marker, MutableByteSpan image) {
+  for (const ByteSpan group : LegacyGroups(image)) {
+    const ByteSpan entries = group.subspan(kLegacyGroupHeaderSize);
+    Order devices = ToOrder(entries);
+    std::replace_if(
+        devices.begin(), devices.end(), [](uint16_t entry) { return entry > UINT8_MAX; }, marker);
+    uefi::StoreBytes(image, entries.data() - image.data(), ElementBytes(devices));
+  }
+}
+
+// Names every option once. The cached order need not: it may come from defaults made for other options.
+Order CompleteOrder(const LoadOptionList& list, const Order& cached) {
+  Order order;
+  const auto place_next = [&](auto is_wanted) {
+    for (const LoadOptionState& option : list.options) {
+      if (!is_wanted(option) || Contains(order, option.number)) continue;
+      order.push_back(option.number);
+      return true;
+    }
+    return false;
+  };
+
+  for (const uint16_t number : cached) {
+    place_next([&](const LoadOptionState& option) {
+      return number == list.disabled_marker ? IsDisabled(option) : option.number == number;
+    });
+  }
+  while (place_next(IsDisabled) || place_next([](const LoadOptionState&) { return true; })) continue;
+  return order;
+}
+
+std::u16string OptionVariableName(LoadOptionKind kind, uint16_t number) {
+  return FormatText(kind == LoadOptionKind::kBoot ? u"Boot%04X" : u"Driver%04X", number);
+}
+
+EFI_STATUS StoreAttributes(LoadOptionKind kind, const LoadOptionState& option) {
+  const std::u16string name = OptionVariableName(kind, option.number);
+  auto bytes = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
+  if (!bytes || ByteReader(*bytes).U32() == option.attributes) return EFI_SUCCESS;
+  if (!uefi::StoreBytes(*bytes, 0, BytesOf(option.attributes))) return EFI_SUCCESS;
+  return uefi::WriteVariable(name.c_str(), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, *bytes);
+}
+
+EFI_STATUS StoreOrder(LoadOptionKind kind, const Order& order) {
+  const char16_t* name = kind == LoadOptionKind::kBoot ? u"BootOrder" : u"DriverOrder";
+  const ByteVector bytes = ToVector(ElementBytes(order));
+  if (uefi::ReadVariable(name, EFI_GLOBAL_VARIABLE).value_or(ByteVector()) == bytes) return EFI_SUCCESS;
+  if (kind == LoadOptionKind::kBoot) uefi::Announce(kBootOrderChangedGuid);
+  return uefi::WriteVariable(name, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, bytes);
+}
+
+}  // namespace
+
+std::optional<LoadOptionKind> LoadOrderKind(uint32_t index) {
+  if (index == kBootOrderVariable) return LoadOptionKind::kBoot;
+  if (index == kDriverOrderVariable) return LoadOptionKind::kDriver;
+  return std::nullopt;
+}
+
+std::optional<ByteVector> EditLoadOrderEntry(const LoadOptionList& list, ByteSpan bytes, size_t position,
+                                             uint16_t number) {
+  Order order = ToOrder(bytes);
+  order.resize(std::max(order.size(), list.options.size()), list.disabled_marker);
+  if (position >= order.size()) return std::nullopt;
+
+  const uint16_t old_number = order[position];
+  if (number == old_number) return ToVector(ElementBytes(order));
+  if (number == list.disabled_marker) {
+    DisablePosition(list, order, position);
+  } else if (old_number == list.disabled_marker) {
+    EnableOption(order, number, list.disabled_marker);
+  } else {
+    std::replace(order.begin(), order.end(), number, old_number);
+    order[position] = number;
+  }
+  return ToVector(ElementBytes(order));
+}
+
+void MarkDisabledEntries(uint32_t index, MutableByteSpan bytes) {
+  if (const auto kind = LoadOrderKind(index)) {
+    if (const auto list = ListLoadOptions(*kind)) MarkDisabledOptions(*list, bytes);
+  } else if (index == kLegacyDevOrderVariable) {
+    if (const auto list = ListLoadOptions(LoadOptionKind::kBoot))
+      MarkDisabledDevices(list->disabled_marker, bytes);
+  }
+}
+
+EFI_STATUS SaveLoadOrder(LoadOptionKind kind, ByteSpan cached) {
+  auto list = ListLoadOptions(kind);
+  // An order that was never loaded says nothing, least of all that every option is disabled.
+  if (!list || (cached.empty() && !list->options.empty())) return EFI_SUCCESS;
+
+  FirstError result;
+  const Order enabled = ToOrder(cached);
+  for (LoadOptionState& option : list->options) {
+    if (!(option.attributes & kHidden)) {
+      option.attributes = (option.attributes & ~kActive) | (Contains(enabled, option.number) ? kActive : 0);
+      SetLoadOptionAttributes(kind, option.number, option.attributes);
+    }
+    result.Note(StoreAttributes(kind, option));
+  }
+  result.Note(StoreOrder(kind, CompleteOrder(*list, enabled)));
+  return result.status();
+}
+
+EFI_STATUS EraseDeletedLoadOptions(LoadOptionKind kind) {
+  FirstError result;
+  for (const uint16_t number : TakeDeletedLoadOptions(kind)) {
+    const EFI_STATUS status =
+        uefi::DeleteVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE);
+    if (status != EFI_NOT_FOUND) result.Note(status);
+  }
+  return result.status();
+}
+
+std::vector<ByteSpan> LegacyGroups(ByteSpan image) {
+  std::vector<ByteSpan> groups;
+  for (;;) {
+    // The length counts itself and the devices.
+    const size_t size = sizeof(uint32_t) + ByteReader(image).Skip(sizeof(uint32_t)).U16();
+    if (size < kLegacyGroupHeaderSize || size > image.size()) return groups;
+    groups.push_back(image.first(size));
+    image = image.subspan(size);
+  }
+}
+
+void RestoreLegacyDeviceCount() {
+  if (const auto count = CurrentLegacyDeviceCount())
+    WriteVariableValue(kLegacyDeviceCountVariable, 0, BytesOf(*count));
+}
+
+}  // namespace engine

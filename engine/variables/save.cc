@@ -1,0 +1,151 @@
+#include "engine/variables/save.h"
+
+#include <algorithm>
+
+#include "engine/browser/callbacks.h"
+#include "engine/core/globals.h"
+#include "engine/core/hooks.h"
+#include "engine/data/model.h"
+#include "engine/ifr/conditions.h"
+#include "engine/ifr/question.h"
+#include "engine/textscreen/query_box.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/first_error.h"
+#include "engine/variables/load_order.h"
+#include "uefi/handles.h"
+
+namespace engine {
+namespace {
+
+bool IsOrder(uint32_t index) { return LoadOrderKind(index) || index == kLegacyDevOrderVariable; }
+
+// Fails only when a change was lost: many stores refuse every write.
+EFI_STATUS SaveVariable(uint32_t index) {
+  ByteVector cached = CopyCachedVariable(index);
+  if (const auto kind = LoadOrderKind(index)) return SaveLoadOrder(*kind, cached);
+  if (cached.empty()) return EFI_SUCCESS;
+
+  const bool edited = IsVariableEdited(index);
+  if (index == kLegacyDevOrderVariable) {
+    if (!ListLoadOptions(LoadOptionKind::kBoot)) return EFI_SUCCESS;
+    const EFI_STATUS status = SaveLegacyDevOrder(CurrentCache[index]);
+    if (edited && EFI_ERROR(status)) return status;
+    AcceptCachedVariable(index);
+    return EFI_SUCCESS;
+  }
+  const EFI_STATUS status = SetSetupVariable(index, cached);
+  return EFI_ERROR(status) && edited && GetSetupVariable(index) != cached ? status : EFI_SUCCESS;
+}
+
+struct FormField {
+  size_t offset;
+  size_t width;
+};
+
+// By variable, where the questions of a page and of all pages that it leads to keep their values.
+std::vector<std::vector<FormField>> CollectFormFields(size_t first_page) {
+  std::vector<std::vector<FormField>> fields(Variables().size());
+  std::vector<size_t> visited = {first_page};
+  for (size_t next = 0; next < visited.size(); ++next) {
+    for (size_t i = 0; const CONTROL_RECORD* control = GetPageControl(visited[next], i); ++i) {
+      if (!control->question) continue;
+      if (control->type == ControlType::kRef || control->type == ControlType::kOtherRef) {
+        const size_t page = control->destination_page;
+        if (std::find(visited.begin(), visited.end(), page) == visited.end()) visited.push_back(page);
+      } else if (const size_t width = GetControlStorageWidth(*control);
+                 width && control->variable < fields.size()) {
+        fields[control->variable].push_back({control->offset, width});
+      }
+    }
+  }
+  return fields;
+}
+
+void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector& to) {
+  for (const auto& [offset, width] : fields) {
+    if (offset >= from.size()) continue;
+    const ByteSpan value = from.subspan(offset, std::min(width, from.size() - offset));
+    to.resize(std::max(to.size(), offset + value.size()));
+    uefi::StoreBytes(to, offset, value);
+  }
+}
+
+}  // namespace
+
+EFI_STATUS SaveAllVariables() {
+  if (CheckNoSubmitConditions()) return EFI_ABORTED;
+  uefi::Announce(kBeforeSaveGuid);
+  if (const auto store = FindFixedIdVariable(); store && ResetRequired) {
+    WriteVariableNumber(*store, 0, sizeof(uint16_t), 1);
+  }
+
+  FirstError result;
+  for (uint32_t index = 0; index < Variables().size(); ++index) result.Note(SaveVariable(index));
+  result.Note(EraseDeletedLoadOptions(LoadOptionKind::kBoot));
+  result.Note(EraseDeletedLoadOptions(LoadOptionKind::kDriver));
+
+  CallHook(HOOK_AFTER_VARIABLES_SAVED);
+  uefi::Announce(kAfterSaveGuid);
+  return result.status();
+}
+
+EFI_STATUS DiscardChanges(bool ask) {
+  if (ask && AskQuery(kLoadPreviousQuery, BoxKind::kYesNo) != kAnswerYes) return EFI_ABORTED;
+
+  RestoreDeletedLoadOptions();
+  FreeVariableSnapshot();
+  InitVariableCache();
+  // A new language is stored as soon as it is chosen.
+  if (!EntryLanguage.empty()) SetSetupVariable(kLanguageVariable, EntryLanguage);
+  CallHook(HOOK_AFTER_LOAD_PREVIOUS);
+  RestoreLegacyDeviceCount();
+  ResetRequired = ResetRequired && ValuesSavedInSession;
+  BroadcastBrowserAction(EngineAction::kRetrieve);
+  return uefi::Announce(kPreviousValuesLoadedGuid);
+}
+
+bool ExitWithoutSaving() {
+  if (AskQuery(kExitNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) return false;
+  DiscardChanges();
+  ValuesSavedInSession = false;
+  return true;
+}
+
+// An order is only valid as a whole, so a form that shows part of one submits or discards all of it.
+
+EFI_STATUS SubmitForm(size_t page_index) {
+  FirstError result;
+  const auto fields = CollectFormFields(page_index);
+  for (uint32_t index = 0; index < fields.size(); ++index) {
+    if (fields[index].empty()) continue;
+    if (IsOrder(index)) {
+      result.Note(SaveVariable(index));
+      continue;
+    }
+    const ByteVector cached = CopyCachedVariable(index);
+    ByteVector stored = GetSetupVariable(index);
+    if (stored.empty()) stored = cached;
+    CopyFields(fields[index], cached, stored);
+    if (!stored.empty()) result.Note(StoreSetupVariable(index, stored));
+  }
+  return result.status();
+}
+
+EFI_STATUS DiscardForm(size_t page_index) {
+  const auto fields = CollectFormFields(page_index);
+  for (uint32_t index = 0; index < fields.size(); ++index) {
+    if (fields[index].empty()) continue;
+    const ByteVector stored = GetSetupVariable(index);
+    if (stored.empty() || index >= CurrentCache.size()) continue;
+    if (IsOrder(index) || CurrentCache[index].empty()) {
+      CurrentCache[index] = stored;
+      MarkDisabledEntries(index, CurrentCache[index]);
+    } else {
+      CopyFields(fields[index], stored, CurrentCache[index]);
+    }
+  }
+  return EFI_SUCCESS;
+}
+
+}  // namespace engine
