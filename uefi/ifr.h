@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "uefi/base.h"
+#include "uefi/protocols/hii_config_access.h"
 
 enum class IfrOpcode : uint8_t {
   kNone = 0x00,
@@ -123,6 +124,28 @@ enum class IfrType : uint8_t {
   kBuffer = 11,
   kRef = 12,
 };
+
+// The bytes that a value of this type takes; 0 for the types without a fixed size.
+constexpr size_t GetTypeWidth(IfrType type) {
+  switch (type) {
+    case IfrType::kUint8:
+    case IfrType::kBoolean:
+      return sizeof(uint8_t);
+    case IfrType::kUint16:
+    case IfrType::kString:
+      return sizeof(uint16_t);
+    case IfrType::kUint32:
+      return sizeof(uint32_t);
+    case IfrType::kUint64:
+      return sizeof(uint64_t);
+    case IfrType::kTime:
+      return sizeof(EFI_HII_TIME);
+    case IfrType::kDate:
+      return sizeof(EFI_HII_DATE);
+    default:
+      return 0;
+  }
+}
 
 // Every opcode starts with its code and a byte that holds its length and the scope bit.
 constexpr size_t kIfrHeaderSize = 2;

@@ -55,11 +55,17 @@ class IfrOp {
   // The opcode behind this one and its whole scope.
   IfrOp AfterScope() const;
 
+  // For a walk over the opcodes directly within a scope. Both give none at the scope's END.
+  IfrOp FirstChild() const { return opens_scope() ? Next().UnlessEnd() : IfrOp(); }
+  IfrOp NextSibling() const { return AfterScope().UnlessEnd(); }
+
   // For a range-for over all opcodes within the scope, at any depth, without the END that closes it.
   class Scope;
   Scope Inside() const;
 
  private:
+  IfrOp UnlessEnd() const { return Is(IfrOpcode::kEnd) ? IfrOp() : *this; }
+
   ByteSpan rest_;  // from this opcode to the end of the package
 };
 

@@ -110,7 +110,7 @@ struct CONTROL_RECORD {
   ByteVector standard_default;
   std::vector<DefaultEntry> defaults;
 
-  // What `question` views once CloneQuestionOpcodes has given it other options.
+  // What `question` views when the engine has made it: see CloneQuestionOpcodes.
   ByteVector cloned_opcodes;
 
   bool Has(uint32_t flag) const { return flags & flag; }

@@ -11,6 +11,9 @@ namespace engine {
 // "GUID=...&NAME=...&PATH=..."
 std::u16string BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name, ByteSpan device_path);
 
+// Lower-case digits, with leading zeros up to `min_digits`.
+std::u16string ToConfigHex(uint64_t number, size_t min_digits = 1);
+
 // Appends "&OFFSET=...&WIDTH=...".
 void AppendOffsetWidth(std::u16string& request, size_t offset, size_t width);
 

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// Whether EvaluateExpression knows the opcode. Any other ends an expression.
+bool IsExpressionOpcode(IfrOp op);
+
 // Evaluates the expression that opens the scope of a condition or VALUE opcode, as seen from `control`.
 // Any other container gives EFI_SUCCESS and a result of type kOther.
 EFI_STATUS EvaluateExpression(const CONTROL_RECORD& control, IfrOp container, IFR_VALUE& result);

@@ -39,8 +39,8 @@ void CollectFormSetHandles();
 // Fills the item's identity from its package.
 void ReadFormSetClass(FORM_SET_ITEM& item);
 
-// The first item of that identity that has that form.
-FORM_SET_ITEM* FindFormSetItemForForm(const FORMSET_RECORD& identity, uint16_t form_id);
+// The first item that has the identity of a compiled page's form set, and its form.
+FORM_SET_ITEM* FindFormSetItemForForm(const PAGE_RECORD& page);
 
 struct FormSetTitle {
   EFI_STRING_ID title;

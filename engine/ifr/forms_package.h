@@ -10,6 +10,7 @@ namespace engine {
 class FormsPackage {
  public:
   static constexpr size_t kHeaderSize = 4;
+  static constexpr size_t kMaxForms = 4096;
 
   // Copies a package, header and all. None unless it is a forms package that starts with FORM_SET, every
   // opcode is long enough for its kind, every scope is closed, and it is of a size and depth that we can

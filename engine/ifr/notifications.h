@@ -9,8 +9,6 @@ namespace engine {
 EFI_STATUS StartHiiNotifications();
 void StopHiiNotifications();
 
-bool HasQueuedHiiChanges();
-
 // Applies the queued changes to the model. For the main loop, between frames; cheap when there are none.
 void ProcessHiiNotifyQueue();
 

@@ -13,6 +13,10 @@ namespace engine {
 // Whether the opcode has a question header: an id, a store and question flags.
 bool IsQuestion(IfrOp op);
 
+// SUPPRESS_IF, GRAYOUT_IF or DISABLE_IF; and INCONSISTENT_IF or NO_SUBMIT_IF.
+bool IsDisplayCondition(IfrOp op);
+bool IsValidationCondition(IfrOp op);
+
 // Of a question or a reset button. The texts of SUBTITLE and TEXT are in CONTROL_RECORD::prompt.
 EFI_STRING_ID GetQuestionPrompt(IfrOp op);
 // Of a question, a reset button or a TEXT.

@@ -26,9 +26,6 @@ struct IFR_VALUE {
   bool IsString() const { return type == IfrType::kString; }
 };
 
-// The bytes that a value of this type takes; 0 for the types without a fixed size.
-size_t GetTypeWidth(IfrType type);
-
 // The constant that a UINT8, UINT16, UINT32 or UINT64 opcode holds.
 std::optional<IFR_VALUE> GetConstant(IfrOp op);
 

@@ -1,0 +1,133 @@
+#include "engine/ifr/config_routing.h"
+
+#include <algorithm>
+
+#include "engine/browser/callbacks.h"
+#include "engine/core/globals.h"
+#include "engine/ifr/config_string.h"
+#include "engine/ifr/form_sets.h"
+#include "engine/ifr/notifications.h"
+#include "engine/strings/hii_strings.h"
+#include "uefi/handles.h"
+#include "uefi/pool.h"
+#include "uefi/protocols/hii_config_access.h"
+#include "uefi/protocols/hii_config_routing.h"
+
+namespace engine {
+namespace {
+
+struct IndexRange {
+  size_t first;
+  size_t last;
+};
+constexpr IndexRange kAlwaysStoredByName[] = {{1, 15}, {22, 25}, {47, 54}};
+
+EFI_HII_CONFIG_ACCESS_PROTOCOL* GetConfigAccess(EFI_HII_HANDLE hii_handle) {
+  return uefi::Get<EFI_HII_CONFIG_ACCESS_PROTOCOL>(GetPackageListDriver(hii_handle));
+}
+
+// The store that a driver means when it calls BrowserCallback without naming one.
+uint32_t IndexOf(const VARIABLE_RECORD& variable) {
+  const auto variables = Variables();
+  return std::ranges::find(variables, &variable, &std::unique_ptr<VARIABLE_RECORD>::get) - variables.begin();
+}
+
+// `source` is the routing protocol, or a driver's own.
+template <class Protocol>
+EFI_STATUS Extract(Protocol* source, const std::u16string& request, std::u16string& response) {
+  if (!source) return EFI_UNSUPPORTED;
+  const char16_t* progress = nullptr;
+  char16_t* results = nullptr;
+  const EFI_STATUS status = source->ExtractConfig(source, request.c_str(), &progress, &results);
+  if (!EFI_ERROR(status)) response = uefi::TakePoolString(results);
+  return status;
+}
+
+EFI_STATUS Route(const std::u16string& configuration) {
+  const char16_t* progress = nullptr;
+  return HiiConfigRouting->RouteConfig(HiiConfigRouting, configuration.c_str(), &progress);
+}
+
+}  // namespace
+
+bool IsDirectNvramVariable(size_t index, const VARIABLE_RECORD& variable) {
+  return variable.Has(kVariableByName) || std::ranges::any_of(kAlwaysStoredByName, [&](IndexRange range) {
+           return index >= range.first && index <= range.last;
+         });
+}
+
+std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& variable) {
+  const auto path = GetHiiHandleDevicePath(variable.hii_handle);
+  if (!path) return std::nullopt;
+  return BuildConfigHeader(variable.guid, variable.name, path->bytes());
+}
+
+EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
+                              ByteVector& value) {
+  auto request = BuildVariableConfigHeader(variable);
+  if (!request || width == 0) return EFI_NOT_FOUND;
+
+  const bool name_value = variable.Has(kVariableNameValue);
+  if (name_value) {
+    *request += u"&" + variable.name;
+  } else {
+    AppendOffsetWidth(*request, offset, width);
+  }
+
+  const DriverCall call(variable.hii_handle, IndexOf(variable));
+  std::u16string response;
+  EFI_STATUS status = name_value ? Extract(GetConfigAccess(variable.hii_handle), *request, response)
+                                 : Extract(HiiConfigRouting, *request, response);
+  if (EFI_ERROR(status)) return status;
+  if (!CheckConfigResponse(response, name_value)) return EFI_NOT_FOUND;
+
+  ByteVector bytes(width);
+  if (name_value) {
+    status = ReadConfigNameValue(response, variable.name, bytes) ? EFI_SUCCESS : EFI_NOT_FOUND;
+  } else {
+    status = ApplyConfigBlocks(response, bytes, offset);
+  }
+  if (!EFI_ERROR(status)) value = std::move(bytes);
+  return status;
+}
+
+EFI_STATUS RouteConfigValue(const VARIABLE_RECORD& variable, ByteSpan value) {
+  auto request = BuildVariableConfigHeader(variable);
+  if (!request) return EFI_NOT_FOUND;
+
+  if (variable.Has(kVariableNameValue)) {
+    *request += u"&" + variable.name + u"=" + ValueToConfigHex(value) + u"&";
+  } else {
+    AppendOffsetWidth(*request, 0, value.size());
+    *request += u"&VALUE=" + BufferToHexString(value);
+  }
+  const DriverCall call(variable.hii_handle, IndexOf(variable));
+  return Route(*request);
+}
+
+EFI_STATUS ApplyActionQuestionConfig(const CONTROL_RECORD& control) {
+  if (!control.question) return EFI_UNSUPPORTED;
+  const EFI_STRING_ID id =
+      control.question.Is(IfrOpcode::kAction) ? control.question[ifr::kQuestionConfig] : 0;
+  const auto configuration = id ? GetHiiString(control.hii_handle, id) : std::nullopt;
+  if (!configuration || configuration->empty()) return EFI_SUCCESS;
+
+  const DriverCall call(control.hii_handle, control.variable);
+  return Route(*configuration);
+}
+
+EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_id, uint64_t value) {
+  EFI_HII_CONFIG_ACCESS_PROTOCOL* access = GetConfigAccess(hii_handle);
+  if (!access) return EFI_UNSUPPORTED;
+
+  EFI_IFR_TYPE_VALUE typed_value{};
+  typed_value.u64 = value;
+  EFI_BROWSER_ACTION_REQUEST ignored = EFI_BROWSER_ACTION_REQUEST_NONE;
+  const DriverCall call(hii_handle);
+  const EFI_STATUS status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id,
+                                             EFI_IFR_TYPE_NUM_SIZE_64, &typed_value, &ignored);
+  PurgeHiddenPages();
+  return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/ifr/form_sets.h"
+
+#include <algorithm>
+
+#include "engine/core/globals.h"
+#include "uefi/handles.h"
+#include "uefi/pool.h"
+#include "uefi/protocols/device_path_to_text.h"
+#include "uefi/protocols/hii_database.h"
+
+namespace engine {
+namespace {
+
+constexpr EFI_GUID kRaidPackageListGuid = "D37BCD57-ABA1-44E6-A92C-898B158F2F59"_guid;
+
+std::vector<FORM_SET_ITEM> items;
+
+std::optional<uefi::Buffer> ExportPackageList(EFI_HII_HANDLE hii_handle) {
+  // A null handle would export the whole database.
+  if (!hii_handle) return std::nullopt;
+
+  size_t size = 0;
+  if (HiiDatabase->ExportPackageLists(HiiDatabase, hii_handle, &size, nullptr) != EFI_BUFFER_TOO_SMALL) {
+    return std::nullopt;
+  }
+  auto list = uefi::Buffer::Allocate(size);
+  if (!list || EFI_ERROR(HiiDatabase->ExportPackageLists(HiiDatabase, hii_handle, &size, list->data()))) {
+    return std::nullopt;
+  }
+  return list;
+}
+
+bool HasForm(const FormsPackage& package, uint16_t form_id) {
+  for (const IfrOp op : package.form_set().Inside()) {
+    if ((op.Is(IfrOpcode::kForm) || op.Is(IfrOpcode::kFormMap)) && op[ifr::kFormId] == form_id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<EFI_HII_HANDLE> ListHiiPackageLists() {
+  const auto list = [](size_t& size, EFI_HII_HANDLE* handles) {
+    return HiiDatabase->ListPackageLists(HiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles);
+  };
+  size_t size = 0;
+  if (list(size, nullptr) != EFI_BUFFER_TOO_SMALL) return {};
+  std::vector<EFI_HII_HANDLE> handles(size / sizeof(EFI_HII_HANDLE));
+  if (EFI_ERROR(list(size, handles.data()))) return {};
+  return handles;
+}
+
+std::optional<FormsPackage> GetFormSetFromHandle(EFI_HII_HANDLE hii_handle) {
+  const auto list = ExportPackageList(hii_handle);
+  return list ? FormsPackage::FirstOf(*list) : std::nullopt;
+}
+
+std::vector<FORM_SET_ITEM>& FormSetItems() { return items; }
+
+FORM_SET_ITEM* FindFormSetItem(EFI_HII_HANDLE hii_handle) {
+  const auto item = std::ranges::find(items, hii_handle, &FORM_SET_ITEM::hii_handle);
+  return item == items.end() ? nullptr : &*item;
+}
+
+void CollectFormSetHandles() {
+  const auto& selected = SendFormSelection.handles;
+  for (const EFI_HII_HANDLE hii_handle : selected.empty() ? ListHiiPackageLists() : selected) {
+    if (FindFormSetItem(hii_handle)) continue;
+    if (auto package = GetFormSetFromHandle(hii_handle)) {
+      ReadFormSetClass(items.emplace_back(FORM_SET_ITEM{hii_handle, std::move(package)}));
+    }
+  }
+}
+
+void ReadFormSetClass(FORM_SET_ITEM& item) {
+  const IfrOp form_set = item.package->form_set();
+  item.identity = {form_set[ifr::kFormSetGuid]};
+  for (const IfrOp op : form_set.Inside()) {
+    if (!op.Is(IfrOpcode::kGuid)) continue;
+    if (op[ifr::kExtendedOpcode] == EFI_IFR_EXTEND_OP_CLASS)
+      item.identity.form_class = op[ifr::kExtendedValue];
+    if (op[ifr::kExtendedOpcode] == EFI_IFR_EXTEND_OP_SUBCLASS) {
+      item.identity.subclass = op[ifr::kExtendedValue];
+      return;
+    }
+  }
+}
+
+FORM_SET_ITEM* FindFormSetItemForForm(const PAGE_RECORD& page) {
+  const FORMSET_RECORD* identity = GetFormSetRecord(page.form_set);
+  if (!identity) return nullptr;
+  for (FORM_SET_ITEM& item : items) {
+    if (item.package && item.identity == *identity && HasForm(*item.package, page.form_id)) return &item;
+  }
+  return nullptr;
+}
+
+std::optional<FormSetTitle> GetFormSetTitle(EFI_HII_HANDLE hii_handle) {
+  const FORM_SET_ITEM* item = FindFormSetItem(hii_handle);
+  if (!item || !item->package) return std::nullopt;
+  const IfrOp form_set = item->package->form_set();
+  return FormSetTitle{form_set[ifr::kFormSetTitle], form_set[ifr::kFormSetHelp]};
+}
+
+EFI_HII_HANDLE FindRaidConfigHandle(uint16_t& number) {
+  size_t matches = 0;
+  for (const EFI_HII_HANDLE hii_handle : ListHiiPackageLists()) {
+    const auto list = ExportPackageList(hii_handle);
+    if (!list) break;
+    if (ByteReader(*list).Guid() == kRaidPackageListGuid && matches++ == number) {
+      ++number;
+      return hii_handle;
+    }
+  }
+  return nullptr;
+}
+
+EFI_HANDLE GetPackageListDriver(EFI_HII_HANDLE hii_handle) {
+  EFI_HANDLE driver = nullptr;
+  if (!hii_handle || EFI_ERROR(HiiDatabase->GetPackageListHandle(HiiDatabase, hii_handle, &driver)))
+    return nullptr;
+  return driver;
+}
+
+std::optional<uefi::DevicePath> GetHiiHandleDevicePath(EFI_HII_HANDLE hii_handle) {
+  const auto* path = uefi::Get<EFI_DEVICE_PATH_PROTOCOL>(GetPackageListDriver(hii_handle));
+  if (!path) return std::nullopt;
+  return uefi::DevicePath::CopyOf(path);
+}
+
+std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE hii_handle) {
+  const auto path = GetHiiHandleDevicePath(hii_handle);
+  const auto* to_text = uefi::Locate<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
+  if (!path || !to_text) return std::nullopt;
+  return uefi::TakePoolString(to_text->ConvertDevicePathToText(path->get(), false, false));
+}
+
+}  // namespace engine

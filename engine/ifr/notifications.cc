@@ -1,0 +1,184 @@
+#include "engine/ifr/notifications.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/globals.h"
+#include "engine/ifr/form_set_parser.h"
+#include "engine/ifr/parse_pass.h"
+#include "engine/ifr/references.h"
+#include "engine/ifr/refresh_groups.h"
+#include "engine/ifr/root_links.h"
+#include "engine/upcalls.h"
+#include "engine/variables/cache.h"
+#include "uefi/event.h"
+#include "uefi/protocols/hii_database.h"
+
+namespace engine {
+namespace {
+
+// All that happened to the forms of one package list since the queue was last applied. The forms themselves
+// are fetched only then, so that the latest are shown.
+struct Change {
+  EFI_HII_HANDLE hii_handle;
+  bool new_list = false;  // The handle is new, or has been given to another list.
+  bool has_forms = false;
+};
+
+struct Form {
+  EFI_HII_HANDLE hii_handle;
+  uint16_t id;
+};
+
+std::vector<EFI_HANDLE> registrations;
+std::vector<Change> queue;
+
+// A driver updates its forms by removing them and adding new ones. In between, this is its handle.
+EFI_HII_HANDLE awaited_handle = nullptr;
+// The form that was on display when it was removed.
+std::optional<Form> removed_shown_form;
+
+// Runs inside other drivers' calls, even our own into them, so it leaves the model alone.
+EFI_STATUS EFIAPI OnHiiPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*,
+                                     EFI_HII_HANDLE hii_handle, size_t notify_type) {
+  const auto queued = std::ranges::find(queue, hii_handle, &Change::hii_handle);
+  Change& change = queued != queue.end() ? *queued : queue.emplace_back(Change{hii_handle});
+  change.new_list |= notify_type == EFI_HII_DATABASE_NOTIFY_NEW_PACK;
+  change.has_forms = notify_type != EFI_HII_DATABASE_NOTIFY_REMOVE_PACK;
+  return EFI_SUCCESS;
+}
+
+std::vector<Change> TakeQueue() {
+  const uefi::RaisedTpl no_notifications(TPL_NOTIFY);
+  return std::exchange(queue, {});
+}
+
+std::vector<PAGE_RECORD*> PagesOf(EFI_HII_HANDLE hii_handle) {
+  std::vector<PAGE_RECORD*> pages;
+  for (const auto& page : Pages()) {
+    if (page->hii_handle == hii_handle) pages.push_back(page.get());
+  }
+  return pages;
+}
+
+void ReturnToRemovedForm() {
+  const auto form = std::exchange(removed_shown_form, std::nullopt);
+  if (!form) return;
+  const std::vector<PAGE_RECORD*> pages = PagesOf(form->hii_handle);
+  const auto page = std::ranges::find(pages, form->id, &PAGE_RECORD::form_id);
+  GotoForm(page != pages.end() ? (*page)->index : AttachPageIndex);
+}
+
+void EmptyFreedSlots() {
+  for (const auto& page : Pages()) {
+    if (std::exchange(page->freed, false)) page->controls.clear();
+  }
+}
+
+// Loads the variables that are new, and takes the defaults of the new pages. A new variable starts from those
+// only when it has no stored value, or the next save would overwrite the driver's settings.
+void GrowVariableCaches(std::span<PAGE_RECORD* const> pages, size_t previous_count) {
+  ResizeVariableCaches();
+  VARIABLE_CACHE stored = CurrentCache;
+  for (const PAGE_RECORD* page : pages) SetPageDefaults(*page, previous_count - 1);
+  for (size_t index = previous_count; index < stored.size(); ++index) {
+    if (!stored[index].empty() && !Variables()[index]->Has(kVariableNoStorage)) {
+      CurrentCache[index] = std::move(stored[index]);
+    }
+  }
+}
+
+void RemoveDynamicFormSet(FORM_SET_ITEM& item) {
+  const std::vector<PAGE_RECORD*> pages = PagesOf(item.hii_handle);
+  for (PAGE_RECORD* page : pages) {
+    UnregisterRefreshGroups(*page);
+    DropPageTab(*page);
+    if (page->index == ShownPageIndex()) removed_shown_form = Form{item.hii_handle, page->form_id};
+    FreePage(*page);
+  }
+  UnlinkFormSet(item.hii_handle);
+  item = {item.hii_handle};
+  awaited_handle = item.hii_handle;
+  if (!pages.empty() && GetDynamicPageCount() > 0) SetDynamicPageCount(GetDynamicPageCount() - 1);
+}
+
+void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
+  FORM_SET_ITEM* item = FindFormSetItem(hii_handle);
+  if (!item) item = &FormSetItems().emplace_back(FORM_SET_ITEM{hii_handle});
+  item->package = std::move(package);
+  ReadFormSetClass(*item);
+
+  const size_t previous_variables = Variables().size();
+  const bool awaited = std::exchange(awaited_handle, nullptr) == hii_handle;
+  const EFI_STATUS status = ParseFormSet(*item, awaited ? PageSlots::kReuseFreed : PageSlots::kAppend);
+  EmptyFreedSlots();
+  ResolveReferences();
+
+  const std::vector<PAGE_RECORD*> pages = PagesOf(hii_handle);
+  GrowVariableCaches(pages, previous_variables);
+  SetDynamicPageCount(GetDynamicPageCount() + (status == EFI_SUCCESS));
+
+  RebindFormNodes();
+  for (const PAGE_RECORD* page : pages) BuildMenuTree(page->index, page->index + 1);
+  ReturnToRemovedForm();
+}
+
+void Apply(const Change& change) {
+  FORM_SET_ITEM* item = FindFormSetItem(change.hii_handle);
+  // Updates of package lists that take no part, as during SendForm, do not make them take part.
+  if (!item && !change.new_list) return;
+
+  if (awaited_handle != change.hii_handle) PurgeHiddenPages();
+  if (item && item->package) RemoveDynamicFormSet(*item);
+
+  // The freed slots are kept only for a list that is still there and may yet get its forms back.
+  const bool same_list = !change.new_list && std::ranges::count(ListHiiPackageLists(), change.hii_handle) > 0;
+  if (!same_list) PurgeHiddenPages();
+
+  if (auto package = change.has_forms ? GetFormSetFromHandle(change.hii_handle) : std::nullopt) {
+    AddDynamicFormSet(change.hii_handle, std::move(*package));
+  } else if (change.has_forms) {
+    PurgeHiddenPages();
+  }
+}
+
+}  // namespace
+
+EFI_STATUS StartHiiNotifications() {
+  for (const size_t type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                            EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
+    EFI_HANDLE registration = nullptr;
+    const EFI_STATUS status = HiiDatabase->RegisterPackageNotify(HiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr,
+                                                                 OnHiiPackageNotify, type, &registration);
+    if (EFI_ERROR(status)) {
+      StopHiiNotifications();
+      return status;
+    }
+    registrations.push_back(registration);
+  }
+  return EFI_SUCCESS;
+}
+
+void StopHiiNotifications() {
+  for (const EFI_HANDLE registration : std::exchange(registrations, {})) {
+    HiiDatabase->UnregisterPackageNotify(HiiDatabase, registration);
+  }
+  queue.clear();
+  awaited_handle = nullptr;
+  removed_shown_form.reset();
+}
+
+void ProcessHiiNotifyQueue() {
+  if (queue.empty()) return;
+  for (const Change& change : TakeQueue()) Apply(change);
+}
+
+void DiscardHiiNotifyQueue() { TakeQueue(); }
+
+void PurgeHiddenPages() {
+  if (!std::exchange(awaited_handle, nullptr)) return;
+  EmptyFreedSlots();
+  ReturnToRemovedForm();
+}
+
+}  // namespace engine

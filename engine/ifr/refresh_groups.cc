@@ -1,0 +1,39 @@
+#include "engine/ifr/refresh_groups.h"
+
+#include "engine/browser/refresh.h"
+#include "uefi/event.h"
+
+namespace engine {
+namespace {
+
+struct RefreshGroup {
+  uint16_t page;
+  uefi::Event event;
+};
+
+std::vector<RefreshGroup> groups;
+
+void RegisterRefreshGroup(const CONTROL_RECORD& control) {
+  for (const IfrOp op : control.question.Inside()) {
+    if (!op.Is(IfrOpcode::kRefreshId)) continue;
+    const auto notify = [&control] { OnRefreshEventGroup(control); };
+    groups.push_back({control.page, uefi::Event::InGroup(op[ifr::kRefreshGroup], notify)});
+    return;
+  }
+}
+
+}  // namespace
+
+void RegisterRefreshGroups(const PAGE_RECORD& page) {
+  for (const CONTROL_RECORD* control : page.controls) {
+    if (control->Has(kControlRefreshGroup)) RegisterRefreshGroup(*control);
+  }
+}
+
+void UnregisterRefreshGroups(const PAGE_RECORD& page) {
+  std::erase_if(groups, [&](const RefreshGroup& group) { return group.page == page.index; });
+}
+
+void UnregisterAllRefreshGroups() { groups.clear(); }
+
+}  // namespace engine

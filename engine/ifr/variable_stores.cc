@@ -1,0 +1,151 @@
+#include "engine/ifr/variable_stores.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/ifr/config_routing.h"
+#include "engine/ifr/limits.h"
+#include "engine/ifr/question.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/cache_types.h"
+#include "uefi/text.h"
+#include "uefi/variables.h"
+
+namespace engine {
+namespace {
+
+using enum IfrOpcode;
+
+// The variable in which a form set's questions without storage keep their values.
+constexpr std::u16string_view kScratchName = u"(no storage)";
+
+template <class Predicate>
+std::optional<uint32_t> FindVariable(const EFI_GUID& guid, Predicate matches) {
+  for (uint32_t index = 0; const VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
+    if (variable->guid == guid && matches(index, *variable)) return index;
+  }
+  return std::nullopt;
+}
+
+uint32_t AddVariable(VARIABLE_RECORD variable) {
+  const uint32_t index = AddVariableRecord(std::move(variable));
+  CheckVariableLimit(Variables().size());
+  return index;
+}
+
+std::u16string NameAt(IfrOp op, size_t offset) {
+  const ByteSpan field = op.Bytes(offset);
+  return uefi::ToUcs2(ByteReader(field).AsciiField(field.size()));
+}
+
+VARIABLE_RECORD ReadVarStore(IfrOp op) {
+  if (op.Is(kVarStore)) {
+    return {.guid = op[ifr::kBufferStoreGuid],
+            .name = NameAt(op, ifr::kBufferStoreNameOffset),
+            .store_id = op[ifr::kBufferStoreId],
+            .size = op[ifr::kBufferStoreSize]};
+  }
+  if (op.Is(kVarStoreNameValue)) {
+    return {.guid = op[ifr::kStoreGuid], .store_id = op[ifr::kStoreId], .flags = kVariableNameValue};
+  }
+  return {.guid = op[ifr::kStoreGuid],
+          .name = NameAt(op, ifr::kEfiStoreNameOffset),
+          .attributes = op[ifr::kEfiStoreAttributes],
+          .store_id = op[ifr::kStoreId],
+          .flags = kVariableByName,
+          .size = op[ifr::kEfiStoreSize]};
+}
+
+bool MayTakeOver(const VARIABLE_RECORD& store, uint32_t index, const VARIABLE_RECORD& known) {
+  if (store.Has(kVariableNameValue) != known.Has(kVariableNameValue)) return false;
+  const bool own = known.hii_handle == store.hii_handle;
+  if (store.Has(kVariableNameValue)) return own || !known.hii_handle;
+  return known.name == store.name && (own || index == kSetupVariable || IsDirectNvramVariable(index, known) ||
+                                      (!known.hii_handle && known.size == store.size));
+}
+
+// The room that a question needs, whichever of its options happen to be suppressed.
+size_t WidestValue(const CONTROL_RECORD& control) {
+  size_t width = GetQuestionWidth(control.question);
+  for (const IfrOp op : control.question.Inside()) {
+    if (!control.question.Is(kOrderedList) || !op.Is(kOneOfOption)) continue;
+    width = std::max(width, control.question[ifr::kMaxContainers] * GetTypeWidth(op[ifr::kOptionType]));
+  }
+  return width;
+}
+
+}  // namespace
+
+bool IsVarStore(IfrOp op) { return op.Is(kVarStore) || op.Is(kVarStoreNameValue) || op.Is(kVarStoreEfi); }
+
+VariableStores::VariableStores(EFI_HII_HANDLE hii_handle, const EFI_GUID& form_set)
+    : hii_handle_(hii_handle), form_set_(form_set) {
+  const auto is_setup = [](uint32_t, const VARIABLE_RECORD& known) {
+    return known.name == u"Setup" || known.name == u"setup";
+  };
+  if (!FindVariable(form_set, is_setup)) AddVariable({form_set, u"Setup", uefi::kPersistentRuntime});
+}
+
+void VariableStores::RegisterVarStore(IfrOp op) {
+  VARIABLE_RECORD store = ReadVarStore(op);
+  store.hii_handle = hii_handle_;
+  // An early form of VARSTORE_EFI has no name. Its questions are left without storage.
+  if (op.Is(kVarStoreEfi) && store.name.empty()) return;
+
+  auto index =
+      FindVariable(store.guid, [&](uint32_t at, const auto& known) { return MayTakeOver(store, at, known); });
+  if (index) {
+    VARIABLE_RECORD& known = *Variables()[*index];
+    known.hii_handle = hii_handle_;
+    known.flags = store.flags;
+    known.store_id = store.store_id;
+    if (!store.Has(kVariableNameValue)) known.size = store.size;
+  } else {
+    index = AddVariable(store);
+  }
+  stores_.push_back({static_cast<uint16_t>(store.store_id), *index});
+}
+
+void VariableStores::GetQuestionVariable(CONTROL_RECORD& control) {
+  const uint16_t id = control.question[ifr::kVarStoreId];
+  const auto store = std::ranges::find(stores_, id, &Store::id);
+  if (id == 0 || store == stores_.end()) return PlaceInScratchVariable(control);
+
+  if (Variables()[store->variable]->Has(kVariableNameValue)) {
+    control.variable = NameValueVariable(store->variable, control);
+  } else {
+    control.variable = store->variable;
+    control.offset = control.question[ifr::kVarStoreInfo];
+  }
+}
+
+// Each name of a name/value store is a variable of its own. The first takes the store's record.
+uint32_t VariableStores::NameValueVariable(uint32_t store, const CONTROL_RECORD& control) const {
+  VARIABLE_RECORD named = *Variables()[store];
+  named.name = GetHiiString(hii_handle_, control.question[ifr::kVarStoreInfo]).value_or(u"");
+  named.size = WidestValue(control);
+
+  const auto index = FindVariable(named.guid, [&](uint32_t, const VARIABLE_RECORD& known) {
+    return known.Has(kVariableNameValue) && known.hii_handle == hii_handle_ &&
+           (known.name == named.name || known.name.empty());
+  });
+  if (!index) return AddVariable(std::move(named));
+  *Variables()[*index] = std::move(named);
+  return *index;
+}
+
+void VariableStores::PlaceInScratchVariable(CONTROL_RECORD& control) {
+  const auto index = FindVariable(form_set_, [&](uint32_t, const VARIABLE_RECORD& known) {
+    return known.hii_handle == hii_handle_ && known.name == kScratchName && known.Has(kVariableNoStorage);
+  });
+  control.variable = index ? *index
+                           : AddVariable({.guid = form_set_,
+                                          .name = std::u16string(kScratchName),
+                                          .flags = kVariableNoStorage | kVariableNeverWritten,
+                                          .hii_handle = hii_handle_});
+  control.offset = scratch_used_;
+  scratch_used_ += std::max(WidestValue(control), control.standard_default.size());
+  Variables()[control.variable]->size = scratch_used_;
+}
+
+}  // namespace engine
