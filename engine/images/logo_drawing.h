@@ -51,7 +51,7 @@ inline PixelSize LastImageScreenSize;
 
 enum class ModeSwitch : bool { kNever, kWhenTooLarge };
 
-// Draws a BMP or JPEG file; `size` receives the size it was drawn at. A picture that is larger than the
+// Draws a BMP or JPEG file; `size` receives its size before any scaling. A picture that is larger than the
 // screen and not scaled is left out, which is no error.
 EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_switch, PixelSize& size);
 

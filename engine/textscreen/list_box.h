@@ -51,6 +51,7 @@ class LIST_BOX : public POPUP_WINDOW {
 
  private:
   void ChooseSize(int least_text_columns);
+  std::u16string ItemText(size_t index) const;
   size_t VisibleCount() const;
   size_t WindowSize() const;
   bool HasScrollBar() const { return VisibleCount() > WindowSize(); }

@@ -32,6 +32,10 @@ class MESSAGE_BOX : public POPUP_WINDOW {
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(ACTION_INPUT& input) override;
 
+  // Shows the box until a button is chosen, and returns its index. Returns nothing when `ends_box` has
+  // said so of a key first.
+  std::optional<uint8_t> Run(const std::function<bool(const ACTION_INPUT&)>& ends_box = nullptr);
+
   // The box keeps its size.
   void SetMessage(std::u16string message) { message_.SetText(std::move(message)); }
   void SetLegend(std::u16string legend) { legend_ = std::move(legend); }
@@ -44,7 +48,6 @@ class MESSAGE_BOX : public POPUP_WINDOW {
 
  private:
   void ChooseSize(std::u16string_view message);
-  int ButtonColumn(size_t index, int label_columns) const;
   void DrawButtons() const;
   void DrawProgress() const;
 

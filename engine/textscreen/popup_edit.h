@@ -38,7 +38,7 @@ class POPUP_EDIT : public POPUP_WINDOW {
 
  protected:
   void SetMaximum(size_t maximum);
-  size_t maximum() const { return maximum_; }
+  size_t maximum() const { return maximum_.value_or(0); }
 
   // The text, or as many mask characters.
   std::u16string ShownText() const;
@@ -52,7 +52,7 @@ class POPUP_EDIT : public POPUP_WINDOW {
   void Undo();
 
   EditStyle style_ = EditStyle::kPlain;
-  size_t maximum_ = SIZE_MAX;
+  std::optional<size_t> maximum_;
   std::u16string text_;
   std::u16string undo_text_;  // holds the text from before the first change, while editing
   struct {

@@ -29,14 +29,16 @@ class POPUP_WINDOW : public CONTROL {
 
   // Keeps a copy of the screen as it is now.
   void SaveBackground() { background_screen_ = SaveScreen(); }
+  bool has_background() const { return background_screen_ != nullptr; }
+
+  // The window then stays on the screen when it is destroyed.
+  void ForgetBackground() { background_screen_.reset(); }
 
   // Takes the window off the screen buffer without flushing, provided that it saved the background.
   void Erase();
 
  protected:
   const std::optional<std::u16string>& title() const { return title_; }
-  bool has_background() const { return background_screen_ != nullptr; }
-  void ForgetBackground() { background_screen_.reset(); }
 
   // Draws " text " in the middle of one of the frame's lines.
   void DrawCaption(int row, std::u16string_view text) const;

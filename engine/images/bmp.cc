@@ -1,0 +1,101 @@
+#include "engine/images/bmp.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr uint16_t kSignature = 'B' | 'M' << 8;
+constexpr uint32_t kUncompressed = 0;
+constexpr size_t kRowAlignment = 4;
+
+// The palette follows this header.
+struct [[gnu::packed]] BmpHeader {
+  uint16_t signature = kSignature;
+  uint32_t file_size = 0;
+  uint32_t reserved = 0;
+  uint32_t pixel_offset = 0;
+  uint32_t info_size = 40;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t planes = 1;
+  uint16_t bits_per_pixel = 24;
+  uint32_t compression = kUncompressed;
+  uint32_t pixel_data_size = 0;
+  uint32_t resolution_and_colour_counts[4] = {};
+
+  size_t RowSize() const { return (size_t{width} * bits_per_pixel + 7) / 8; }
+  size_t RowStride() const { return (RowSize() + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
+};
+static_assert(sizeof(BmpHeader) == 54);
+
+bool IsSupportedDepth(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
+
+Pixel PixelFrom(ByteSpan bytes) { return {bytes[0], bytes[1], bytes[2], 0}; }
+
+// Fails for a palette entry that lies beyond the file.
+bool DecodeRow(ByteSpan row, size_t bits, ByteSpan palette, std::span<Pixel> pixels) {
+  for (size_t x = 0; x < pixels.size(); ++x) {
+    const ByteSpan bytes = row.subspan(x * bits / 8);
+    if (bits > 8) {
+      pixels[x] = PixelFrom(bytes);
+      continue;
+    }
+    const size_t index = bytes[0] >> (8 - bits - x * bits % 8) & ((1u << bits) - 1);
+    if (index >= palette.size() / sizeof(Pixel)) return false;
+    pixels[x] = PixelFrom(palette.subspan(index * sizeof(Pixel)));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool HasBmpSignature(ByteSpan file) { return ByteReader(file).U16() == kSignature; }
+
+EFI_STATUS ConvertBmpToPixels(ByteSpan file, PixelImage& image) {
+  ByteReader in(file);
+  const auto header = in.Read<BmpHeader>();
+  if (!in.ok() || header.signature != kSignature || header.compression != kUncompressed ||
+      !IsSupportedDepth(header.bits_per_pixel) || !PixelImage::IsValidSize(header.width, header.height)) {
+    return EFI_UNSUPPORTED;
+  }
+  const ByteSpan palette = in.Rest();
+  const size_t stride = header.RowStride();
+  const ByteSpan rows = in.Seek(header.pixel_offset).Bytes(stride * (header.height - 1) + header.RowSize());
+  if (!in.ok()) return EFI_UNSUPPORTED;
+
+  auto pixels = PixelImage::Allocate(header.width, header.height);
+  if (!pixels) return EFI_OUT_OF_RESOURCES;
+  for (size_t y = 0; y < header.height; ++y) {
+    const ByteSpan row = rows.subspan((header.height - 1 - y) * stride);  // the bottom row comes first
+    if (!DecodeRow(row, header.bits_per_pixel, palette, pixels->row(y))) return EFI_UNSUPPORTED;
+  }
+  image = std::move(*pixels);
+  return EFI_SUCCESS;
+}
+
+std::optional<uefi::Buffer> ConvertPixelsToBmp(const PixelImage& image, size_t least_size) {
+  BmpHeader header = {.pixel_offset = sizeof(BmpHeader),
+                      .width = static_cast<uint32_t>(image.width()),
+                      .height = static_cast<uint32_t>(image.height())};
+  const size_t stride = header.RowStride();
+  header.pixel_data_size = static_cast<uint32_t>(stride * image.height());
+  header.file_size = header.pixel_offset + header.pixel_data_size;
+
+  auto file = uefi::Buffer::Allocate(std::max(sizeof(header) + stride * image.height(), least_size));
+  if (!file) return std::nullopt;
+  uefi::StoreBytes(*file, 0, BytesOf(header));
+  for (size_t y = 0; y < image.height(); ++y) {
+    uint8_t* out = file->data() + header.pixel_offset + (image.height() - 1 - y) * stride;
+    for (const Pixel& pixel : image.row(y)) {
+      *out++ = pixel.Blue;
+      *out++ = pixel.Green;
+      *out++ = pixel.Red;
+    }
+  }
+  return file;
+}
+
+}  // namespace engine

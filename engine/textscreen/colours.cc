@@ -1,0 +1,91 @@
+#include "engine/textscreen/colours.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/core/hooks.h"
+
+namespace engine {
+namespace {
+
+ControlColours default_colours = {
+    .background = kOnLightGrey,
+    .foreground = kTextDarkGrey,
+    .current_background = kOnLightGrey,
+    .current_foreground = kTextBlue,
+    .focused_background = kOnLightGrey,
+    .focused_foreground = kTextWhite,
+    .normal_background = kOnLightGrey,
+    .normal_foreground = kTextBlue,
+    .prompt_background = kOnLightGrey,
+    .focused_prompt = kTextWhite,
+    .normal_prompt = kTextBlue,
+    .editing_background = kOnBlue,
+    .editing_foreground = kTextWhite,
+    .popup_foreground = kTextWhite,
+    .popup_background = kOnBlue,
+};
+
+constexpr std::u16string_view kSequenceStart = u"\x1b[";
+constexpr size_t kMaxSequenceLength = 11;
+constexpr Attribute kBrightBit = 0x08;
+constexpr int kBackgroundShift = 4;
+
+// The ANSI codes of the eight colours, in UEFI's order.
+using ColourCodes = std::array<uint8_t, 8>;
+constexpr ColourCodes kForegroundCodes = {30, 34, 32, 36, 31, 35, 33, 37};
+constexpr ColourCodes kBackgroundCodes = {40, 44, 42, 46, 41, 45, 43, 47};
+
+// An unknown code is black.
+Attribute ColourNumber(const ColourCodes& codes, uint8_t code) {
+  const auto found = std::find(codes.begin(), codes.end(), code);
+  return found == codes.end() ? 0 : static_cast<Attribute>(found - codes.begin());
+}
+
+}  // namespace
+
+ControlColours GetControlColors() { return CallHookWithArgs(HOOK_GET_CONTROL_COLORS); }
+
+ControlColours GetDefaultColors() { return default_colours; }
+
+ScopedDefaultColours::ScopedDefaultColours(const ControlColours& colours)
+    : previous_(std::exchange(default_colours, colours)) {}
+
+ScopedDefaultColours::~ScopedDefaultColours() { default_colours = previous_; }
+
+Attribute ColourSequence::ApplyTo(Attribute base) const {
+  int result = base;
+  if (background) {
+    result = (result & kForegroundMask) | ColourNumber(kBackgroundCodes, *background) << kBackgroundShift;
+  }
+  if (foreground) result = (result & kBackgroundMask) | ColourNumber(kForegroundCodes, *foreground);
+  if (intensity) result = (result & ~kBrightBit) | (*intensity != 0 ? kBrightBit : 0);
+  return static_cast<Attribute>(result);
+}
+
+std::optional<ColourSequence> ParseAnsiColorSequence(std::u16string_view text) {
+  if (!text.starts_with(kSequenceStart)) return std::nullopt;
+
+  ColourSequence sequence;
+  std::optional<uint8_t> number;
+  int separators = 0;
+  for (size_t i = kSequenceStart.size(); i < std::min(text.size(), kMaxSequenceLength); ++i) {
+    const char16_t character = text[i];
+    if (character == u'm') {
+      sequence.background = number;
+      sequence.length = i + 1;
+      return sequence;
+    }
+    if (character == u';') {
+      ++separators;
+      if (separators == 1) sequence.intensity = std::exchange(number, std::nullopt);
+      if (separators == 2) sequence.foreground = std::exchange(number, std::nullopt);
+    } else {
+      number = static_cast<uint8_t>(number.value_or(0) * 10 + (character - u'0'));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/textscreen/control.h"
+
+#include <algorithm>
+
+#include "engine/ifr/question.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/textscreen/text_layout.h"
+
+namespace engine {
+
+bool RefreshCountdown::Tick() {
+  if (period_ == 0 || --left_ != 0) return false;
+  left_ = period_;
+  return true;
+}
+
+const CONTROL_RECORD& CONTROL::NoRecord() {
+  static const CONTROL_RECORD kNone;
+  return kNone;
+}
+
+EFI_STATUS CONTROL::Initialize(const CONTROL_RECORD& record) {
+  if (!record.question || !record.Has(kControlVisible)) return EFI_UNSUPPORTED;
+  record_ = &record;
+  return EFI_SUCCESS;
+}
+
+void CONTROL::SetDimensions(int width, int height) {
+  area_.width = width;
+  area_.height = height;
+}
+
+void CONTROL::SetPosition(int column, int row) {
+  area_.column = column;
+  area_.row = row;
+}
+
+void CONTROL::SetAttributes(Attribute foreground, Attribute background) {
+  if (foreground != 0) foreground_ = foreground;
+  if (background != 0) background_ = background;
+}
+
+std::optional<int> GetPromptHeight(const CONTROL_RECORD& record, const FRAME_LAYOUT& frame) {
+  const auto prompt = GetHiiString(record.hii_handle, GetQuestionPrompt(record.question));
+  if (!prompt) return std::nullopt;
+  const auto lines = SplitTextIntoLines(*prompt, frame.area.width - CurrentFrameStyle().margin);
+  return std::max(static_cast<int>(lines.size()), 1);
+}
+
+}  // namespace engine
