@@ -174,7 +174,8 @@ bool BaselineJpegDecoder::Decode(PixelImage& image) const {
       unit.Store(image, left, top);
 
       ++units;
-      if (restart_interval_ != 0 && units % restart_interval_ == 0 && bits.SkipRestartMarker()) predictors = {};
+      if (restart_interval_ != 0 && units % restart_interval_ == 0 && bits.SkipRestartMarker())
+        predictors = {};
     }
   }
   return true;
@@ -202,8 +203,9 @@ void InverseDct8x8(std::span<int16_t> values, size_t stride) {
   const int64_t all = times(x[1] + x[3] + x[5] + x[7], kSecant4);
   const int64_t odd_outer = times(x[1] + x[3] + all, kSecant2);
   const int64_t odd_inner = times(x[1] + x[3] - all, kSecant6);
-  const std::array odd = {times(x[1] + centre + odd_outer, kSecant1), times(x[1] - centre + odd_inner, kSecant3),
-                          times(x[1] - centre - odd_inner, kSecant5), times(x[1] + centre - odd_outer, kSecant7)};
+  const std::array odd = {
+      times(x[1] + centre + odd_outer, kSecant1), times(x[1] - centre + odd_inner, kSecant3),
+      times(x[1] - centre - odd_inner, kSecant5), times(x[1] + centre - odd_outer, kSecant7)};
 
   for (size_t i = 0; i < even.size(); ++i) {
     values[i * stride] = static_cast<int16_t>((even[i] + odd[i]) >> 1);

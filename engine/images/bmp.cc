@@ -31,7 +31,9 @@ struct [[gnu::packed]] BmpHeader {
 };
 static_assert(sizeof(BmpHeader) == 54);
 
-bool IsSupportedDepth(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
+bool IsSupportedDepth(uint16_t bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
+}
 
 Pixel PixelFrom(ByteSpan bytes) { return {bytes[0], bytes[1], bytes[2], 0}; }
 

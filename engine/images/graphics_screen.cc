@@ -52,7 +52,8 @@ void SetNearestGraphicsMode(PixelSize wanted) {
 
 void FillGraphicsRect(const PixelRect& area, Pixel colour) {
   if (!GraphicsOutput || area.width == 0 || area.height == 0) return;
-  GraphicsOutput->Blt(GraphicsOutput, &colour, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height, 0);
+  GraphicsOutput->Blt(GraphicsOutput, &colour, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height,
+                      0);
 }
 
 void ClearGraphicsScreen() { FillGraphicsRect(WholeScreen(), Pixel{}); }

@@ -81,7 +81,8 @@ KeyAction ACTION_INPUT::Meaning() const {
 
 bool ACTION_INPUT::Matches(const POST_HOT_KEY& hot_key) const {
   const KEY_RECORD* pending = key();
-  return pending && pending->Key.ScanCode == hot_key.scan_code && pending->Key.UnicodeChar == hot_key.character &&
+  return pending && pending->Key.ScanCode == hot_key.scan_code &&
+         pending->Key.UnicodeChar == hot_key.character &&
          MatchShiftState(pending->KeyState.KeyShiftState, hot_key.shift_state);
 }
 

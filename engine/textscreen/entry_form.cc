@@ -99,7 +99,8 @@ class EntryForm {
   void Draw() {
     window_.Draw();
     for (size_t i = 0; i < edits_.size(); ++i) {
-      edits_[i]->SetPosition(window_.area().column + field_column_, window_.area().row + 1 + static_cast<int>(i));
+      edits_[i]->SetPosition(window_.area().column + field_column_,
+                             window_.area().row + 1 + static_cast<int>(i));
       edits_[i]->SetFocus(i == current_);
       edits_[i]->Draw();
     }

@@ -72,7 +72,9 @@ std::u16string LIST_BOX::ItemText(size_t index) const {
   return IsSeparator(items_[index]) ? u"" : GetHiiString(strings_, items_[index].text).value_or(u"");
 }
 
-size_t LIST_BOX::VisibleCount() const { return std::find_if(items_.begin(), items_.end(), IsHidden) - items_.begin(); }
+size_t LIST_BOX::VisibleCount() const {
+  return std::find_if(items_.begin(), items_.end(), IsHidden) - items_.begin();
+}
 
 size_t LIST_BOX::WindowSize() const { return std::max(area_.height - 2, 1); }
 
@@ -125,7 +127,9 @@ void LIST_BOX::DrawScrollBar() const {
   const int thumb_top = track_top + static_cast<int>(WindowSize() * first_shown_ / VisibleCount());
   const int thumb_end = track_top + static_cast<int>(WindowSize() * last_shown / VisibleCount());
 
-  const auto draw = [this](int row, char16_t mark) { DrawText(area_.right() - 1, row, {&mark, 1}, attribute()); };
+  const auto draw = [this](int row, char16_t mark) {
+    DrawText(area_.right() - 1, row, {&mark, 1}, attribute());
+  };
   draw(area_.row + 1, kArrowUp);
   for (int row = track_top; row < area_.bottom() - 1; ++row) {
     draw(row, row >= thumb_top && row < thumb_end ? kFullBlock : kLightShade);

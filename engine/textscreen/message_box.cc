@@ -25,8 +25,8 @@ constexpr Attribute kSelectedButton = kTextWhite | kOnBlack;
 
 Attribute SchemeAttribute(uint8_t scheme) {
   constexpr Attribute kSchemes[] = {
-      kTextWhite | kOnBlue,  kTextBlue | kOnLightGrey, kTextWhite | kOnBlue,      kTextWhite | kOnGreen,
-      kTextWhite | kOnRed,   kTextWhite | kOnRed,      kTextWhite | kOnLightGrey, kTextWhite | kOnLightGrey,
+      kTextWhite | kOnBlue, kTextBlue | kOnLightGrey, kTextWhite | kOnBlue,      kTextWhite | kOnGreen,
+      kTextWhite | kOnRed,  kTextWhite | kOnRed,      kTextWhite | kOnLightGrey, kTextWhite | kOnLightGrey,
   };
   return kSchemes[scheme < std::size(kSchemes) ? scheme : 0];
 }
@@ -66,7 +66,8 @@ int ProgressBlocks(int percent, int columns) {
 
 }  // namespace
 
-MESSAGE_BOX::MESSAGE_BOX(Contents contents) : kind_(ButtonsOf(contents.kind)), legend_(std::move(contents.legend)) {
+MESSAGE_BOX::MESSAGE_BOX(Contents contents)
+    : kind_(ButtonsOf(contents.kind)), legend_(std::move(contents.legend)) {
   const Attribute colours = SchemeAttribute(contents.colour_scheme);
   SetAttributes(colours & kForegroundMask, colours & kBackgroundMask);
   SetTitle(std::move(contents.title));

@@ -34,7 +34,8 @@ POPUP_EDIT::~POPUP_EDIT() {
 }
 
 EFI_STATUS POPUP_EDIT::Initialize(const CONTROL_RECORD& record) {
-  return Initialize(record, GetHiiString(record.hii_handle, GetQuestionPrompt(record.question)).value_or(u""));
+  return Initialize(record,
+                    GetHiiString(record.hii_handle, GetQuestionPrompt(record.question)).value_or(u""));
 }
 
 EFI_STATUS POPUP_EDIT::Initialize(const CONTROL_RECORD& record, std::u16string title) {
@@ -56,7 +57,9 @@ void POPUP_EDIT::SetMaximum(size_t maximum) {
   Undo();
 }
 
-void POPUP_EDIT::SetText(std::u16string_view text) { AssignSecret(text_, text, maximum_.value_or(text.size())); }
+void POPUP_EDIT::SetText(std::u16string_view text) {
+  AssignSecret(text_, text, maximum_.value_or(text.size()));
+}
 
 std::u16string POPUP_EDIT::ShownText() const {
   return style_ == EditStyle::kMasked ? std::u16string(text_.size(), kMaskCharacter) : text_;

@@ -69,8 +69,8 @@ void POPUP_WINDOW::DrawExtended() const {
   DrawTitle(area_.row - 1);
   int row = area_.bottom() + 1;
   for (const std::u16string_view line : body) {
-    DrawAlignedText(area_.column + 1, area_.right(), row++, Alignment::kCentre, Ellipsize(line, area_.width - 2),
-                    kKeepAttribute);
+    DrawAlignedText(area_.column + 1, area_.right(), row++, Alignment::kCentre,
+                    Ellipsize(line, area_.width - 2), kKeepAttribute);
   }
   MarkRowsChanged(outer.row, outer.bottom());
 }
@@ -78,8 +78,8 @@ void POPUP_WINDOW::DrawExtended() const {
 void POPUP_WINDOW::DrawTitle(int row) const {
   if (!title_) return;
   const IfrOp question = record().question;
-  const bool plain = record().type == ControlType::kOneOf || question.Is(IfrOpcode::kRef) ||
-                     question.Is(IfrOpcode::kString);
+  const bool plain =
+      record().type == ControlType::kOneOf || question.Is(IfrOpcode::kRef) || question.Is(IfrOpcode::kString);
   std::u16string title = plain ? StripEscapeSequences(*title_) : *title_;
 
   if (question.Is(IfrOpcode::kPassword) || question.Is(IfrOpcode::kString)) {

@@ -40,7 +40,8 @@ MESSAGE_BOX::Contents ContentsOf(const MessageBoxRequest& request) {
                                     .kind = BoxKind{request.kind},
                                     .colour_scheme = static_cast<uint8_t>(request.scheme)};
   if (request.legend) contents.legend = request.legend;
-  for (const EFI_STRING_ID label : std::span(request.buttons, std::min(request.button_count, kMaxCallerButtons))) {
+  for (const EFI_STRING_ID label :
+       std::span(request.buttons, std::min(request.button_count, kMaxCallerButtons))) {
     contents.buttons.push_back(OwnString(label));
   }
   return contents;
@@ -92,7 +93,8 @@ void CloseTimedBox(const MESSAGE_BOX* box) {
 
 EFI_STATUS ShowTextMessageBox(std::u16string_view title, std::u16string_view message, BoxKind kind,
                               uint8_t* selection) {
-  const auto box = NewMessageBox({.title = std::u16string(title), .message = std::u16string(message), .kind = kind});
+  const auto box =
+      NewMessageBox({.title = std::u16string(title), .message = std::u16string(message), .kind = kind});
   if (!box) return EFI_OUT_OF_RESOURCES;
   const uint8_t answer = *box->Run();
   if (selection) *selection = answer;
@@ -147,7 +149,8 @@ EFI_STATUS ShowTextBox(std::u16string_view title, std::u16string_view message, u
 
   uefi::Event timer = uefi::Event::Timer([closing = box.get()] { CloseTimedBox(closing); });
   if (!timer) return EFI_OUT_OF_RESOURCES;
-  if (const EFI_STATUS status = timer.StartOnce(uefi::Seconds(timeout_seconds)); EFI_ERROR(status)) return status;
+  if (const EFI_STATUS status = timer.StartOnce(uefi::Seconds(timeout_seconds)); EFI_ERROR(status))
+    return status;
   if (event) *event = timer.get();
   timed_boxes.push_back({std::move(box), std::move(timer)});
   return EFI_SUCCESS;

@@ -26,7 +26,8 @@ bool AreAlike(const POST_MENU_ITEM& a, const POST_MENU_ITEM& b) {
 // The list shows a copy of the caller's items, since the items' callbacks may change them at any time.
 class PostMenu {
  public:
-  PostMenu(POST_MENU_RECORD texts, std::span<POST_MENU_ITEM> items) : texts_(std::move(texts)), items_(items) {
+  PostMenu(POST_MENU_RECORD texts, std::span<POST_MENU_ITEM> items)
+      : texts_(std::move(texts)), items_(items) {
     list_.SetCallback([this](const ObjectEvent& event) {
       if (const auto* selected = std::get_if<Selected>(&event)) chosen_ = selected->index;
       if (std::holds_alternative<Cancelled>(event)) result_ = EFI_ABORTED;
@@ -88,7 +89,8 @@ class PostMenu {
   }
 
   void Refresh() {
-    if (std::equal(items_.begin(), items_.end(), listed_items_.begin(), AreAlike) && Title() == listed_title_) return;
+    if (std::equal(items_.begin(), items_.end(), listed_items_.begin(), AreAlike) && Title() == listed_title_)
+      return;
 
     const uint16_t highlighted = caller_indexes_[list_.highlighted()];
     list_.Erase();

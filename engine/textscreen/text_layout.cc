@@ -35,9 +35,7 @@ void RememberColorSequence(std::u16string_view line, std::u16string_view& carrie
 
 }  // namespace
 
-int TextColumns(std::u16string_view text) {
-  return static_cast<int>(GetTextColumns(text));
-}
+int TextColumns(std::u16string_view text) { return static_cast<int>(GetTextColumns(text)); }
 
 bool IsWideCharacter(char16_t character) { return CharacterColumns(character) == 2; }
 

@@ -26,13 +26,14 @@ class SkiaImageDecoder : public ImageDecoder {
 
   bool onDecode(ByteSpan file, SkBitmap& bitmap) const override {
     // The codec owns the stream, also when it cannot be made.
-    const std::unique_ptr<SkCodec> codec(SkCodec::NewFromStream(new SkMemoryStream(file.data(), file.size())));
+    const std::unique_ptr<SkCodec> codec(
+        SkCodec::NewFromStream(new SkMemoryStream(file.data(), file.size())));
     if (!codec || codec->getEncodedFormat() != format_) return false;
 
     const SkImageInfo& source = codec->getInfo();
-    const SkImageInfo wanted = SkImageInfo::MakeN32(source.width(), source.height(),
-                                                    source.isOpaque() ? kOpaque_SkAlphaType : kPremul_SkAlphaType,
-                                                    source.profileType());
+    const SkImageInfo wanted = SkImageInfo::MakeN32(
+        source.width(), source.height(), source.isOpaque() ? kOpaque_SkAlphaType : kPremul_SkAlphaType,
+        source.profileType());
     return bitmap.tryAllocPixels(wanted) &&
            codec->getPixels(wanted, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
   }
