@@ -56,11 +56,11 @@ ScopedDefaultColours::~ScopedDefaultColours() { default_colours = previous_; }
 
 Attribute ColourSequence::ApplyTo(Attribute base) const {
   int result = base;
-  if (background) {
-    result = (result & kForegroundMask) | ColourNumber(kBackgroundCodes, *background) << kBackgroundShift;
+  if (background != kAbsent) {
+    result = (result & kForegroundMask) | ColourNumber(kBackgroundCodes, background) << kBackgroundShift;
   }
-  if (foreground) result = (result & kBackgroundMask) | ColourNumber(kForegroundCodes, *foreground);
-  if (intensity) result = (result & ~kBrightBit) | (*intensity != 0 ? kBrightBit : 0);
+  if (foreground != kAbsent) result = (result & kBackgroundMask) | ColourNumber(kForegroundCodes, foreground);
+  if (intensity != kAbsent) result = (result & ~kBrightBit) | (intensity != 0 ? kBrightBit : 0);
   return static_cast<Attribute>(result);
 }
 
@@ -68,7 +68,7 @@ std::optional<ColourSequence> ParseAnsiColorSequence(std::u16string_view text) {
   if (!text.starts_with(kSequenceStart)) return std::nullopt;
 
   ColourSequence sequence;
-  std::optional<uint8_t> number;
+  uint8_t number = ColourSequence::kAbsent;
   int separators = 0;
   for (size_t i = kSequenceStart.size(); i < std::min(text.size(), kMaxSequenceLength); ++i) {
     const char16_t character = text[i];
@@ -79,10 +79,11 @@ std::optional<ColourSequence> ParseAnsiColorSequence(std::u16string_view text) {
     }
     if (character == u';') {
       ++separators;
-      if (separators == 1) sequence.intensity = std::exchange(number, std::nullopt);
-      if (separators == 2) sequence.foreground = std::exchange(number, std::nullopt);
+      if (separators == 1) sequence.intensity = std::exchange(number, ColourSequence::kAbsent);
+      if (separators == 2) sequence.foreground = std::exchange(number, ColourSequence::kAbsent);
     } else {
-      number = static_cast<uint8_t>(number.value_or(0) * 10 + (character - u'0'));
+      const int tens = number == ColourSequence::kAbsent ? 0 : number * 10;
+      number = static_cast<uint8_t>(tens + (character - u'0'));
     }
   }
   return std::nullopt;

@@ -65,10 +65,12 @@ class ScopedDefaultColours {
 
 // ESC [ intensity ; foreground ; background m. The last number is always the background.
 struct ColourSequence {
+  static constexpr uint8_t kAbsent = 0xFF;
+
   size_t length = 0;  // in characters, from the ESC to the 'm'
-  std::optional<uint8_t> intensity;
-  std::optional<uint8_t> foreground;
-  std::optional<uint8_t> background;
+  uint8_t intensity = kAbsent;
+  uint8_t foreground = kAbsent;
+  uint8_t background = kAbsent;
 
   // `base` with the parts replaced that the sequence gives.
   Attribute ApplyTo(Attribute base) const;
