@@ -29,7 +29,9 @@ Firmware::Firmware()
       images(tables.system),
       keyboard(tables.system, processor),
       text(tables.system),
-      volume(kMainVolumeName) {}
+      volume(kMainVolumeName),
+      strings(hii),
+      routing(hii) {}
 
 Firmware::~Firmware() = default;
 

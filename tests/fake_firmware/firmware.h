@@ -3,11 +3,16 @@
 #pragma once
 
 #include "tests/fake_firmware/bytes.h"
+#include "tests/fake_firmware/collation.h"
+#include "tests/fake_firmware/config_routing.h"
 #include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/display.h"
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/hardware.h"
+#include "tests/fake_firmware/hii_database.h"
+#include "tests/fake_firmware/hii_font.h"
+#include "tests/fake_firmware/hii_strings.h"
 #include "tests/fake_firmware/images.h"
 #include "tests/fake_firmware/keyboard.h"
 #include "tests/fake_firmware/machine.h"
@@ -50,6 +55,11 @@ struct Firmware {
   TextConsole text;
   Display display;
   Volume volume;
+  HiiDatabase hii;
+  HiiStrings strings;
+  HiiFont font;
+  ConfigRouting routing;
+  Collation collation;
 };
 
 }  // namespace fake

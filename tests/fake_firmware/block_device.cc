@@ -1,0 +1,73 @@
+#include "tests/fake_firmware/block_device.h"
+
+#include <algorithm>
+
+#include "tests/fake_firmware/bytes.h"
+#include "tests/fake_firmware/events.h"
+#include "tests/fake_firmware/handles.h"
+#include "uefi/handles.h"
+
+namespace fake {
+
+BlockDevice::BlockDevice(const uefi::DevicePath& path, uint64_t bytes)
+    : media{.MediaId = 1,
+            .RemovableMedia = path.Find(MESSAGING_DEVICE_PATH, MSG_USB_DP).has_value(),
+            .MediaPresent = true,
+            .LogicalPartition = path.Find(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP).has_value(),
+            .BlockSize = kBlockSize,
+            .LastBlock = bytes / kBlockSize - 1} {
+  constexpr uint64_t kFirstRevision = 0x10000;
+  Revision = kFirstRevision;
+  Media = &media;
+  Reset = kAlways<EFI_SUCCESS>;
+  ReadBlocks = uefi::Method<&BlockDevice::Read>;
+  WriteBlocks = uefi::Method<&BlockDevice::Write>;
+  FlushBlocks = kAlways<EFI_SUCCESS>;
+  handle_ = Handles::Instance().AddPath(path);
+  Handles::Instance().Add<EFI_BLOCK_IO_PROTOCOL>(this, handle_);
+}
+
+void BlockDevice::Unplug() {
+  media.MediaPresent = false;
+  Handles::Instance().RemoveHandle(handle_);
+}
+
+EFI_STATUS BlockDevice::ReadError() const {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "reading a drive");
+  return media.MediaPresent ? read_status : EFI_NO_MEDIA;
+}
+
+EFI_STATUS BlockDevice::WriteError() const {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "writing a drive");
+  if (!media.MediaPresent) return EFI_NO_MEDIA;
+  return media.ReadOnly ? EFI_WRITE_PROTECTED : write_status;
+}
+
+EFI_STATUS BlockDevice::CheckRange(uint32_t media_id, EFI_LBA first, size_t size, const void* buffer) const {
+  if (media_id != media.MediaId) return EFI_MEDIA_CHANGED;
+  if (size % media.BlockSize != 0) return EFI_BAD_BUFFER_SIZE;
+  const bool inside = first <= media.LastBlock && size / media.BlockSize <= media.LastBlock - first + 1;
+  return buffer && inside ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+}
+
+EFI_STATUS BlockDevice::Read(uint32_t media_id, EFI_LBA first, size_t size, void* buffer) {
+  if (const EFI_STATUS error = ReadError()) return error;
+  if (const EFI_STATUS error = CheckRange(media_id, first, size, buffer)) return error;
+  for (size_t done = 0; done < size; done += media.BlockSize, ++first) {
+    ByteVector block = blocks.contains(first) ? blocks[first] : ByteVector{};
+    block.resize(media.BlockSize);
+    std::ranges::copy(block, static_cast<uint8_t*>(buffer) + done);
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS BlockDevice::Write(uint32_t media_id, EFI_LBA first, size_t size, const void* buffer) {
+  if (const EFI_STATUS error = WriteError()) return error;
+  if (const EFI_STATUS error = CheckRange(media_id, first, size, buffer)) return error;
+  for (size_t done = 0; done < size; done += media.BlockSize) {
+    blocks[first++] = BytesAt(static_cast<const uint8_t*>(buffer) + done, media.BlockSize);
+  }
+  return EFI_SUCCESS;
+}
+
+}  // namespace fake
