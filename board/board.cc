@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include "board/console/console.h"
+#include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
 
 namespace board {
@@ -9,6 +10,7 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   // A service may rely on those above it.
   InstallConsoleServices();
   InstallPointerService();
+  InstallPictureService();
 }
 
 }  // namespace board

@@ -72,7 +72,20 @@ add_custom_command(
   COMMENT "Packing the setup data")
 add_to_volume(${DRIVER_FILE} ${SETUP_DATA_SECTION} ${GENERATED}/setup_data.bin)
 
-# Pictures.
+# Pictures. The packer renders only what has changed, and leaves the headers of unchanged sections alone.
+file(GLOB_RECURSE drawings CONFIGURE_DEPENDS ${RESOURCES}/pictures/*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESOURCES}/pictures/pictures.txt)
+file(STRINGS ${RESOURCES}/pictures/pictures.txt picture_headers REGEX "^\\[")
+list(TRANSFORM picture_headers REPLACE "^\\[([a-z_]+)\\].*" "${GENERATED}/pictures/\\1.h")
+set(picture_package ${GENERATED}/pictures/files/CC5840D2-D8EA-459E-BAF4-349AC710EBBE.bin)
+add_custom_command(
+  OUTPUT ${picture_package}
+  BYPRODUCTS ${picture_headers}
+  COMMAND ${PYTHON} ${TOOLS}/pack_pictures.py ${RESOURCES}/pictures ${GENERATED}/pictures
+  DEPENDS ${drawings} ${TOOLS}/pack_pictures.py ${CMAKE_SOURCE_DIR}/ui/theme.h
+  COMMENT "Packing the pictures")
+list(APPEND generated_headers ${picture_package})
+add_folder_to_volume(${GENERATED}/pictures/files ${picture_package})
 
 add_custom_target(generated_code DEPENDS ${generated_sources} ${generated_headers})
 add_custom_target(resources DEPENDS ${volume_inputs})

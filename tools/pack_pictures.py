@@ -3,7 +3,7 @@
 usage: pack_pictures.py PICTURE_FOLDER OUTPUT_FOLDER
 
 OUTPUT_FOLDER gets a header for each section, and in files/ the firmware files, named GUID.EXTENSION:
-the package, and each picture that is a file of its own. board/pictures/picture_package.h describes the package.
+the package, and each picture that is a file of its own. board/pictures/ reads the package.
 """
 
 import hashlib

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/pictures/picture_service.h"
 #include "tests/support/paths.h"
 #include "ui/core/application.h"
 #include "ui/text/text_label.h"
@@ -40,6 +41,7 @@ void CollectTexts(ui::CView& view, ui::Rect clip, bool opaque, std::vector<Visib
 
 ui::CView& OpenScreen(fake::Firmware& firmware) {
   firmware.volume.Load(fake::ReadHostFile(fake::BuildPath("resources.fv")));
+  board::InstallPictureService();
   if (EFI_ERROR(ui::GetUiScreen().Open())) std::abort();
   return ui::GetUiScreen().GetContentView();
 }

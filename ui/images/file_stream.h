@@ -13,7 +13,7 @@ class FILE_STREAM {
  public:
   enum class Origin { kStart, kCurrent, kEnd };
 
-  explicit FILE_STREAM(uefi::Buffer memory) : memory_(std::move(memory)), size_(memory_.size()) {}
+  explicit FILE_STREAM(ByteSpan memory) : memory_(memory), size_(memory_.size()) {}
   FILE_STREAM(uefi::File file, uint64_t size) : file_(std::move(file)), size_(size) {}
 
   uint64_t size() const { return size_; }
@@ -25,7 +25,7 @@ class FILE_STREAM {
   EFI_STATUS ReadStream(MutableByteSpan bytes);
 
  private:
-  uefi::Buffer memory_;
+  ByteSpan memory_;
   uefi::File file_;
   uint64_t size_;
   uint64_t position_ = 0;

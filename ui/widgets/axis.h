@@ -27,10 +27,13 @@ inline int ScaleAlong(Axis axis, int length) {
 // A view's rectangle in its parent.
 inline Rect FrameOf(const CView& view) { return Rect::At(view.GetPosition(), view.GetSize()); }
 
+// Unlike the view's setters, these two tell nobody when nothing changes.
 inline void MoveAlong(Axis axis, CView& view, int position) {
+  if (Along(axis, view.GetPosition()) == position) return;
   axis == Axis::kVertical ? view.SetY(position) : view.SetX(position);
 }
 inline void ResizeAlong(Axis axis, CView& view, int length) {
+  if (Along(axis, view.GetSize()) == length) return;
   axis == Axis::kVertical ? view.SetHeight(length) : view.SetWidth(length);
 }
 inline bool IsAutomaticAlong(Axis axis, const CView& view) {

@@ -23,6 +23,8 @@ class CWidgetRoot : public CUiObject {
 
   void SetGrip(Grip grip) { grip_ = grip; }
   CDragTracker& GetDragTracker() { return drag_tracker_; }
+  // From the press on a widget with Grip::kDrag until the release.
+  bool IsBeingDragged() const { return being_dragged_; }
 
   // The frame: shadow, outline (the view's border flag) and interior (its fill flag).
   void Paint(CLayer& layer) override;
@@ -60,6 +62,7 @@ class CWidgetRoot : public CUiObject {
   Colour outline_colour_ = kTransparent;
   Colour interior_colour_ = kTransparent;
   Grip grip_ = Grip::kNone;
+  bool being_dragged_ = false;
   CDragTracker drag_tracker_;
   CResizeTracker resize_tracker_;
   CFlingScroller fling_scroller_;

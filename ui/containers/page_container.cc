@@ -1,0 +1,194 @@
+#include "ui/containers/page_container.h"
+
+namespace ui {
+namespace {
+
+using engine::KeyAction;
+using Step = CFocusChain::Step;
+
+bool Is(const CView* view, ContainerClass container_class) {
+  const CWidgetBase* widget = WidgetOf(view);
+  return widget && widget->IsOwnedBy(container_class);
+}
+
+// Lets the list around the last widget scroll to it. A page would only start over.
+void OfferEndToAncestors(const CView& view) {
+  for (WeakView above = view.GetParent(); above && !Is(above, ContainerClass::kPage);) {
+    if (above->DispatchKey(KeyAction::kEnd) || !above) return;
+    above = above->GetParent();
+  }
+}
+
+bool MovesVertically(NavigationMode mode) {
+  return mode == NavigationMode::kWrap || mode == NavigationMode::kPassAtEnds;
+}
+
+bool PassesVertical(NavigationMode mode, Direction direction) {
+  return mode == NavigationMode::kPassVertical ||
+         mode == (direction == Direction::kForwards ? NavigationMode::kPassDown : NavigationMode::kPassUp);
+}
+
+}  // namespace
+
+CPageContainer::CPageContainer(CView& parent)
+    : CContainerWidget(parent),
+      transition_(GetView(), {.duration_ms = kSlideMilliseconds,
+                              .interpolator = InterpolateCubic,
+                              .on_step = [this](double progress) { StepTransition(progress); },
+                              .on_end = [this] { EndTransition(); }}) {
+  container_class_ = ContainerClass::kPage;
+}
+
+CPageContainer::~CPageContainer() {
+  if (transition_.IsRunning()) NodeRefreshEnabled = true;
+}
+
+void CPageContainer::ApplyProperties(const PropertyList& properties) {
+  CContainerWidget::ApplyProperties(properties);
+  properties.Read(WIDGET_PROP_NAVIGATION_MODE, mode_);
+  if (const auto period = properties.Get(WIDGET_PROP_TICK_PERIOD))
+    tick_ = GetRepeatTimer().AddView(GetView(), *period);
+  if (const auto clip = properties.Get<bool>(WIDGET_PROP_CLIP_CHILDREN)) {
+    GetView().SetClipChildren(*clip);
+    GetLabelView().SetClipChildren(*clip);
+  }
+}
+
+bool CPageContainer::OnKey(KeyAction key) {
+  return MoveAlongFocusChain(key) || Notify(Gate::kAlways, {NotifyCodeOf(key)}).handled;
+}
+
+bool CPageContainer::MoveAlongFocusChain(KeyAction key) {
+  CFocusChain& chain = GetFocusChain();
+  if (const std::optional<Direction> direction = DirectionOf(key)) {
+    const bool forwards = direction == Direction::kForwards;
+    return Focus(chain.Navigate(forwards ? Step::kNext : Step::kPrevious)) ||
+           Focus(chain.Navigate(forwards ? Step::kFirst : Step::kLast));
+  }
+  if (key == KeyAction::kHome) {
+    chain.FocusFirst();
+    return true;
+  }
+  if (key != KeyAction::kEnd) return false;
+
+  const WeakView last = chain.Navigate(Step::kLastEnabled);
+  if (!Focus(last)) return false;
+  if (last) OfferEndToAncestors(*last);
+  return true;
+}
+
+void CPageContainer::OnEvent(WIDGET_EVENT event) {
+  if (mode_ == NavigationMode::kPassAll || event == WIDGET_EVENT_DROPDOWN_CLOSED) return PassUp(event);
+
+  const bool is_row = mode_ == NavigationMode::kRow;
+  if (event == WIDGET_EVENT_FOCUS_IN) return is_row ? RememberFocusedChild() : RememberAndMarkFocusedChild();
+  if (const std::optional<Direction> direction = DirectionOf(KeyOfEvent(event))) {
+    is_row ? NavigateRow(event, *direction) : Navigate(event, *direction);
+  }
+}
+
+void CPageContainer::Navigate(WIDGET_EVENT event, Direction direction) {
+  if (event == WIDGET_EVENT_NAV_NEXT) return PassUp(event);
+  if ((event == WIDGET_EVENT_NAV_UP || event == WIDGET_EVENT_NAV_DOWN) && !MovesVertically(mode_)) {
+    if (PassesVertical(mode_, direction)) PassUp(event);
+    return;
+  }
+
+  const bool has_ends = mode_ == NavigationMode::kPassAtEnds || mode_ == NavigationMode::kConfined;
+  if (!has_ends || IsTopLevel()) return FocusRound(direction);
+  if (!Focus(FocusableNeighbour(direction)) && mode_ == NavigationMode::kPassAtEnds) PassUp(event);
+}
+
+void CPageContainer::NavigateRow(WIDGET_EVENT event, Direction direction) {
+  if (event == WIDGET_EVENT_NAV_NEXT) return FocusRound(direction);
+  if (event == WIDGET_EVENT_NAV_UP || event == WIDGET_EVENT_NAV_DOWN) return;
+  if (!Focus(FocusableNeighbour(direction))) PassUp(event);
+}
+
+bool CPageContainer::IsTopLevel() const {
+  for (const CView* above = GetView().GetParent(); above; above = above->GetParent()) {
+    if (WidgetOf(above)) return false;
+  }
+  return true;
+}
+
+void CPageContainer::StartSlideIn() {
+  fading_ = false;
+  GetView().SetAlpha(kOpaque);
+  StartTransition();
+}
+
+void CPageContainer::StartFadeOut() {
+  fading_ = true;
+  GetView().SetVisible(true);
+  StartTransition();
+}
+
+void CPageContainer::StartTransition() {
+  if (!home_) home_ = GetView().GetPosition();
+  StepTransition(0);
+  transition_.Start();
+  NodeRefreshEnabled = false;
+}
+
+void CPageContainer::StepTransition(double progress) {
+  if (fading_) return GetView().SetAlpha(Tween(kOpaque, 0, progress));
+  GetView().SetPosition(Tween(*home_ + Point{GetView().GetWidth(), 0}, *home_, progress));
+}
+
+void CPageContainer::EndTransition() {
+  if (fading_) {
+    GetView().SetAlpha(kOpaque);
+    GetView().SetVisible(false);
+  }
+  NodeRefreshEnabled = true;
+}
+
+CVelkSetupPageContainer::CVelkSetupPageContainer(CView& parent) : CPageContainer(parent) {
+  container_class_ = ContainerClass::kVelkSetupPage;
+}
+
+void CVelkSetupPageContainer::OnEvent(WIDGET_EVENT event) {
+  if (event == WIDGET_EVENT_NAV_LEFT || event == WIDGET_EVENT_NAV_RIGHT) {
+    SendToTabStrip(*KeyOfEvent(event));
+  } else if (event == WIDGET_EVENT_NAV_NEXT) {
+    PassUp(event);
+  } else if (event == WIDGET_EVENT_FOCUS_IN) {
+    RememberAndMarkFocusedChild();
+    ReportPageFocus();
+  }
+}
+
+void CVelkSetupPageContainer::SendToTabStrip(KeyAction key) {
+  for (CView& child : GetView().Children()) {
+    if (!Is(&child, ContainerClass::kHorizontalList)) continue;
+    child.DispatchKey(key);
+    return;
+  }
+}
+
+void CVelkSetupPageContainer::ReportPageFocus() {
+  const CView* view = GetView().GetFocusDelegate();
+  if (!Is(view, ContainerClass::kPage)) return;
+  while (view->GetFocusDelegate()) view = view->GetFocusDelegate();
+  if (const CWidgetBase* focused = WidgetOf(view)) {
+    Notify(Gate::kAlways, {.code = WIDGET_NOTIFY_PAGE_FOCUS, .focused = focused->GetUserData()});
+  }
+}
+
+CAnimatedPageContainer::CAnimatedPageContainer(CView& parent)
+    : CPageContainer(parent),
+      move_(GetView(), kSlideMilliseconds, [this] { GetView().SetPosition(rest_); }) {}
+
+void CAnimatedPageContainer::StartMove(Point from, Point to, Point rest) {
+  rest_ = rest;
+  move_.Start(GetView(), from, to);
+}
+
+void CAnimatedPageContainer::OnEvent(WIDGET_EVENT event) {
+  if (event == WIDGET_EVENT_FOCUS_IN) return RememberAndMarkFocusedChild();
+  const std::optional<Direction> direction = DirectionOf(KeyOfEvent(event));
+  if (direction && GetView().GetFocusDelegate()) FocusRound(*direction);
+}
+
+}  // namespace ui

@@ -1,0 +1,109 @@
+#include "ui/widgets/widget_root.h"
+
+#include "SkBlurMaskFilter.h"
+#include "SkCanvas.h"
+
+namespace ui {
+namespace {
+
+constexpr float kShadowRadius = 1;
+constexpr float kOutlineWidth = 1;
+
+void DrawFrameShape(SkCanvas& canvas, const SkRect& rect, int radius, const SkPaint& paint) {
+  if (radius > 0) {
+    canvas.drawRoundRect(rect, radius, radius, paint);
+  } else {
+    canvas.drawRect(rect, paint);
+  }
+}
+
+SkPaint SmoothPaint(Colour colour) {
+  SkPaint paint;
+  paint.setAntiAlias(true);
+  paint.setColor(colour);
+  return paint;
+}
+
+}  // namespace
+
+CWidgetRoot::CWidgetRoot(CView& parent)
+    : CUiObject(parent), label_view_(GetView().AddChild()), fling_scroller_(GetView(), Axes::kBoth) {
+  label_view_.SetClipChildren(true);
+  drag_tracker_.settings.target = &GetView();
+  resize_tracker_.settings.target = &GetView();
+  fling_scroller_.settings().target = &GetView();
+}
+
+void CWidgetRoot::Paint(CLayer& layer) {
+  const CView& view = GetView();
+  const SkRect frame = SkRect::MakeIWH(view.GetWidth(), view.GetHeight()).makeInset(kFrameInset, kFrameInset);
+  if (frame.isEmpty()) return;
+
+  if (view.GetDrawShadow()) {
+    SkPaint paint = SmoothPaint(kBlack);
+    paint.setMaskFilter(
+        SkBlurMaskFilter::Make(kOuter_SkBlurStyle, SkBlurMaskFilter::ConvertRadiusToSigma(kShadowRadius)));
+    DrawFrameShape(layer.canvas(), frame, corner_radius_, paint);
+  }
+  if (view.GetDrawBorder() && outline_colour_) {
+    SkPaint paint = SmoothPaint(outline_colour_);
+    paint.setStyle(SkPaint::kStroke_Style);
+    paint.setStrokeWidth(kOutlineWidth);
+    // A stroke centred on the edge between two pixels would smear over both.
+    DrawFrameShape(layer.canvas(), frame.makeOutset(kOutlineWidth / 2, kOutlineWidth / 2), corner_radius_,
+                   paint);
+  }
+  if (view.GetDrawFill() && interior_colour_) {
+    DrawFrameShape(layer.canvas(), frame, corner_radius_, SmoothPaint(interior_colour_));
+  }
+}
+
+void CWidgetRoot::OnPointerDown(const PointerEvent& event) {
+  switch (grip_) {
+    case Grip::kDrag:
+      being_dragged_ = true;
+      GetView().BringToFront();
+      return drag_tracker_.OnPointerDown();
+    case Grip::kResize:
+      return resize_tracker_.OnPointerDown();
+    case Grip::kFling:
+      return fling_scroller_.OnPointerDown();
+    case Grip::kNone:
+      return CUiObject::OnPointerDown(event);
+  }
+}
+
+void CWidgetRoot::OnPointerUp(const PointerEvent& event) {
+  switch (grip_) {
+    case Grip::kResize:
+      return resize_tracker_.OnPointerUp();
+    case Grip::kFling:
+      return fling_scroller_.Fling();
+    case Grip::kDrag:
+      being_dragged_ = false;
+      drag_tracker_.OnPointerUp();
+      [[fallthrough]];  // The container settles what was dropped.
+    case Grip::kNone:
+      return CUiObject::OnPointerUp(event);
+  }
+}
+
+void CWidgetRoot::SetFrameColours(Colour outline, Colour interior) {
+  const auto change = [this](Colour& shown, Colour wanted) {
+    if (!wanted || wanted == shown) return;
+    shown = wanted;
+    GetView().SetNeedsRender();
+  };
+  change(outline_colour_, outline);
+  change(interior_colour_, interior);
+}
+
+void CWidgetRoot::FitAlong(Axis axis) {
+  const int length = Along(axis, GetView().GetSize()) - 2 * Along(axis, label_inset_);
+  ResizeAlong(axis, label_view_, length);
+  for (const auto& [view, fit] : stretched_) {
+    if (fit == Fit::kAlways || !IsAutomaticAlong(axis, *view)) ResizeAlong(axis, *view, length);
+  }
+}
+
+}  // namespace ui
