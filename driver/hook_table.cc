@@ -2,6 +2,8 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/hook_members.h"
 #include "engine/core/hooks.h"
+#include "engine/textscreen/colours.h"
+#include "engine/textscreen/key_actions.h"
 #include "engine/upcalls.h"
 #include "engine/variables/defaults.h"
 
@@ -16,7 +18,7 @@ std::span<const HookRow> HookTable() {
       {HOOK_BEFORE_BOOT},
       {HOOK_ENGINE_INIT},
       {HOOK_HANDSHAKE_START},
-      {HOOK_MAP_KEY},
+      {HOOK_MAP_KEY, {MapKeyToAction}},
       {HOOK_CHECK_POST_KEYS},
       {HOOK_BEFORE_LEGACY_BOOT},
       {HOOK_AFTER_LEGACY_BOOT},
@@ -30,7 +32,7 @@ std::span<const HookRow> HookTable() {
       {HOOK_OBJECT_12},
       {HOOK_OBJECT_13},
       {HOOK_ENCODE_PASSWORD, {EncodePasswordInPlace}},
-      {HOOK_GET_CONTROL_COLORS},
+      {HOOK_GET_CONTROL_COLORS, {GetDefaultColors}},
       {HOOK_INVALID_KEY},
       {HOOK_AFTER_RESTORE_USER_DEFAULTS},
       {HOOK_AFTER_DEFAULT_CACHES},
@@ -40,7 +42,7 @@ std::span<const HookRow> HookTable() {
       {HOOK_BOOT_POPUP_CHOICE},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
       {HOOK_SETUP_SESSION_START, {DisableSataSettingsPreservation}},
-      {HOOK_MAP_MOUSE},
+      {HOOK_MAP_MOUSE, {MapMouseToAction}},
       {HOOK_BOOT_OVERRIDE},
       {HOOK_SIGN_ON_COMPLETE},
       {HOOK_SETUP_MODEL_READY},
@@ -56,8 +58,11 @@ std::span<const HookRow> HookTable() {
 // What runs for a hook that is not listed above at all.
 std::span<const HookRow> HookDefaults() {
   static const HookRow kRows[] = {
+      {HOOK_MAP_KEY, {MapKeyToAction}},
       {HOOK_ENCODE_PASSWORD, {EncodePasswordInPlace}},
+      {HOOK_GET_CONTROL_COLORS, {GetDefaultColors}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
+      {HOOK_MAP_MOUSE, {MapMouseToAction}},
   };
   return kRows;
 }
