@@ -113,11 +113,6 @@ void Volume::RemoveSections(const EFI_GUID& file, uint8_t section_type) {
   }
 }
 
-EFI_GUID Volume::FirstFile(uint8_t file_type) const {
-  const auto file = std::ranges::find(files_, file_type, &File::type);
-  return file == files_.end() ? EFI_GUID{} : file->name;
-}
-
 EFI_STATUS Volume::ReadWhole(const EFI_GUID* name, void** buffer, size_t* size, uint8_t* type,
                              uint32_t* attributes, uint32_t* authentication) {
   const File* file = Find(*name);

@@ -26,9 +26,6 @@ class Volume : public EFI_FIRMWARE_VOLUME2_PROTOCOL {
   void RemoveSections(const EFI_GUID& file, uint8_t section_type);
   void RemoveFile(const EFI_GUID& file);
 
-  // The first file of that type; all zeros when there is none.
-  EFI_GUID FirstFile(uint8_t file_type) const;
-
  private:
   struct File {
     EFI_GUID name;
