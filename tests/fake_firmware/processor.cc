@@ -14,8 +14,10 @@ using namespace std::chrono_literals;
 
 // How often RunUntil looks at its condition.
 constexpr Duration kConditionInterval = 5ms;
-// Notify functions poll their devices at every tick, and must not use up the time between two ticks.
-constexpr Duration kRaisedPollCost = 10us;
+// Notify functions poll their devices at every tick, and must not use up the time between two ticks. One
+// that polls more often than this without returning is a loop like any other.
+constexpr size_t kPollsInPassing = 100;
+constexpr Duration kPassingPollCost = 10us;
 // The test normally gets its turn at TPL_APPLICATION, where it may call any service. Code that stays at a
 // raised priority for this long is waiting for the user, and must hand over too.
 constexpr Duration kRaisedOvertime = 20ms;
@@ -102,16 +104,20 @@ void Processor::Spend(Duration time) {
     Duration next = std::min(end, Events::Instance().NextTimer());
     if (fibre_.inside()) next = std::min(next, turn_end_ > now_ ? turn_end_ : now_ + 1ms);
     now_ = std::max(now_, next);
+    std::fill(polls_at_.begin() + Events::Instance().priority() + 1, polls_at_.end(), 0);
     Events::Instance().FireTimers();
     OfferTurn();
   } while (now_ < end);
 }
 
 void Processor::Poll(Duration cost) {
-  Spend(Events::Instance().priority() > TPL_APPLICATION ? kRaisedPollCost : cost);
+  const EFI_TPL priority = Events::Instance().priority();
+  const bool in_passing = priority > TPL_APPLICATION && ++polls_at_.at(priority) <= kPollsInPassing;
+  Spend(in_passing ? kPassingPollCost : cost);
 }
 
 void Processor::Idle() {
+  if (Events::Instance().priority() > TPL_APPLICATION) return Poll();
   const Duration wake = std::min(Events::Instance().NextTimer(), fibre_.inside() ? turn_end_ : now_ + 1s);
   Spend(std::max(wake - now_, Duration{}));
 }

@@ -4,10 +4,12 @@
 // Wait and RunUntil; between those the test may look at anything and call whatever does not block.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 
 #include "tests/fake_firmware/fibre.h"
+#include "uefi/system_table.h"
 
 namespace fake {
 
@@ -57,6 +59,8 @@ class Processor {
   Duration now_{};
   Duration turn_end_{};
   bool halted_ = false;
+  // For each task priority, the polls since time last passed at a lower one.
+  std::array<size_t, TPL_HIGH_LEVEL + 1> polls_at_{};
 };
 
 }  // namespace fake

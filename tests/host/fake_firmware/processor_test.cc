@@ -38,6 +38,7 @@ TEST_F(Processor, TimersFollowVirtualTimeAndWaitForTheirPriority) {
   {
     const uefi::RaisedTpl raised(TPL_CALLBACK);
     gBS->Stall(1'000'000);
+    Wait(1s);
     EXPECT_EQ(ticks, 10);
   }
   EXPECT_EQ(ticks, 11);
@@ -49,7 +50,7 @@ TEST_F(Processor, NotifyFunctionThatPollsForAKeyCanBeAnswered) {
     while (gST->ConIn->ReadKeyStroke(gST->ConIn, &key) != EFI_SUCCESS) continue;
   });
   timer.StartOnce(0);
-  Wait(100ms);
+  Wait(5min);
   Press(Key::F8);
   RunUntil([&] { return key.ScanCode == SCAN_F8; });
 }
