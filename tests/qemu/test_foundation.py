@@ -18,6 +18,13 @@ def test_skia_draws_with_the_volumes_font(machine):
     assert machine.find_text("Drawn in firmware") == pytest.approx((66, 194), abs=8)
 
 
+def test_driver_is_dispatched_and_its_strings_are_in_the_hii_database(machine):
+    machine.start(app="strings")
+    machine.wait_for_log("launcher: handshake")
+    assert "string 1: English\n" in machine.log()
+    assert "string 10: Velk Setup Utility" in machine.log(), "ids keep their place after a gap"
+
+
 def test_runtime_allocates_and_halts_when_memory_runs_out(machine):
     machine.start(app="runtime", driver=False)
     machine.wait_for_log("too much: .*\n")
