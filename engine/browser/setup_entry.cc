@@ -62,6 +62,7 @@ void SignalSetupEntry() {
 EFI_STATUS ExitSetupEngine(EFI_STATUS status) {
   BroadcastBrowserAction(EngineAction::kFormClose);
   FreeVariableCache();
+  FreeVariableSnapshot();
   FreeDynamicPages();
   FreeGlyphWidthCache();
   if (auto* console = gST->ConOut) {

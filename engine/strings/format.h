@@ -42,7 +42,7 @@ std::u16string FormatText(std::u16string_view format, const Args&... args) {
 
 // The same into `buffer`, cut to fit and ended with NUL. Returns the characters before the NUL.
 template <typename... Args>
-size_t FormatText(std::span<char16_t> buffer, std::u16string_view format, const Args&... args) {
+size_t FormatTextInto(std::span<char16_t> buffer, std::u16string_view format, const Args&... args) {
   if (buffer.empty()) return 0;
   const size_t length = FormatText(format, args...).copy(buffer.data(), buffer.size() - 1);
   buffer[length] = u'\0';
