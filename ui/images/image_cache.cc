@@ -36,10 +36,15 @@ class BitmapTable {
   }
 
   const SkBitmap* Store(ByteSpan key, const SkBitmap& bitmap) {
-    if (SkBitmap* known = Find(key)) return &(*known = bitmap);
-    Entry* entry = new Entry{ToVector(key), bitmap, {}};
-    HASH_ADD_KEYPTR(hh, entries_, entry->key.data(), entry->key.size(), entry);
-    return &entry->bitmap;
+    SkBitmap* kept = Find(key);
+    if (!kept) {
+      Entry* entry = new Entry{ToVector(key), {}, {}};
+      HASH_ADD_KEYPTR(hh, entries_, entry->key.data(), entry->key.size(), entry);
+      kept = &entry->bitmap;
+    }
+    *kept = bitmap;
+    kept->lockPixels();  // A copy shares the pixels, but cannot be read until it is locked.
+    return kept;
   }
 
   const SkBitmap* FindOrLoad(ByteSpan key, auto load) {
