@@ -9,20 +9,49 @@ CAnimation::CAnimation(CView& owner, Settings settings) : owner_(owner), setting
 
 void CAnimation::Start() {
   start_time_ = NowMilliseconds();
-  reversed_ = false;
+  reversed_ = settings_.reversed;
+  next_cue_ = 0;
+  Run();
+  if (settings_.on_start) settings_.on_start();
+}
+
+void CAnimation::Run() {
   running_ = true;
+  pause_time_.reset();
   GetAnimationManager().running_.Add(*this);
 }
 
 void CAnimation::Stop() {
+  pause_time_.reset();
   if (std::exchange(running_, false)) GetAnimationManager().running_.Remove(*this);
+}
+
+void CAnimation::Pause() {
+  if (!running_) return;
+  Stop();
+  pause_time_ = NowMilliseconds();
+}
+
+void CAnimation::Resume() {
+  if (!pause_time_) return;
+  start_time_ += NowMilliseconds() - *pause_time_;
+  Run();
+}
+
+void CAnimation::FireCues(uint64_t elapsed) {
+  while (next_cue_ < settings_.cues_ms.size() && settings_.cues_ms[next_cue_] <= elapsed)
+    settings_.on_cue(next_cue_++);
 }
 
 void CAnimation::Advance(uint64_t now) {
   if (owner_.IsRemoved()) return Stop();
   const KeepAlive keep(owner_);
 
-  const uint64_t elapsed = now - std::min(now, start_time_);  // It may have started during this tick.
+  const uint64_t age = now - std::min(now, start_time_);  // It may have started during this tick.
+  FireCues(age);
+  if (!running_ || age < settings_.delay_ms) return;
+
+  const uint64_t elapsed = age - settings_.delay_ms;
   const bool ended = elapsed >= settings_.duration_ms;
   double progress = ended ? 1 : static_cast<double>(elapsed) / settings_.duration_ms;
   if (reversed_) progress = 1 - progress;

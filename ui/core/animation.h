@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "ui/core/geometry.h"
 #include "ui/core/registry.h"
@@ -34,6 +36,14 @@ class CAnimation {
     std::function<void(double value)> on_step = {};
     // Follows the last step of each run. It may start or stop the animation.
     std::function<void()> on_end = {};
+    std::function<void()> on_start = {};
+    // Each run waits this long before its first step.
+    uint32_t delay_ms = 0;
+    // The first run goes from 1 down to 0.
+    bool reversed = false;
+    // Times from the start, in ascending order. Each is reported once, by its index.
+    std::vector<uint32_t> cues_ms = {};
+    std::function<void(size_t cue)> on_cue = {};
   };
 
   CAnimation(CView& owner, Settings settings);
@@ -45,6 +55,9 @@ class CAnimation {
   void Start();
   // No further step follows, and no end.
   void Stop();
+  // A resumed animation goes on as if the pause had not been.
+  void Pause();
+  void Resume();
   bool IsRunning() const { return running_; }
   void SetDuration(uint32_t milliseconds) { settings_.duration_ms = milliseconds; }
 
@@ -52,10 +65,14 @@ class CAnimation {
   friend class CAnimationManager;
   void Advance(uint64_t now);
   void EndRun(uint64_t now);
+  void Run();
+  void FireCues(uint64_t elapsed);
 
   CView& owner_;
   Settings settings_;
   uint64_t start_time_ = 0;
+  std::optional<uint64_t> pause_time_;
+  size_t next_cue_ = 0;
   bool running_ = false;
   bool reversed_ = false;
 };

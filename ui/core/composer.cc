@@ -1,5 +1,6 @@
 #include "ui/core/composer.h"
 
+#include "SkColorFilter.h"
 #include "ui/core/box_blur.h"
 #include "ui/core/skia_geometry.h"
 #include "ui/core/view.h"
@@ -15,11 +16,11 @@ Rect Composer::Placement::Map(const Rect& rect) const {
   return {box.x(), box.y(), box.width(), box.height()};
 }
 
-Rect Composer::Placement::LayerArea(const CView& view) const {
-  return Map(view.GetLayer().ink().Moved(view.GetBounds().origin())).Intersection(clip);
+Rect Composer::Placement::LayerArea(const CView& view, const CLayer& layer) const {
+  return Map(layer.ink().Moved(view.GetBounds().origin())).Intersection(clip);
 }
 
-Composer::Composer(const CView& root, const SkBitmap& screen)
+Composer::Composer(CView& root, const SkBitmap& screen)
     : root_(root), screen_(root.GetBounds()), bitmap_(screen), canvas_(bitmap_) {
   bitmap_.lockPixels();  // A copy of a bitmap does not know their address yet.
 }
@@ -53,23 +54,38 @@ std::optional<Composer::Placement> Composer::Locate(const CView& view) const {
 }
 
 Rect Composer::AreaOfLayer(const CView& view) const {
+  if (const Rect area = AreaOfSnapshotAround(view); !area.empty()) return area;
   if (view.GetLayer().ink().empty()) return {};
   const auto placement = Locate(view);
-  return placement ? placement->LayerArea(view) : Rect{};
+  return placement ? placement->LayerArea(view, view.GetLayer()) : Rect{};
 }
 
 Rect Composer::AreaOfSubtree(const CView& view) const {
+  if (const Rect area = AreaOfSnapshotAround(view); !area.empty()) return area;
   const auto placement = Locate(view);
   return placement ? AreaOfSubtree(view, *placement) : Rect{};
 }
 
 Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) const {
-  Rect area = placement.LayerArea(view);
+  Rect area = placement.LayerArea(view, view.GetLayer());
+  if (const int outline = view.GetOutlineWidth(); outline > 0 || view.GetSnapshotMode()) {
+    area = area.Union(placement.Map(view.GetBounds().Inset(-outline, -outline)).Intersection(placement.clip));
+  }
   for (const CView& child : view.Children()) {
     if (area == placement.clip) break;  // It cannot grow any further.
     if (const auto inner = Place(child, placement)) area = area.Union(AreaOfSubtree(child, *inner));
   }
   return area;
+}
+
+// What changes inside a snapshot changes the whole of it, and of any snapshot around that.
+Rect Composer::AreaOfSnapshotAround(const CView& view) const {
+  const CView* outermost = nullptr;
+  for (const CView* ancestor = &view; ancestor; ancestor = ancestor->GetParent()) {
+    if (ancestor->GetSnapshotMode()) outermost = ancestor;
+  }
+  const auto placement = outermost ? Locate(*outermost) : std::nullopt;
+  return placement ? placement->Map(outermost->GetBounds()).Intersection(placement->clip) : Rect{};
 }
 
 void Composer::Compose(const Rect& area) {
@@ -82,7 +98,7 @@ void Composer::Compose(const Rect& area) {
   if (!area_covered_) bitmap_.erase(kBlack, SkIRect::MakeXYWH(area.x, area.y, area.width, area.height));
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     if (step->view) {
-      Blend(*step);
+      Blend(canvas_, *step);
     } else {
       BoxBlur(pixels(), screen_.size());
     }
@@ -91,46 +107,76 @@ void Composer::Compose(const Rect& area) {
 
 // Walks from the top down and stops at the first opaque layer over the whole area, so the pages
 // that lie under the present one cost nothing.
-void Composer::Collect(const CView& view, const Placement& parent) {
+void Composer::Collect(CView& view, const Placement& parent) {
   const auto placement = Place(view, parent);
   if (!placement || !placement->clip.Intersects(area_)) return;
 
-  for (const CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
-    Collect(*child, *placement);
+  if (view.GetSnapshotMode()) {
+    CollectLayer(view, UpdateSnapshot(view), *placement);
+  } else {
+    for (CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
+      Collect(*child, *placement);
+    }
+    CollectLayer(view, view.GetLayer(), *placement);
   }
-  if (!area_covered_) CollectLayer(view, *placement);
   if (!area_covered_ && view.GetBlurBehind()) {
     steps_.push_back({});
     covers_.clear();  // A blur brings hidden pixels out from under them.
   }
 }
 
-void Composer::CollectLayer(const CView& view, const Placement& placement) {
-  const Rect area = placement.LayerArea(view).Intersection(area_);
-  if (area.empty()) return;
-  if (std::any_of(covers_.begin(), covers_.end(), [&](const Rect& cover) { return cover.Contains(area); }))
-    return;
+void Composer::CollectLayer(const CView& view, const CLayer& layer, const Placement& placement) {
+  const Rect area = placement.LayerArea(view, layer).Intersection(area_);
+  const auto hides = [&area](const Rect& cover) { return cover.Contains(area); };
+  if (area.empty() || std::any_of(covers_.begin(), covers_.end(), hides)) return;
 
-  steps_.push_back({&view, placement, area});
-  if (view.GetLayer().opaque() && placement.alpha == kOpaque && !placement.rotation) {
+  steps_.push_back({&view, &layer, placement, area});
+  if (layer.opaque() && placement.alpha == kOpaque && !placement.rotation && !view.GetColorMatrix()) {
     covers_.push_back(area);
     area_covered_ = area == area_;
   }
 }
 
-void Composer::Blend(const Step& step) {
-  const SkAutoCanvasRestore restore(&canvas_, true);
-  canvas_.clipRect(ToSkRect(step.area));
+const CLayer& Composer::UpdateSnapshot(CView& view) {
+  CLayer& snapshot = view.snapshot_;
+  if (std::exchange(view.snapshot_valid_, true)) return snapshot;
+
+  const Rect bounds = view.GetBounds();
+  snapshot.BeginPaint({bounds.size()});
+  SkCanvas& canvas = snapshot.canvas();
+  view.GetLayer().Draw(canvas, {}, SkPaint());
+  canvas.translate(SkIntToScalar(-bounds.x), SkIntToScalar(-bounds.y));
+  for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, {bounds});
+  snapshot.EndPaint();
+  return snapshot;
+}
+
+void Composer::BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent) {
+  const auto placement = Place(view, parent);
+  if (!placement) return;
+  const CLayer& layer = view.GetSnapshotMode() ? UpdateSnapshot(view) : view.GetLayer();
+  const Rect area = placement->LayerArea(view, layer);
+  if (!area.empty()) Blend(canvas, {&view, &layer, *placement, area});
+  if (view.GetSnapshotMode()) return;
+  for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, *placement);
+}
+
+void Composer::Blend(SkCanvas& canvas, const Step& step) {
+  const SkAutoCanvasRestore restore(&canvas, true);
+  canvas.clipRect(ToSkRect(step.area));
   SkPaint paint;
   paint.setAlpha(step.placement.alpha);
-  if (step.placement.rotation) return BlendRotated(step, paint);
-  step.view->GetLayer().Draw(canvas_, step.view->GetBounds().origin(), paint);
+  if (const auto& matrix = step.view->GetColorMatrix()) {
+    paint.setColorFilter(SkColorFilter::MakeMatrixFilterRowMajor255(matrix->data()));
+  }
+  if (step.placement.rotation) return BlendRotated(canvas, step, paint);
+  step.layer->Draw(canvas, step.view->GetBounds().origin(), paint);
 }
 
 // Skia's sampling of a turned bitmap depends a little on the clip. Turning the whole layer aside
 // first gives the same pixels whichever part of it is composed, and so leaves no seams.
-void Composer::BlendRotated(const Step& step, const SkPaint& paint) {
-  const Rect box = step.placement.LayerArea(*step.view);
+void Composer::BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint) {
+  const Rect box = step.placement.LayerArea(*step.view, *step.layer);
   SkBitmap turned;
   if (!turned.tryAllocN32Pixels(box.width, box.height)) return;
   turned.eraseColor(kTransparent);
@@ -141,9 +187,9 @@ void Composer::BlendRotated(const Step& step, const SkPaint& paint) {
   SkPaint smooth;
   smooth.setAntiAlias(true);
   smooth.setFilterQuality(kLow_SkFilterQuality);
-  step.view->GetLayer().Draw(aside, step.view->GetBounds().origin(), smooth);
+  step.layer->Draw(aside, step.view->GetBounds().origin(), smooth);
 
-  canvas_.drawBitmap(turned, SkIntToScalar(box.x), SkIntToScalar(box.y), &paint);
+  canvas.drawBitmap(turned, SkIntToScalar(box.x), SkIntToScalar(box.y), &paint);
 }
 
 }  // namespace ui

@@ -10,12 +10,13 @@
 
 namespace ui {
 
+class CLayer;
 class CView;
 
 class Composer {
  public:
   // `screen` has its pixels already.
-  Composer(const CView& root, const SkBitmap& screen);
+  Composer(CView& root, const SkBitmap& screen);
 
   // The part of the screen that the view's layer is drawn on, without or with its descendants.
   Rect AreaOfLayer(const CView& view) const;
@@ -35,12 +36,13 @@ class Composer {
 
     // The bounding box of where a rectangle ends up.
     Rect Map(const Rect& rect) const;
-    Rect LayerArea(const CView& view) const;
+    Rect LayerArea(const CView& view, const CLayer& layer) const;
   };
 
   // A layer to blend or, without a view, a blur of everything under it.
   struct Step {
     const CView* view;
+    const CLayer* layer;  // The view's own, or its snapshot.
     Placement placement;
     Rect area;
   };
@@ -50,12 +52,16 @@ class Composer {
   std::optional<Placement> Locate(const CView& view) const;
 
   Rect AreaOfSubtree(const CView& view, const Placement& placement) const;
-  void Collect(const CView& view, const Placement& parent);
-  void CollectLayer(const CView& view, const Placement& placement);
-  void Blend(const Step& step);
-  void BlendRotated(const Step& step, const SkPaint& paint);
+  Rect AreaOfSnapshotAround(const CView& view) const;
 
-  const CView& root_;
+  void Collect(CView& view, const Placement& parent);
+  void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
+  const CLayer& UpdateSnapshot(CView& view);
+  void BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent);
+  static void Blend(SkCanvas& canvas, const Step& step);
+  static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);
+
+  CView& root_;
   const Rect screen_;
   SkBitmap bitmap_;
   SkCanvas canvas_;

@@ -37,37 +37,41 @@ CLayer::~CLayer() = default;
 
 SkCanvas& CLayer::canvas() {
   if (canvas_) return *canvas_;
-  if (AllocatePixels()) {
-    bitmap_->setAlphaType(kPremul_SkAlphaType);
-    bitmap_->eraseColor(background_);
-    canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  const bool keep = settings_.keep_content && bitmap_;
+  if (!AllocatePixels()) return *(canvas_ = std::make_unique<SkCanvas>());
+
+  bitmap_->setAlphaType(kPremul_SkAlphaType);
+  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  if (keep) {
+    canvas_->drawColor(settings_.background);
   } else {
-    canvas_ = std::make_unique<SkCanvas>();
+    bitmap_->eraseColor(settings_.background);
   }
+  canvas_->scale(settings_.scale, settings_.scale);
   return *canvas_;
 }
 
 bool CLayer::AllocatePixels() {
   if (bitmap_) return true;
-  if (int64_t{size_.width} * size_.height > kMaxPixels) return false;
+  if (int64_t{settings_.size.width} * settings_.size.height > kMaxPixels) return false;
   auto bitmap = std::make_unique<SkBitmap>();
-  if (!bitmap->tryAllocN32Pixels(size_.width, size_.height)) return false;
+  if (!bitmap->tryAllocN32Pixels(settings_.size.width, settings_.size.height)) return false;
   bitmap_ = std::move(bitmap);
   return true;
 }
 
-void CLayer::BeginPaint(Size size, Colour background) {
-  if (size != size_) bitmap_.reset();
-  size_ = size;
-  background_ = background;
+void CLayer::BeginPaint(const Settings& settings) {
+  if (settings.size != settings_.size) bitmap_.reset();
+  settings_ = settings;
+  if (settings.keep_content) canvas();
 }
 
 void CLayer::EndPaint() {
   if (!canvas_) bitmap_.reset();
   canvas_.reset();
 
-  const unsigned background_alpha = SkColorGetA(background_);
-  ink_ = background_alpha ? Rect::At({}, size_) : Rect{};
+  const unsigned background_alpha = SkColorGetA(settings_.background);
+  ink_ = background_alpha ? Rect::At({}, settings_.size) : Rect{};
   opaque_ = background_alpha == kOpaque;
   if (!bitmap_) return;
 
@@ -78,13 +82,13 @@ void CLayer::EndPaint() {
 }
 
 void CLayer::MeasureInk() {
-  int left = size_.width;
+  int left = settings_.size.width;
   int right = 0;
-  int top = size_.height;
+  int top = settings_.size.height;
   int bottom = 0;
   opaque_ = true;
-  for (int y = 0; y < size_.height; ++y) {
-    const Row row(bitmap_->getAddr32(0, y), size_.width);
+  for (int y = 0; y < settings_.size.height; ++y) {
+    const Row row(bitmap_->getAddr32(0, y), settings_.size.width);
     const RowSummary summary = Summarise(row);
     opaque_ &= summary.opaque;
     if (summary.blank) continue;
@@ -95,7 +99,7 @@ void CLayer::MeasureInk() {
       for (left = 0; row[left] == 0;) ++left;
     }
     if (!Summarise(row.subspan(right)).blank) {
-      for (right = size_.width; row[right - 1] == 0;) --right;
+      for (right = settings_.size.width; row[right - 1] == 0;) --right;
     }
   }
   ink_ = top < bottom ? Rect::FromEdges(left, top, right, bottom) : Rect{};
@@ -113,7 +117,8 @@ void CLayer::Draw(SkCanvas& target, Point at, SkPaint paint) const {
     target.drawBitmap(*bitmap_, SkIntToScalar(at.x), SkIntToScalar(at.y), &paint);
     return;
   }
-  paint.setColor(SkColorSetA(background_, SkColorGetA(background_) * paint.getAlpha() / kOpaque));
+  paint.setColor(
+      SkColorSetA(settings_.background, SkColorGetA(settings_.background) * paint.getAlpha() / kOpaque));
   target.drawRect(ToSkRect(ink_.Moved(at)), paint);
 }
 

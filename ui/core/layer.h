@@ -15,6 +15,13 @@ namespace ui {
 // and knows which of its pixels matter, so that composing can skip the rest.
 class CLayer {
  public:
+  struct Settings {
+    Size size;
+    Colour background = kTransparent;
+    float scale = 1;            // Of all that is drawn on the canvas.
+    bool keep_content = false;  // Of the last paint, if the size is the same.
+  };
+
   CLayer();
   ~CLayer();
 
@@ -22,7 +29,7 @@ class CLayer {
   // first call allocates the pixels. Without memory, what is drawn is lost.
   SkCanvas& canvas();
 
-  void BeginPaint(Size size, Colour background);
+  void BeginPaint(const Settings& settings);
   void EndPaint();
   void Release();
 
@@ -38,8 +45,7 @@ class CLayer {
   bool AllocatePixels();
   void MeasureInk();
 
-  Size size_;
-  Colour background_ = kTransparent;
+  Settings settings_;
   Rect ink_;
   bool opaque_ = false;
   std::unique_ptr<SkBitmap> bitmap_;

@@ -12,6 +12,7 @@ namespace {
 constexpr double kMillisecondsPerSecond = 1000;
 // A drag that ends this near to its start has no velocity.
 constexpr int kFlingDistance = 10;
+constexpr int kScrollBarLength = 456;
 constexpr double kDeceleration = 1400;  // Pixels per second squared.
 constexpr double kShortestGlideSeconds = 0.5;
 
@@ -58,6 +59,7 @@ void CDragTracker::OnPointerDown() {
 void CDragTracker::OnPointerMove(Point at) {
   Sample(at);
   if (!settings.target) return;
+  if (proportional) at.y = press_.y + settings.target->GetHeight() * (press_.y - at.y) / kScrollBarLength;
   const Point parent = settings.target->GetBounds().origin() - settings.target->GetPosition();
   const KeepAlive keep(*settings.target);
   MoveTarget(settings, at + offset_ - parent);

@@ -40,6 +40,8 @@ struct Velocity {
 class CDragTracker final : private CPointerListener {
  public:
   TrackerSettings settings;
+  // The pointer acts as on a scroll bar: the target moves the other way, and by its height's share.
+  bool proportional = false;
 
   void OnPointerDown();
   // Returns the pointer's velocity at the release; 0 after a short or brief drag.

@@ -15,6 +15,11 @@ int AlignedPosition(Align alignment, int room, int size, int margin) {
   return alignment == Align::kCentre ? (room - size) / 2 : room - margin - size;
 }
 
+// How far a span must move to lie inside another.
+int ShiftInto(int start, int end, int outer_start, int outer_end) {
+  return start < outer_start ? outer_start - start : std::min(outer_end - end, 0);
+}
+
 }  // namespace
 
 Ref<CView> CView::CreateRoot() { return Ref<CView>(new CView); }
@@ -39,7 +44,8 @@ CView& CView::AddChild() {
   auto* child = new CView;
   child->AddRef();
   child->removed_ = removed_;
-  child->absolute_ = absolute_;
+  child->origin_ = child_origin_;
+  child->absolute_ = (child_origin_ ? child_origin_.get() : this)->absolute_;
   child->foreground_ = foreground_;
   Link(*child, nullptr);
   return *child;
@@ -94,6 +100,14 @@ bool CView::IsAncestorOf(const CView& view) const {
   return candidate != nullptr;
 }
 
+CView* CView::FindViewById(uint32_t id) {
+  if (id_ == id) return this;
+  for (CView& child : Children()) {
+    if (CView* found = child.FindViewById(id)) return found;
+  }
+  return nullptr;
+}
+
 void CView::BringToFront() {
   if (parent_) parent_->MoveChild(*this, nullptr);
   FireChangeCallbacks(kChangeRaised);
@@ -144,19 +158,29 @@ void CView::Move(Point position, ChangeKind kind, void (CUiObject::*notify)()) {
   const Ref<CView> self(this);
   const bool moved = position != position_;
   if (moved) {
-    InvalidateBounds();
     position_ = position;
-    UpdateAbsolutePositions();
-    RequestVisit();
-    InvalidateBounds();
+    Reposition();
   }
   FireChangeCallbacks(kind);
   if (listener_) (*listener_.*notify)();
   if (moved) NotifyParentOfGeometry();
 }
 
+void CView::SetOrigin(CView* origin) {
+  origin_ = origin;
+  Reposition();
+}
+
+void CView::Reposition() {
+  InvalidateBounds();
+  UpdateAbsolutePositions();
+  RequestVisit();
+  InvalidateBounds();
+}
+
 void CView::UpdateAbsolutePositions() {
-  absolute_ = parent_ ? parent_->absolute_ + position_ : position_;
+  const CView* origin = origin_ ? origin_.get() : parent_;
+  absolute_ = origin ? origin->absolute_ + position_ : position_;
   needs_visit_ = true;  // It may have entered or left the screen.
   for (CView& child : Children()) child.UpdateAbsolutePositions();
 }
@@ -173,6 +197,17 @@ void CView::Resize(Size size, ChangeKind kind, void (CUiObject::*notify)()) {
   FireChangeCallbacks(kind);
   if (listener_) (*listener_.*notify)();
   if (resized) NotifyParentOfGeometry();
+  if (keep_inside_clip_) ScrollIntoView();
+}
+
+void CView::ScrollIntoView() {
+  const CView* ancestor = parent_;
+  while (ancestor && !ancestor->clip_children_) ancestor = ancestor->parent_;
+  const Rect clip = ancestor ? ancestor->GetBounds() : GetCompositor().GetScreenRect();
+  const Rect own = GetBounds();
+  if (clip.Contains(own)) return;
+  SetPosition(position_ + Point{ShiftInto(own.x, own.right(), clip.x, clip.right()),
+                                ShiftInto(own.y, own.bottom(), clip.y, clip.bottom())});
 }
 
 void CView::NotifyParentOfGeometry() {
@@ -208,6 +243,7 @@ void CView::SizeToContent() {
     content.width = std::max(content.width, child.position_.x + child.size_.width);
     content.height = std::max(content.height, child.position_.y + child.size_.height);
   }
+  content.width += auto_width_padding_;
   if ((auto_size_ || auto_width_) && content.width != size_.width) SetWidth(content.width);
   if ((auto_size_ || auto_height_) && content.height != size_.height) SetHeight(content.height);
 }

@@ -2,9 +2,11 @@
 // its listener.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,9 @@ enum ChangeKind : uint32_t {
   kChangeRaised = 17,
   kChangeContent = 18,
 };
+
+// Four rows (red, green, blue, alpha) of four factors and an offset.
+using ColourMatrix = std::array<float, 20>;
 
 class CView final {
  public:
@@ -89,8 +94,10 @@ class CView final {
 
   uint32_t GetId() const { return id_; }
   void SetId(uint32_t id) { id_ = id; }
+  // Searches this view and its subtree, depth first.
+  CView* FindViewById(uint32_t id);
 
-  // ---- Geometry. X and Y are relative to the parent.
+  // ---- Geometry. X and Y are relative to the origin, which is usually the parent.
 
   int GetX() const { return position_.x; }
   int GetY() const { return position_.y; }
@@ -112,6 +119,16 @@ class CView final {
   void SetSize(Size size);
   void SetFrame(const Rect& frame);
 
+  // Null pins the view to its parent. A view follows another origin when their ancestor moves.
+  void SetOrigin(CView* origin);
+  // The origin of the children that are added from now on.
+  void SetChildOrigin(CView* origin) { child_origin_ = origin; }
+
+  // Moves the view as little as possible into the nearest clipping ancestor, or onto the screen.
+  void ScrollIntoView();
+  // Does so whenever the view is resized.
+  void SetKeepInsideClip(bool keep) { keep_inside_clip_ = keep; }
+
   // An aligned view keeps its place in its parent, a margin from the edge, when either is resized.
   void SetHorizontalAlignment(Align alignment);
   void SetVerticalAlignment(Align alignment);
@@ -127,6 +144,8 @@ class CView final {
   void SetAutoSize(bool on) { auto_size_ = on; }
   void SetAutoWidth(bool on) { auto_width_ = on; }
   void SetAutoHeight(bool on) { auto_height_ = on; }
+  // Added to the width of the children.
+  void SetAutoWidthPadding(int padding) { auto_width_padding_ = padding; }
   // Moving an excluded view does not run its parent's layout, and layouts pass over it.
   bool IsExcludedFromAutoSize() const { return excluded_from_auto_size_; }
   void SetExcludedFromAutoSize(bool excluded) { excluded_from_auto_size_ = excluded; }
@@ -178,6 +197,24 @@ class CView final {
   bool GetBlurBehind() const { return blur_behind_; }
   void SetBlurBehind(bool blur);
 
+  // Recolours the view's own layer as it is composed.
+  const std::optional<ColourMatrix>& GetColorMatrix() const { return colour_matrix_; }
+  void SetColorMatrix(const std::optional<ColourMatrix>& matrix);
+
+  // Composes the subtree from one picture of the view's size, which makes it cheap to move and lets
+  // it fade as a whole.
+  bool GetSnapshotMode() const { return snapshot_mode_; }
+  void SetSnapshotMode(bool on);
+
+  // A border of this width around the view is composed again along with it.
+  int GetOutlineWidth() const { return outline_width_; }
+  void SetOutlineWidth(int width);
+
+  // Magnifies the picture and what the listener paints, within the same bounds.
+  void SetScale(float scale);
+  // A repaint draws over what the layer holds instead of starting from a clear one.
+  void SetKeepLayerContent(bool keep) { keep_layer_content_ = keep; }
+
   // Read by the listener's Paint.
   bool GetDrawShadow() const { return draw_shadow_; }
   bool GetDrawFill() const { return draw_fill_; }
@@ -217,8 +254,8 @@ class CView final {
   bool IsKeyRedirected() const { return key_redirected_; }
   void SetKeyRedirected(bool redirected) { key_redirected_ = redirected; }
 
-  // The topmost pointer-enabled descendant at a screen position, else this view if it is there.
-  CView* HitTest(Point at);
+  // The topmost descendant at a screen position, else this view if it is there.
+  CView* HitTest(Point at, bool pointer_enabled_only = true);
 
   // The first (last) visible, enabled, focusable element at or after (before) `start` among its
   // siblings, looking into focus delegates and children. `start` may be null.
@@ -238,6 +275,8 @@ class CView final {
 
   void SendEvent(WIDGET_EVENT event);
   void SendEventToListenerAncestor(WIDGET_EVENT event);
+  // To this view and its whole subtree, parents first.
+  void BroadcastEvent(WIDGET_EVENT event);
   bool DispatchKey(engine::KeyAction key);
   void NotifyFocusIn();
   void NotifyFocusOut();
@@ -255,6 +294,7 @@ class CView final {
   void OnPointerDrag(const PointerEvent& event);
 
  private:
+  friend class Composer;  // Keeps the snapshot.
   friend class CUiObject;
   friend class Ref<CView>;
   friend class WeakView;
@@ -280,6 +320,7 @@ class CView final {
   void Move(Point position, ChangeKind kind, void (CUiObject::*notify)());
   void Resize(Size size, ChangeKind kind, void (CUiObject::*notify)());
   void UpdateAbsolutePositions();
+  void Reposition();
   void Realign();
   void NotifyParentOfGeometry();
   void FireChangeCallbacks(ChangeKind kind);
@@ -298,6 +339,7 @@ class CView final {
     InvalidateBounds();
   }
   void RequestVisit();
+  void InvalidateSnapshots();
   void Repaint();
   void ReleaseLayers();
 
@@ -322,6 +364,10 @@ class CView final {
   Point absolute_;
   Size size_;
   Point margin_;
+  WeakView origin_;
+  WeakView child_origin_;
+  int auto_width_padding_ = 0;
+  bool keep_inside_clip_ = false;
   Align horizontal_alignment_ = Align::kNone;
   Align vertical_alignment_ = Align::kNone;
   bool auto_size_ = false;
@@ -349,6 +395,13 @@ class CView final {
   bool draw_border_ = true;
   bool image_shown_ = false;
   const SkBitmap* image_ = nullptr;
+  float scale_ = 1;
+  bool keep_layer_content_ = false;
+  int outline_width_ = 0;
+  std::optional<ColourMatrix> colour_matrix_;
+  bool snapshot_mode_ = false;
+  bool snapshot_valid_ = false;
+  CLayer snapshot_;
 
   bool enabled_ = false;
   bool pointer_enabled_ = false;

@@ -30,6 +30,14 @@ void CView::SetAlpha(uint8_t alpha) { SetComposed(alpha_, alpha); }
 void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
 void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
 void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
+void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) { SetComposed(colour_matrix_, matrix); }
+void CView::SetOutlineWidth(int width) { SetComposed(outline_width_, width); }
+
+void CView::SetSnapshotMode(bool on) {
+  SetComposed(snapshot_mode_, on);
+  snapshot_valid_ = false;
+  if (!on) snapshot_.Release();
+}
 
 void CView::SetBlurBehind(bool blur) {
   if (blur) GetCompositor().AddBlurringView(*this);
@@ -42,6 +50,7 @@ void CView::SetDrawShadow(bool draw) { SetPainted(draw_shadow_, draw); }
 void CView::SetDrawFill(bool draw) { SetPainted(draw_fill_, draw); }
 void CView::SetDrawBorder(bool draw) { SetPainted(draw_border_, draw); }
 void CView::SetImageShown(bool shown) { SetPainted(image_shown_, shown); }
+void CView::SetScale(float scale) { SetPainted(scale_, scale); }
 
 void CView::SetImageById(const EFI_GUID& name, uint16_t id) {
   SetPainted(image_, LoadImageByReference(name, id));
@@ -60,7 +69,14 @@ void CView::SetNeedsRender() {
   RequestVisit();
 }
 
-void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
+void CView::InvalidateBounds() const {
+  if (parent_) parent_->InvalidateSnapshots();
+  GetCompositor().InvalidateViewBounds(*this);
+}
+
+void CView::InvalidateSnapshots() {
+  for (CView* view = this; view; view = view->parent_) view->snapshot_valid_ = false;
+}
 
 void CView::RequestVisit() {
   for (CView* view = this; view; view = view->parent_) view->needs_visit_ = true;
@@ -69,7 +85,10 @@ void CView::RequestVisit() {
 // Each flag is cleared before the work that it asks for, so a request made meanwhile survives.
 void CView::Render(const Rect& screen) {
   if (!std::exchange(needs_visit_, false) || removed_) return;
-  if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
+  if (!visible_ || !GetBounds().Intersects(screen)) {
+    InvalidateSnapshots();
+    return ReleaseLayers();
+  }
 
   if (std::exchange(changed_, false)) Repaint();
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) child->Render(screen);
@@ -77,16 +96,19 @@ void CView::Render(const Rect& screen) {
 
 void CView::Repaint() {
   GetCompositor().InvalidateLayer(*this);
-  layer_.BeginPaint(size_, background_);
+  layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
   if (image_shown_ && image_) DrawStretched(layer_.canvas(), *image_, size_);
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();
+  InvalidateSnapshots();
   GetCompositor().InvalidateLayer(*this);
 }
 
 void CView::ReleaseLayers() {
   layer_.Release();
+  snapshot_.Release();
   changed_ = true;
+  snapshot_valid_ = false;
   for (CView& child : Children()) {
     child.ReleaseLayers();
     child.needs_visit_ = true;  // For when this view is back in sight.

@@ -18,14 +18,14 @@ CView* FindFocusable(CView* start, Link sibling, Link child) {
 
 }  // namespace
 
-CView* CView::HitTest(Point at) {
+CView* CView::HitTest(Point at, bool pointer_enabled_only) {
   if (!visible_) return nullptr;
   const bool inside = GetBounds().Contains(at);
   if (!inside && clip_children_) return nullptr;
 
   for (CView* child = last_child_; child; child = child->prev_sibling_) {
-    CView* hit = child->HitTest(at);
-    if (hit && hit->pointer_enabled_) return hit;
+    CView* hit = child->HitTest(at, pointer_enabled_only);
+    if (hit && (hit->pointer_enabled_ || !pointer_enabled_only)) return hit;
   }
   return inside ? this : nullptr;
 }
@@ -74,6 +74,13 @@ void CView::SendEvent(WIDGET_EVENT event) { Tell(&CUiObject::OnEvent, event); }
 
 void CView::SendEventToListenerAncestor(WIDGET_EVENT event) {
   if (CView* receiver = parent_ ? parent_->NearestWithListener() : nullptr) receiver->SendEvent(event);
+}
+
+void CView::BroadcastEvent(WIDGET_EVENT event) {
+  const Ref<CView> self(this);
+  SendEvent(event);
+  for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_))
+    child->BroadcastEvent(event);
 }
 
 bool CView::DispatchKey(engine::KeyAction key) { return Tell(&CUiObject::OnKey, key); }

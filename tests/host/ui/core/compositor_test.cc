@@ -1,0 +1,193 @@
+#include "ui/core/compositor.h"
+
+#include "SkCanvas.h"
+#include "tests/host/ui/core/probe.h"
+#include "tests/support/ui_fixture.h"
+#include "ui/core/box_blur.h"
+#include "ui/core/screen_store.h"
+
+// The address sanitizer's own interface.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, size_t),
+                                                         void (*on_free)(const volatile void*));
+
+namespace ui {
+namespace {
+
+constexpr Colour kRed = 0xFFFF0000;
+constexpr Colour kBlue = 0xFF0000FF;
+
+size_t allocations = 0;
+size_t allocated_bytes = 0;
+
+void CountAllocations() {
+  __sanitizer_install_malloc_and_free_hooks(
+      [](const volatile void*, size_t size) {
+        ++allocations;
+        allocated_bytes += size;
+      },
+      [](const volatile void*) {});
+}
+
+void FillCorner(CLayer& layer, Colour colour, int x) {
+  SkPaint paint;
+  paint.setColor(colour);
+  layer.canvas().drawRect(SkRect::MakeXYWH(x, 0, 10, 10), paint);
+}
+
+class Compositor : public UiTest {
+ protected:
+  Compositor() { Settle(); }
+
+  size_t PixelsCopiedBy(const std::function<void()>& change) {
+    Settle();
+    firmware.display.blt_pixels = firmware.display.blt_count = 0;
+    change();
+    Settle();
+    return firmware.display.blt_pixels;
+  }
+};
+
+TEST_F(Compositor, IdleLoopNeitherCopiesNorAllocates) {
+  AddView(content, {0, 0, 300, 300}, kRed);
+  EXPECT_EQ(PixelsCopiedBy([] {}), 0u);
+  CountAllocations();
+  Wait(1s);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(firmware.display.blt_count, 0u);
+}
+
+TEST_F(Compositor, PlainAndEmptyViewsTakeNoPixelMemory) {
+  CountAllocations();
+  AddView(content, content.GetBounds(), kRed);
+  content.Add<Probe>("draws nothing", content.GetBounds());
+  EXPECT_EQ(PixelAt({5, 5}), 0xFF0000u);
+  EXPECT_LT(allocated_bytes, 100'000u);
+}
+
+TEST_F(Compositor, CopiesOnlyWhatChangedUpToFortyRectangles) {
+  CView& box = AddView(content, {0, 0, 10, 10}, kRed);
+  EXPECT_EQ(PixelsCopiedBy([&] { box.SetX(4); }), 14u * 10);
+  EXPECT_EQ(PixelsCopiedBy([&] { box.SetX(-500); }), 10u * 10);
+  EXPECT_EQ(PixelsCopiedBy([&] { box.SetX(-400); }), 0u);
+
+  const auto add_dots = [&](int count) {
+    for (int i = 0; i < count; ++i) AddView(content, {2 * i, 50, 1, 1}, kBlue);
+  };
+  EXPECT_EQ(PixelsCopiedBy([&] { add_dots(40); }), 40u);
+  EXPECT_EQ(PixelsCopiedBy([&] { add_dots(41); }), 1024u * 768);
+}
+
+TEST_F(Compositor, FadingAndMovingCostNoRepaint) {
+  CView& parent = AddView(content, {0, 0, 100, 100});
+  Probe& probe = parent.Add<Probe>("probe", Rect{0, 0, 50, 50});
+  probe.view.SetBackgroundColor(kWhite);
+  Settle();
+  parent.SetAlpha(128);
+  probe.view.SetAlpha(128);
+  parent.SetX(10);
+  EXPECT_EQ(PixelAt({20, 20}), 0x404040u);
+  EXPECT_EQ(probe.paints, 1);
+}
+
+TEST_F(Compositor, RequestMadeDuringRenderingIsServed) {
+  CView& earlier = AddView(content, {0, 0, 10, 10}, kRed);
+  Probe& probe = content.Add<Probe>("probe", Rect{20, 0, 10, 10});
+  probe.paint = [&](CLayer&) {
+    earlier.SetBackgroundColor(kBlue);
+    if (probe.paints == 1) probe.view.SetNeedsRender();
+  };
+  EXPECT_EQ(PixelAt({5, 5}), 0x0000FFu);
+  EXPECT_EQ(probe.paints, 2);
+}
+
+TEST_F(Compositor, RotatesAboutThePivotAndAppliesTheColourMatrix) {
+  CView& needle = AddView(content, {100, 100, 50, 10}, kRed);
+  needle.SetRotationPivot({0, 5});
+  needle.SetRotation(90);
+  needle.SetColorMatrix(ColourMatrix{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+  EXPECT_EQ(PixelAt({100, 145}), 0x00FF00u);
+  EXPECT_EQ(PixelAt({140, 105}), 0u);
+}
+
+TEST_F(Compositor, SnapshotFadesAsOnePictureAndFollowsItsChildren) {
+  CView& page = AddView(content, {0, 0, 100, 100}, kRed);
+  CView& child = AddView(page, {90, 0, 50, 50}, kWhite);
+  page.SetSnapshotMode(true);
+  page.SetAlpha(128);
+  Settle();
+  child.SetBackgroundColor(kBlue);
+  EXPECT_EQ(PixelAt({95, 5}), 0x000080u);
+  EXPECT_EQ(PixelAt({105, 5}), 0u);
+}
+
+TEST_F(Compositor, LayerCanBeScaledAndCanKeepItsContent) {
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
+  probe.paint = [&](CLayer& layer) { FillCorner(layer, kRed, 20 * (probe.paints - 1)); };
+  probe.view.SetKeepLayerContent(true);
+  probe.view.SetScale(2);
+  Settle();
+  probe.view.SetNeedsRender();
+  Settle();
+  EXPECT_EQ(probe.view.GetLayer().ink(), (Rect{0, 0, 60, 20}));
+}
+
+TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
+  AddView(content, {0, 0, 100, 100}, kWhite);
+  CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
+  dialog.SetBlurBehind(true);
+  EXPECT_EQ(PixelAt({109, 50}), 0x0C0C0Cu);
+  EXPECT_EQ(PixelAt({200, 200}), 0xFF0000u);
+  dialog.SetVisible(false);
+  EXPECT_EQ(PixelAt({109, 50}), 0u);
+}
+
+TEST(BoxBlur, SpreadsAPixelOverItsWindowAndRepeatsTheEdges) {
+  std::vector<uint32_t> row(40, 0);
+  row[0] = 210;
+  row[30] = 210 << 16;
+  BoxBlur(row, {40, 1});
+  EXPECT_EQ(row[0], kBlack | 110);
+  EXPECT_EQ(row[10], kBlack | 10);
+  EXPECT_EQ(row[19], kBlack);
+  EXPECT_EQ(row[20], kBlack | 10 << 16);
+}
+
+TEST_F(Compositor, SavedScreenComesBack) {
+  AddView(content, {0, 0, 10, 10}, kRed);
+  Settle();
+  GetScreenStore().RestoreScreen();
+  GetScreenStore().SaveScreen();
+  GetScreenStore().Blank();
+  EXPECT_EQ(PixelAt({5, 5}), 0u);
+  GetScreenStore().RestoreScreen();
+  EXPECT_EQ(PixelAt({5, 5}), 0xFF0000u);
+}
+
+class Screen : public FirmwareTest {
+ protected:
+  ~Screen() override { GetUiScreen().Close(); }
+  fake::Mouse mouse;
+};
+
+TEST_F(Screen, TakesTheFirstModeOfTheDesignWidth) {
+  firmware.display.SetModes({{800, 600}, {1024, 600}, {1024, 768}});
+  ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
+  EXPECT_EQ(GetUiScreen().GetSize(), (Size{1024, 600}));
+  EXPECT_EQ(GuiScaleX, 1);
+  EXPECT_EQ(GuiScaleY, 0.78125);
+  GetUiScreen().Close();
+  EXPECT_FALSE(mouse.acquired);
+
+  firmware.display.SetModes({{800, 600}, {1280, 960}}, 1);
+  ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
+  EXPECT_EQ(ScaleX(100), 125);
+  EXPECT_EQ(GetUiScreen().GetCursor().GetView().GetPosition(), (Point{640, 480}));
+}
+
+TEST_F(Screen, DoesNotOpenWithoutPointerService) {
+  mouse.Unplug();
+  EXPECT_EQ(GetUiScreen().Open(), EFI_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace ui
