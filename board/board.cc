@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include "board/boot/boot_options.h"
+#include "board/boot/secure_drive.h"
 #include "board/console/console.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
@@ -11,6 +13,8 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallConsoleServices();
   InstallPointerService();
   InstallPictureService();
+  InstallSecureDrive();
+  UpdateBootOptions();
 }
 
 }  // namespace board

@@ -33,8 +33,10 @@ function(add_image name kind)
 endfunction()
 
 add_image(VelkSetup driver PARTS driver ENTRY DriverEntryPoint)
-add_volume(setup ENTRIES ${DRIVER_FILE}:driver:VelkSetup.efi ${volume_entries}
-           DEPENDS VelkSetup ${volume_inputs})
+add_image(shell application SOURCES board/shell/shell.cc)
+set(SHELL_FILE C57AD6B7-0515-40A8-9D21-551652854E37)
+add_volume(setup ENTRIES ${DRIVER_FILE}:driver:VelkSetup.efi ${SHELL_FILE}:application:shell.efi ${volume_entries}
+           DEPENDS VelkSetup shell ${volume_inputs})
 
 sources_below(launcher_sources board/launcher)
 add_image(launcher application SOURCES ${launcher_sources} PARTS board)

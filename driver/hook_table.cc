@@ -6,6 +6,8 @@
 #include "engine/textscreen/key_actions.h"
 #include "engine/upcalls.h"
 #include "engine/variables/defaults.h"
+#include "post/boot/drive_names.h"
+#include "post/security/hdd_security.h"
 
 namespace engine {
 
@@ -13,8 +15,8 @@ namespace engine {
 std::span<const HookRow> HookTable() {
   static const HookRow kRows[] = {
       {HOOK_DRAW_POST_SCREEN, {ResetIfRequested}},
-      {HOOK_POST_CHECKS},
-      {HOOK_BEFORE_SETUP},
+      {HOOK_POST_CHECKS, {post::RegisterHddSecurityNotify}},
+      {HOOK_BEFORE_SETUP, {post::RenameHardDriveBootOptions}},
       {HOOK_BEFORE_BOOT},
       {HOOK_ENGINE_INIT},
       {HOOK_HANDSHAKE_START},

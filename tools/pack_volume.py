@@ -2,9 +2,10 @@
 """Packs files into a firmware volume, as the Platform Initialization standard lays one out.
 
 Each entry is one section, written GUID:KIND:PATH. Entries with the same GUID make up one file. Kinds:
-  driver    a PE32+ image; the file becomes a driver that depends on nothing
-  raw       bytes as they are
-  SUBTYPE   (a GUID) a free-form section of that sub-type
+  driver       a PE32+ image; the file becomes a driver that depends on nothing
+  application  a PE32+ image that runs only when it is asked for
+  raw          bytes as they are
+  SUBTYPE      (a GUID) a free-form section of that sub-type
 An entry that is a folder stands for one raw file for each GUID.EXTENSION in it.
 """
 
@@ -23,7 +24,7 @@ ERASED = b"\xff"
 
 FILE_HEADER_SIZE = 24
 FILE_FREEFORM = 0x02
-FILE_DRIVER = 0x07
+FILE_TYPES = {"driver": 0x07, "application": 0x09}
 FILE_NO_CHECKSUM = 0xAA
 FILE_STATE_VALID = 0xF8
 
@@ -46,6 +47,8 @@ def section(section_type, content):
 def sections_of(kind, content):
     if kind == "driver":
         return [section(SECTION_DXE_DEPEX, DEPEX_TRUE), section(SECTION_PE32, content)]
+    if kind == "application":
+        return [section(SECTION_PE32, content)]
     if kind == "raw":
         return [section(SECTION_RAW, content)]
     return [section(SECTION_FREEFORM_SUBTYPE_GUID, uuid.UUID(kind).bytes_le + content)]
@@ -82,14 +85,13 @@ def expand(entries):
 
 
 def pack(entries):
-    sections, drivers = {}, set()
+    sections, types = {}, {}
     for guid, kind, path in expand(entries):
         name = uuid.UUID(guid)
         sections.setdefault(name, []).extend(sections_of(kind, Path(path).read_bytes()))
-        if kind == "driver":
-            drivers.add(name)
-    return volume(firmware_file(name, FILE_DRIVER if name in drivers else FILE_FREEFORM, content)
-                  for name, content in sections.items())
+        if kind in FILE_TYPES:
+            types[name] = FILE_TYPES[kind]
+    return volume(firmware_file(name, types.get(name, FILE_FREEFORM), content) for name, content in sections.items())
 
 
 def main():

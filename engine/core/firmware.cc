@@ -3,13 +3,12 @@
 #include "uefi/handles.h"
 #include "uefi/platform/post_manager.h"
 #include "uefi/pool.h"
+#include "uefi/protocols/block_io.h"
 #include "uefi/protocols/component_name.h"
 #include "uefi/protocols/unicode_collation.h"
 
 namespace engine {
 namespace {
-
-constexpr EFI_GUID kDiskIoGuid = "CE345171-BA0B-11D2-8E4F-00A0C969723B"_guid;
 
 std::optional<std::u16string> AskDriverForName(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE child) {
   using ComponentName = EFI_COMPONENT_NAME2_PROTOCOL;
@@ -68,7 +67,7 @@ std::optional<std::u16string> GetControllerName(EFI_HANDLE controller, EFI_HANDL
 
   for (const EFI_GUID* protocol : std::span(protocols, count)) {
     // Partition and file-system drivers sit on Disk IO, and would name themselves, not the device.
-    if (*protocol == kDiskIoGuid) continue;
+    if (*protocol == kDiskIoProtocolGuid) continue;
     for (const EFI_HANDLE driver : ManagingDrivers(controller, child, *protocol)) {
       if (auto name = AskDriverForName(driver, controller, child)) return name;
     }

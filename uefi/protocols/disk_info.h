@@ -5,6 +5,7 @@
 
 struct EFI_DISK_INFO_PROTOCOL {
   static constexpr EFI_GUID kGuid = "D432A67F-14DC-484B-B3BB-3F0291849327"_guid;
+  static constexpr EFI_GUID kAhciInterfaceGuid = "9E498932-4ABC-45AF-A34D-0247787BE7C6"_guid;
 
   EFI_GUID Interface;
   EFI_STATUS(EFIAPI* Inquiry)(EFI_DISK_INFO_PROTOCOL* self, void* data, uint32_t* size);

@@ -1,0 +1,115 @@
+// What the variable cache does with LegacyDevOrder: editing it, loading its defaults and saving it.
+#include <functional>
+
+#include "engine/upcalls.h"
+#include "engine/variables/cache.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/option_kind.h"
+#include "post/boot/option_list.h"
+#include "uefi/handles.h"
+#include "uefi/platform/setup_services.h"
+#include "uefi/platform/setup_variables.h"
+#include "uefi/variables.h"
+
+namespace post {
+namespace {
+
+// Keeps the enabled entries first and the markers last.
+void EditEntries(std::vector<uint16_t>& entries, size_t position, uint16_t value) {
+  const uint16_t old = entries[position];
+  const auto chosen = std::ranges::find(entries, value);
+  if (value == old) return;
+
+  if (value == DisabledBootMarker) {
+    entries.erase(entries.begin() + position);
+    entries.push_back(DisabledBootMarker);
+  } else if (old != DisabledBootMarker) {
+    if (chosen != entries.end()) *chosen = old;
+    entries[position] = value;
+  } else if (chosen == entries.end()) {
+    *std::ranges::find(entries, DisabledBootMarker) = value;
+  } else {
+    std::rotate(chosen, chosen + 1, std::find(chosen, entries.end(), DisabledBootMarker));
+  }
+}
+
+// Turns the group's markers back into the devices they stand for, and collects those devices' paths.
+void MarkDisabledDevices(LegacyAssignment& assignment, const BbsInfo& bbs, ByteWriter& disabled_paths) {
+  auto& entries = assignment.group.entries;
+  std::ranges::replace_if(entries, std::not_fn(IsEnabledEntry), DisabledBootMarker);
+  auto slot = entries.begin();
+  for (const LEGACY_DEVICE& device : assignment.option->legacy_devices) {
+    if (Contains(entries, device.bbs_index)) continue;
+    slot = std::find(slot, entries.end(), DisabledBootMarker);
+    if (slot == entries.end()) return;
+    *slot++ = device.bbs_index | LEGACY_DEV_ORDER_GROUP::kDisabled;
+    if (const auto path = bbs.PathOf(device.bbs_index); !path.empty()) disabled_paths.Bytes(path.bytes());
+  }
+}
+
+void AnnounceIfChanged(const ByteVector& image) {
+  if (uefi::ReadVariable(kLegacyDevOrderName, kLegacyDevOrderGuid) != image)
+    uefi::Announce(kBootOrderChangedGuid);
+}
+
+}  // namespace
+}  // namespace post
+
+namespace engine {
+
+using namespace post;
+
+std::optional<ByteVector> UpdateLegacyDevOrderEntry(uint16_t value, size_t offset) {
+  ByteVector image = GetVariableCopy(kLegacyDevOrderVariable);
+  const BOOT_OPTION* option = CurrentLegacyGroup();
+  auto group = option ? ReadLegacyGroup(image, *option) : std::nullopt;
+  if (!group) return std::nullopt;
+
+  const size_t first_entry = option->legacy_group_offset + LEGACY_DEV_ORDER_GROUP::kHeaderSize;
+  const size_t position = (offset - first_entry) / sizeof(uint16_t);
+  if (offset < first_entry || position >= group->entries.size()) return image;
+  EditEntries(group->entries, position, value);
+  uefi::StoreBytes(image, first_entry, ElementBytes(group->entries));
+  return image;
+}
+
+void SyncLegacyDevOrder(ByteVector& current, ByteSpan defaults) {
+  const auto bbs = GetBbsInfo();
+  const Order order = kBootOptions.StoredOrder();
+  if (!bbs || order.empty() || !std::ranges::all_of(order, FindBootOption)) return;
+  const auto assignments = MatchLegacyGroups(order, defaults, *bbs);
+  if (!assignments) return;
+  current = LayOutLegacyGroups(*assignments);
+  AnnounceIfChanged(current);
+}
+
+EFI_STATUS SaveLegacyDevOrder(ByteVector& cached) {
+  const auto bbs = GetBbsInfo();
+  if (!bbs) return EFI_SUCCESS;
+
+  std::vector<LegacyAssignment> assignments;
+  for (const uint16_t number : kBootOptions.StoredOrder()) {
+    BOOT_OPTION* option = FindBootOption(number);
+    if (!option || option->legacy_devices.empty()) continue;
+    auto group = ReadLegacyGroup(cached, *option);
+    // Storing the other groups alone would lose this one for good.
+    if (!group) return EFI_VOLUME_CORRUPTED;
+    assignments.push_back({option, std::move(*group)});
+  }
+  if (assignments.empty()) return EFI_SUCCESS;
+  cached = LayOutLegacyGroups(assignments);
+
+  ByteWriter disabled_paths;
+  for (LegacyAssignment& assignment : assignments) MarkDisabledDevices(assignment, *bbs, disabled_paths);
+  const ByteVector image = LayOutLegacyGroups(assignments);
+  AnnounceIfChanged(image);
+
+  uefi::Variable stored;
+  const bool exists = !EFI_ERROR(uefi::ReadVariable(kLegacyDevOrderName, kLegacyDevOrderGuid, stored));
+  const EFI_STATUS status = uefi::WriteVariable(kLegacyDevOrderName, kLegacyDevOrderGuid,
+                                                exists ? stored.attributes : uefi::kPersistentRuntime, image);
+  uefi::WriteVariable(kDisabledDevsName, kBootManagerGuid, uefi::kPersistent, disabled_paths.bytes());
+  return status;
+}
+
+}  // namespace engine

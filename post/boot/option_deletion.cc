@@ -1,0 +1,79 @@
+#include "post/boot/option_deletion.h"
+
+#include "engine/core/firmware.h"
+#include "engine/core/globals.h"
+#include "engine/variables/cache.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/option_kind.h"
+#include "post/boot/option_list.h"
+#include "uefi/handles.h"
+
+namespace post {
+namespace {
+
+EFI_STATUS TakeOutOption(const OptionKind& kind, uint16_t number) {
+  if (!uefi::Locate<POST_MANAGER_PROTOCOL>()) return EFI_NOT_FOUND;
+  const auto option = std::ranges::find(kind.options, number, &BOOT_OPTION::number);
+  Order order = kind.CachedOrder();
+  if (option == kind.options.end() || order.empty() || kind.order_variable >= engine::CurrentCache.size()) {
+    return EFI_NOT_FOUND;
+  }
+  if (option->IsLegacy()) return EFI_UNSUPPORTED;
+
+  kind.deleted.push_back({std::move(*option), static_cast<size_t>(option - kind.options.begin())});
+  kind.options.erase(option);
+
+  // A disabled option has a marker in its place.
+  auto position = std::ranges::find(order, number);
+  if (position == order.end()) position = std::ranges::find(order, kind.disabled_marker);
+  if (position != order.end()) order.erase(position);
+  order.resize(std::min(order.size(), kind.options.size()));
+  kind.SinkHiddenOptions(order);
+  engine::CurrentCache[kind.order_variable] = ToVector(ElementBytes(order));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS CacheCount(uint32_t variable, uint16_t count) {
+  return engine::WriteVariableValue(variable, 0, BytesOf(count));
+}
+
+}  // namespace
+
+EFI_STATUS DeleteBootOption(uint16_t number) {
+  EFI_STATUS status = TakeOutOption(kBootOptions, number);
+  if (EFI_ERROR(status)) return status;
+  CacheCount(engine::kBootOptionCountVariable, BootOptionList.size());
+  status = CacheCount(engine::kBootEntryCountVariable, GetBootEntryCount());
+  if (!EFI_ERROR(status)) engine::ShowNotice(u"SUCCESS", u"Boot Option Deleted Successfully");
+  return status;
+}
+
+EFI_STATUS DeleteDriverOption(uint16_t number) {
+  EFI_STATUS status = TakeOutOption(kDriverOptions, number);
+  if (EFI_ERROR(status)) return status;
+  status = CacheCount(engine::kDriverOptionCountVariable, DriverOptionList.size());
+  if (!EFI_ERROR(status)) engine::ShowNotice(u"SUCCESS", u"Driver Deleted Successfully");
+  return status;
+}
+
+}  // namespace post
+
+namespace engine {
+
+std::vector<uint16_t> TakeDeletedLoadOptions(LoadOptionKind kind) {
+  std::vector<uint16_t> numbers;
+  for (const auto& deleted : std::exchange(post::OptionsOf(kind).deleted, {}))
+    numbers.push_back(deleted.option.number);
+  return numbers;
+}
+
+void RestoreDeletedLoadOptions() {
+  for (const post::OptionKind* kind : {&post::kBootOptions, &post::kDriverOptions}) {
+    for (; !kind->deleted.empty(); kind->deleted.pop_back()) {
+      auto& [option, position] = kind->deleted.back();
+      kind->options.insert(kind->options.begin() + position, std::move(option));
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "post/boot/option_list.h"
+
+#include "engine/core/globals.h"
+#include "engine/ifr/question.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/save.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/choices.h"
+#include "post/boot/key_options.h"
+#include "post/boot/option_deletion.h"
+#include "tests/support/boot_fixture.h"
+#include "uefi/platform/boot_flow.h"
+#include "uefi/platform/setup_variables.h"
+
+namespace post {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr uint32_t kInactive = 0;
+constexpr uint32_t kHiddenActive = LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN;
+
+class OptionList : public BootTest {
+ protected:
+  // Boots C, then A; B is disabled and H hidden.
+  void AddFourOptions() {
+    AddOption(4, u"H", FilePath(u"h"), kHiddenActive);
+    AddOption(1, u"A", FilePath(u"a"));
+    AddOption(2, u"B", FilePath(u"b"), kInactive);
+    AddOption(3, u"C", FilePath(u"c"));
+    SetBootOrder({4, 3, 9, 2, 3});
+  }
+
+  uint32_t CrcOf(std::u16string_view name) {
+    const ByteVector bytes = firmware.Variable(name);
+    uint32_t crc = 0;
+    gBS->CalculateCrc32(bytes.data(), bytes.size(), &crc);
+    return crc;
+  }
+};
+
+TEST_F(OptionList, ScanNamesEveryOptionOnceInTheOrders) {
+  AddFourOptions();
+  SetGlobal(u"Driver00AB", LoadOptionBytes(u"D", FilePath(u"d").bytes()));
+  Scan();
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(3, 1, 2, 4));
+  EXPECT_THAT(StoredNumbers(u"DriverOrder"), ElementsAre(0xAB));
+  EXPECT_THAT(StoredNumbers(u"BootManager"), ElementsAre(4));
+  EXPECT_THAT(StoredNumbers(u"BootNowCount"), ElementsAre(4));
+  EXPECT_THAT(StoredNumbers(u"DriverManager"), ElementsAre(1));
+  EXPECT_THAT(EntryNames(), ElementsAre("C", "A", "B", "-"));
+}
+
+TEST_F(OptionList, MalformedAndForeignOptionsAreSkipped) {
+  const ByteVector good = LoadOptionBytes(u"Good", FilePath(u"a").bytes());
+  SetGlobal(u"Boot0001", good);
+  firmware.variables.Set(u"Boot0001", kSetupGuid, good);
+  firmware.variables.Set(u"Boot0009", kSetupGuid, good);
+  SetGlobal(u"boot0001", LoadOptionBytes(u"Rival", FilePath(u"a").bytes()));
+  SetGlobal(u"Boot0002", ByteVector(good.begin(), good.end() - 1));
+  SetGlobal(u"Boot0003", ByteVector(good.begin(), good.begin() + 9));
+  SetGlobal(u"Boot0004", LoadOptionBytes(u"Empty node", ByteVector{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}));
+  SetGlobal(u"Boot0005", LoadOptionBytes(u"No end", ByteVector{1, 1, 6, 0, 0, 0}));
+  SetGlobal(u"BootWXYZ", good);
+  SetGlobal(u"BootOrder", {2, 0, 1, 0, 7});
+  Scan();
+  EXPECT_THAT(EntryNames(), ElementsAre("Good"));
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(1));
+}
+
+TEST_F(OptionList, DisabledMarkerAvoidsEveryOptionNumber) {
+  AddOption(0xFFFE, u"A", FilePath(u"a"));
+  AddOption(0xFFFF, u"B", FilePath(u"b"));
+  Scan();
+  EXPECT_EQ(DisabledBootMarker, 0xFFFD);
+  EXPECT_EQ(DisabledDriverMarker, 0xFFFF);
+}
+
+TEST_F(OptionList, FastBootReadsOnlyTheFirstOptionAndWritesNothing) {
+  AddFourOptions();
+  SetBootOrder({3, 1});
+  firmware.variables.Set(kBootFlowName, kBootFlowGuid, fake::Pack(kBootFlowFastBoot));
+  Scan();
+  EXPECT_THAT(EntryNames(), ElementsAre("C"));
+  EXPECT_THAT(firmware.variables.writes(), IsEmpty());
+}
+
+TEST_F(OptionList, AnUnsavedEditCountsByPresenceButNotByAttribute) {
+  AddFourOptions();
+  Scan();
+  engine::WriteVariableNumber(engine::kBootOrderVariable, 0, sizeof(uint16_t), DisabledBootMarker);
+  ASSERT_THAT(EntryNames(), ElementsAre("A", "B", "C", "-"));
+  EXPECT_TRUE(IsBootEntryDisabled(1));
+  EXPECT_FALSE(IsBootEntryDisabled(2));
+  EXPECT_TRUE(IsBootEntryDisabled(2, EntryOrder::kBootOrder, DisabledBy::kPresence));
+  EXPECT_FALSE(IsBootEntryDisabled(0, EntryOrder::kBootOrder, DisabledBy::kPresence));
+  EXPECT_FALSE(IsBootEntryDisabled(4));
+}
+
+TEST_F(OptionList, DeletionReachesTheVariablesOnlyWithTheSave) {
+  AddFourOptions();
+  Scan();
+  ASSERT_EQ(DeleteBootOption(2), EFI_SUCCESS);
+  ASSERT_EQ(DeleteBootOption(3), EFI_SUCCESS);
+  EXPECT_EQ(DeleteBootOption(3), EFI_NOT_FOUND);
+  EXPECT_THAT(boxes, testing::Each("SUCCESS: Boot Option Deleted Successfully"));
+  EXPECT_THAT(EntryNames(), ElementsAre("A", "-"));
+  EXPECT_EQ(engine::ReadVariableNumber(engine::kBootOptionCountVariable, 0, sizeof(uint16_t)), 2u);
+  EXPECT_TRUE(firmware.variables.Find(u"Boot0003"));
+
+  engine::SaveAllVariables();
+  EXPECT_FALSE(firmware.variables.Find(u"Boot0002"));
+  EXPECT_FALSE(firmware.variables.Find(u"Boot0003"));
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(1, 4));
+}
+
+TEST_F(OptionList, DiscardBringsDeletedOptionsBack) {
+  AddFourOptions();
+  SetGlobal(u"Driver0001", LoadOptionBytes(u"D", FilePath(u"d").bytes()));
+  Scan();
+  DeleteBootOption(2);
+  DeleteBootOption(3);
+  ASSERT_EQ(DeleteDriverOption(1), EFI_SUCCESS);
+  engine::DiscardChanges();
+  engine::SaveAllVariables();
+  EXPECT_THAT(EntryNames(), ElementsAre("C", "A", "B", "-"));
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(3, 1, 2, 4));
+  EXPECT_TRUE(firmware.variables.Find(u"Boot0003"));
+  EXPECT_TRUE(firmware.variables.Find(u"Driver0001"));
+}
+
+TEST_F(OptionList, AnOrderQuestionOffersTheVisibleOptionsAndReusesTheirStrings) {
+  AddFourOptions();
+  Scan();
+  const ByteVector one_of = {0x05, 0x80 | 17, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0x29, 2};
+  const auto fill = [&one_of] {
+    engine::CONTROL_RECORD control{.hii_handle = engine::OwnHiiHandle, .type = engine::ControlType::kOneOf};
+    control.question = engine::IfrOp(one_of);
+    FillBootOptionChoices(control, 3);
+    return engine::GetQuestionOptions(control).options;
+  };
+  const auto first = fill();
+  std::vector<std::string> offered;
+  for (const auto& option : first) {
+    offered.push_back(fake::ToUtf8(engine::OwnString(option.text)) + "=" + std::to_string(option.value) +
+                      (option.flags & EFI_IFR_OPTION_DEFAULT ? "*" : ""));
+  }
+  EXPECT_THAT(offered, ElementsAre("A=1", "B=2", "C=3*", "Disabled=65535"));
+
+  FindBootOption(1)->description = u"Renamed";
+  EXPECT_EQ(fill()[0].text, first[0].text);
+  EXPECT_EQ(engine::OwnString(first[0].text), u"Renamed");
+}
+
+TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
+  constexpr uint32_t kControlAndOneKey = 0x40000200;
+  constexpr uint32_t kTwoKeys = 0x80000000;
+  AddFourOptions();
+  const uint32_t crc = CrcOf(u"Boot0003");
+  const EFI_INPUT_KEY f1 = {SCAN_F1, 0};
+  const ByteVector bound = fake::Pack(kControlAndOneKey, crc, uint16_t{3}, f1);
+  SetGlobal(u"Key0000", bound);
+  firmware.variables.Set(u"Key0000", kSetupGuid, bound);
+  SetGlobal(u"Key0001", fake::Pack(kControlAndOneKey, crc + 1, uint16_t{3}, f1));
+  SetGlobal(u"Key0002", fake::Pack(kControlAndOneKey, uint32_t{0}, uint16_t{9}, f1));
+  SetGlobal(u"Key0003", fake::Pack(kTwoKeys, crc, uint16_t{3}, f1));
+  SetGlobal(u"Key000A", fake::Pack(kTwoKeys, crc, uint16_t{3}, EFI_INPUT_KEY{1, 0}, EFI_INPUT_KEY{2, 0}));
+  SetGlobal(u"BootOptionSupport", fake::Pack(uint32_t{0x300}));
+
+  LoadKeyOptions();
+  Scan();
+  ASSERT_EQ(HotKeyList.size(), 2u);
+  EXPECT_EQ(HotKeyList[0].boot_option, 3);
+  EXPECT_EQ(HotKeyList[0].key_data.Key.ScanCode, SCAN_F1);
+  EXPECT_EQ(HotKeyList[0].key_data.KeyState.KeyShiftState, 0x8000000C);
+  EXPECT_EQ(HotKeyList[1].key_data.Key.ScanCode, 3);
+  EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x301}));
+}
+
+}  // namespace
+}  // namespace post

@@ -1,0 +1,102 @@
+#include "post/security/hdd_security.h"
+
+#include "board/boot/secure_drive.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/cache.h"
+#include "post/boot/launch.h"
+#include "tests/support/boot_fixture.h"
+#include "uefi/handles.h"
+
+namespace post {
+namespace {
+
+using testing::HasSubstr;
+
+class HddSecurity : public BootTest {
+ protected:
+  static uint32_t Digest(std::string_view password) {
+    uint32_t crc = 0;
+    if (!password.empty()) gBS->CalculateCrc32(password.data(), password.size(), &crc);
+    return crc;
+  }
+
+  static engine::CONTROL_RECORD Question(size_t offset) {
+    return {.variable = engine::kHddSecurityVariable, .offset = static_cast<uint32_t>(offset)};
+  }
+
+  void PlugIn(std::string_view user_password) {
+    using Medium = board::SecureDriveMedium;
+    firmware.variables.Set(Medium::kName, Medium::kGuid, fake::Pack(Medium{Digest(user_password)}),
+                           uefi::kPersistent);
+    board::InstallSecureDrive();
+  }
+
+  void StartPost() { Start(RegisterHddSecurityNotify); }
+
+  void Enter(std::u16string_view password) {
+    Type(password);
+    Press(Key::Enter);
+  }
+
+  void OpenPage() {
+    ASSERT_TRUE(RunUntilFinished());
+    engine::InitVariableCache();
+    ShowHddSecurityDrive(0);
+  }
+
+  HDD_SECURITY_INTERFACE_PROTOCOL& Drive() { return *uefi::Locate<HDD_SECURITY_INTERFACE_PROTOCOL>(); }
+
+  bool Is(uint16_t bit) {
+    uint16_t status = 0;
+    Drive().GetSecurityStatus(&Drive(), &status);
+    return status & bit;
+  }
+
+  const engine::CONTROL_RECORD user = Question(offsetof(IDE_SECURITY_STATE, user_password));
+  const engine::CONTROL_RECORD master = Question(offsetof(IDE_SECURITY_STATE, master_password));
+};
+
+TEST_F(HddSecurity, ADriveIsListedConnectedAndFrozenBeforeBoot) {
+  RegisterHddSecurityNotify();
+  EXPECT_EQ(firmware.Variable(u"IDESecDev"), ByteVector(sizeof(IDE_SECURITY_STATE)));
+  PlugIn("");
+  EXPECT_EQ(StoredNumbers(u"IDESecDev")[0], 1);
+  EXPECT_EQ(*Drive().DriveCountLink, 1);
+  EXPECT_EQ(engine::OwnString(SelectHddSecurityDrive(0)), u"P5:Velk SecureDisk 256");
+  EXPECT_EQ(SelectHddSecurityDrive(1), 0);
+  EXPECT_EQ(firmware.handles.connected.size(), 1u);
+  EXPECT_TRUE(uefi::IsInstalled(HDD_SECURITY_PROCESSED_PROTOCOL::kGuid));
+  EXPECT_TRUE(uefi::IsInstalled(HDD_SECURITY_END_PROTOCOL::kGuid));
+
+  EXPECT_FALSE(Is(HDD_SECURITY_FROZEN));
+  LaunchBootImage(FilePath(u"os"), {}, ReportFailure::kNo);
+  EXPECT_TRUE(Is(HDD_SECURITY_FROZEN));
+}
+
+TEST_F(HddSecurity, APasswordIsSetCheckedAndRemovedFromThePage) {
+  PlugIn("");
+  StartPost();
+  OpenPage();
+  EXPECT_EQ(CheckHddPassword(user), EFI_UNSUPPORTED);
+  const std::u16string too_long(100, u'x');
+  ASSERT_EQ(SetHddPasswordFromControl(user, too_long), HddPasswordResult::kSet);
+  RefreshHddSecurityState();
+
+  EXPECT_EQ(CheckHddPassword(user), EFI_SUCCESS);
+  EXPECT_EQ(CheckHddPassword(master), EFI_UNSUPPORTED);
+  EXPECT_EQ(CheckHddPassword(user, u"wrong"), EFI_UNSUPPORTED);
+  EXPECT_EQ(CheckHddPassword(user, too_long.substr(0, kHddPasswordLength)), EFI_SUCCESS);
+  EXPECT_EQ(SetHddPasswordFromControl(user, u""), HddPasswordResult::kSet);
+  EXPECT_FALSE(Is(HDD_SECURITY_ENABLED));
+}
+
+TEST_F(HddSecurity, ARefusalIsNotMistakenForAnOrdinaryQuestion) {
+  PlugIn("");
+  FreezeHddSecurity();
+  EXPECT_EQ(SetHddPasswordFromControl(user, u"secret"), HddPasswordResult::kRefused);
+  EXPECT_EQ(SetHddPasswordFromControl({.variable = engine::kPasswordVariable}, u"secret"),
+            HddPasswordResult::kNotDriveQuestion);
+}
+
+}  // namespace
+}  // namespace post
