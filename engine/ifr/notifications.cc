@@ -9,6 +9,7 @@
 #include "engine/ifr/references.h"
 #include "engine/ifr/refresh_groups.h"
 #include "engine/ifr/root_links.h"
+#include "engine/ifr/variable_stores.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "uefi/event.h"
@@ -75,15 +76,21 @@ void EmptyFreedSlots() {
   }
 }
 
-// Loads the variables that are new, and takes the defaults of the new pages. A new variable starts from those
-// only when it has no stored value, or the next save would overwrite the driver's settings.
-void GrowVariableCaches(std::span<PAGE_RECORD* const> pages, size_t previous_count) {
+// Loads the variables that are new or taken over, and takes the defaults of the new pages. A new variable
+// starts from those only when it has no stored value, or the next save would overwrite the driver's settings.
+void GrowVariableCaches(EFI_HII_HANDLE hii_handle, size_t previous_count) {
   ResizeVariableCaches();
+  for (uint32_t index = 0; index < std::min(previous_count, CurrentCache.size()); ++index) {
+    if (Variables()[index]->hii_handle == hii_handle && CurrentCache[index].empty())
+      ReloadCachedVariable(index);
+  }
+
   VARIABLE_CACHE stored = CurrentCache;
-  for (const PAGE_RECORD* page : pages) SetPageDefaults(*page, previous_count - 1);
+  for (const PAGE_RECORD* page : PagesOf(hii_handle)) SetPageDefaults(*page, previous_count - 1);
   for (size_t index = previous_count; index < stored.size(); ++index) {
     if (!stored[index].empty() && !Variables()[index]->Has(kVariableNoStorage)) {
       CurrentCache[index] = std::move(stored[index]);
+      AcceptCachedVariable(index);
     }
   }
 }
@@ -114,12 +121,11 @@ void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
   EmptyFreedSlots();
   ResolveReferences();
 
-  const std::vector<PAGE_RECORD*> pages = PagesOf(hii_handle);
-  GrowVariableCaches(pages, previous_variables);
+  GrowVariableCaches(hii_handle, previous_variables);
   SetDynamicPageCount(GetDynamicPageCount() + (status == EFI_SUCCESS));
 
   RebindFormNodes();
-  for (const PAGE_RECORD* page : pages) BuildMenuTree(page->index, page->index + 1);
+  for (const PAGE_RECORD* page : PagesOf(hii_handle)) BuildMenuTree(page->index, page->index + 1);
   ReturnToRemovedForm();
 }
 
@@ -133,7 +139,10 @@ void Apply(const Change& change) {
 
   // The freed slots are kept only for a list that is still there and may yet get its forms back.
   const bool same_list = !change.new_list && std::ranges::count(ListHiiPackageLists(), change.hii_handle) > 0;
-  if (!same_list) PurgeHiddenPages();
+  if (!same_list) {
+    ReleaseVariables(change.hii_handle);
+    PurgeHiddenPages();
+  }
 
   if (auto package = change.has_forms ? GetFormSetFromHandle(change.hii_handle) : std::nullopt) {
     AddDynamicFormSet(change.hii_handle, std::move(*package));

@@ -12,10 +12,8 @@ IFR_VALUE Undefined() { return {IfrType::kUndefined}; }
 
 std::optional<uint32_t> FindVariableByStoreId(uint16_t store_id, const CONTROL_RECORD& control) {
   for (uint32_t index = 0; const VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
-    if (variable->hii_handle == control.hii_handle && variable->store_id == store_id &&
-        !variable->Has(kVariableNoStorage)) {
+    if (store_id != 0 && variable->store_id == store_id && variable->hii_handle == control.hii_handle)
       return index;
-    }
   }
   return std::nullopt;
 }

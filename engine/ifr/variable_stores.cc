@@ -7,7 +7,7 @@
 #include "engine/ifr/limits.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
-#include "engine/variables/cache_types.h"
+#include "engine/variables/cache.h"
 #include "uefi/text.h"
 #include "uefi/variables.h"
 
@@ -56,10 +56,14 @@ VARIABLE_RECORD ReadVarStore(IfrOp op) {
           .size = op[ifr::kEfiStoreSize]};
 }
 
+bool IsFreeFor(const VARIABLE_RECORD& known, EFI_HII_HANDLE hii_handle) {
+  return !known.hii_handle || known.hii_handle == hii_handle;
+}
+
 bool MayTakeOver(const VARIABLE_RECORD& store, uint32_t index, const VARIABLE_RECORD& known) {
   if (store.Has(kVariableNameValue) != known.Has(kVariableNameValue)) return false;
+  if (store.Has(kVariableNameValue)) return IsFreeFor(known, store.hii_handle);
   const bool own = known.hii_handle == store.hii_handle;
-  if (store.Has(kVariableNameValue)) return own || !known.hii_handle;
   return known.name == store.name && (own || index == kSetupVariable || IsDirectNvramVariable(index, known) ||
                                       (!known.hii_handle && known.size == store.size));
 }
@@ -77,6 +81,14 @@ size_t WidestValue(const CONTROL_RECORD& control) {
 }  // namespace
 
 bool IsVarStore(IfrOp op) { return op.Is(kVarStore) || op.Is(kVarStoreNameValue) || op.Is(kVarStoreEfi); }
+
+void ReleaseVariables(EFI_HII_HANDLE hii_handle) {
+  for (uint32_t index = 0; VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
+    if (variable->hii_handle != hii_handle) continue;
+    variable->hii_handle = nullptr;
+    if (index < CurrentCache.size() && !IsDirectNvramVariable(index, *variable)) CurrentCache[index].clear();
+  }
+}
 
 VariableStores::VariableStores(EFI_HII_HANDLE hii_handle, const EFI_GUID& form_set)
     : hii_handle_(hii_handle), form_set_(form_set) {
@@ -97,7 +109,8 @@ void VariableStores::RegisterVarStore(IfrOp op) {
   if (index) {
     VARIABLE_RECORD& known = *Variables()[*index];
     known.hii_handle = hii_handle_;
-    known.flags = store.flags;
+    // Declaring one of the engine's own variables must not make a save write it.
+    known.flags = (known.flags & (kVariableNeverWritten | kVariableNoStorage)) | store.flags;
     known.store_id = store.store_id;
     if (!store.Has(kVariableNameValue)) known.size = store.size;
   } else {
@@ -126,7 +139,7 @@ uint32_t VariableStores::NameValueVariable(uint32_t store, const CONTROL_RECORD&
   named.size = WidestValue(control);
 
   const auto index = FindVariable(named.guid, [&](uint32_t, const VARIABLE_RECORD& known) {
-    return known.Has(kVariableNameValue) && known.hii_handle == hii_handle_ &&
+    return known.Has(kVariableNameValue) && IsFreeFor(known, hii_handle_) &&
            (known.name == named.name || known.name.empty());
   });
   if (!index) return AddVariable(std::move(named));
@@ -136,16 +149,18 @@ uint32_t VariableStores::NameValueVariable(uint32_t store, const CONTROL_RECORD&
 
 void VariableStores::PlaceInScratchVariable(CONTROL_RECORD& control) {
   const auto index = FindVariable(form_set_, [&](uint32_t, const VARIABLE_RECORD& known) {
-    return known.hii_handle == hii_handle_ && known.name == kScratchName && known.Has(kVariableNoStorage);
+    return IsFreeFor(known, hii_handle_) && known.name == kScratchName && known.Has(kVariableNoStorage);
   });
   control.variable = index ? *index
                            : AddVariable({.guid = form_set_,
                                           .name = std::u16string(kScratchName),
-                                          .flags = kVariableNoStorage | kVariableNeverWritten,
-                                          .hii_handle = hii_handle_});
+                                          .flags = kVariableNoStorage | kVariableNeverWritten});
   control.offset = scratch_used_;
   scratch_used_ += std::max(WidestValue(control), control.standard_default.size());
-  Variables()[control.variable]->size = scratch_used_;
+
+  VARIABLE_RECORD& scratch = *Variables()[control.variable];
+  scratch.hii_handle = hii_handle_;
+  scratch.size = scratch_used_;
 }
 
 }  // namespace engine

@@ -9,6 +9,10 @@ namespace engine {
 
 bool IsVarStore(IfrOp op);
 
+// Gives up the variables of a package list that has gone. Edits that only its driver could have stored are
+// dropped, and a form set that declares the same stores takes the records over.
+void ReleaseVariables(EFI_HII_HANDLE hii_handle);
+
 class VariableStores {
  public:
   // Also makes sure that the form set has its "Setup" record.

@@ -1,0 +1,49 @@
+"""The forms engine, judged by the stock firmware's own form sets."""
+
+import re
+import struct
+import uuid
+
+FORMS_PACKAGE = 2
+QUESTION_OPCODES = {0x05, 0x06, 0x07, 0x08, 0x0C, 0x0F, 0x1A, 0x1B, 0x1C, 0x23}
+SETUP_CLASSES = {uuid.UUID("93039971-8545-4B04-B45E-32EB8326040E").bytes_le,
+                 uuid.UUID("F22FC20C-8CF4-45EB-8E06-AD4E50B95DD3").bytes_le}
+
+
+def expected_prompts(package_list):
+    """The prompts of the questions of the list's first form set, if that is meant for a setup."""
+    offset = 20
+    while offset < len(package_list) and package_list[offset + 3] != FORMS_PACKAGE:
+        offset += int.from_bytes(package_list[offset:offset + 3], "little")
+    opcodes = package_list[offset + 4:offset + int.from_bytes(package_list[offset:offset + 3], "little")]
+    if opcodes[23:39] not in SETUP_CLASSES:
+        return []
+    prompts = []
+    while opcodes:
+        if opcodes[0] in QUESTION_OPCODES:
+            prompts += struct.unpack_from("<H", opcodes, 2)
+        opcodes = opcodes[opcodes[1] & 0x7F:]
+    return prompts
+
+
+def test_stock_form_sets_are_parsed_edited_and_followed(machine):
+    machine.start(app="forms")
+    machine.wait_for_log("done\n")
+    log = machine.log()
+    assert "browsers: 1\nthe browser is ours\nprepared with status 0\n" in log
+
+    counts = []
+    for data, prompts in re.findall(r"^list (\w+)(.*)$", log, re.M):
+        expected = expected_prompts(bytes.fromhex(data))
+        assert sorted(map(int, prompts.split())) == sorted(expected)
+        counts.append(len(expected))
+    assert sum(count > 0 for count in counts) >= 5 and max(counts) > 100
+
+    count, page = map(int, re.search(r"before: count (\d+), page (\d+)", log).groups())
+    assert f"updated: count {count}, page {page}\nremoved: count {count - 1}, page none\n" in log
+    assert re.search(rf"added: count {count}, page \d+", log)
+
+    before, width, height = map(int, re.search(r"resolution (\d+) -> (\d+)x(\d+), saved with status 0\n", log).groups())
+    assert machine.variable("PlatformConfig") == struct.pack("<II", width, height)
+    machine.power_cycle()
+    machine.wait_for_log(f"resolution {before + 1} ->")

@@ -1,0 +1,83 @@
+// Another driver that publishes a form set and keeps its values, and a fixture that runs the engine alone.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/forms/form_builder.h"
+#include "engine/data/model.h"
+#include "tests/support/firmware_test.h"
+#include "uefi/protocols/hii_config_access.h"
+
+namespace fake {
+
+class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
+ public:
+  struct Call {
+    EFI_BROWSER_ACTION action;
+    EFI_QUESTION_ID question;
+    uint8_t type;
+    EFI_IFR_TYPE_VALUE value;
+  };
+
+  // Publishes the forms, on a handle with a device path of its own.
+  FormDriver(Firmware& firmware, const board::FormBuilder& forms, ByteVector stored = {});
+
+  void Update(const board::FormBuilder& forms);
+  void Remove();
+
+  EFI_HANDLE handle;
+  EFI_HII_HANDLE hii_handle;
+
+  // The bytes of its one buffer store, and the digits of its name/value stores' values.
+  ByteVector store;
+  std::map<std::u16string, std::u16string> values;
+
+  std::vector<Call> calls;
+  // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.
+  std::function<EFI_STATUS(Call&, EFI_BROWSER_ACTION_REQUEST&)> on_callback;
+
+ private:
+  EFI_STATUS Extract(const char16_t* request, const char16_t** progress, char16_t** results);
+  EFI_STATUS Route(const char16_t* configuration, const char16_t** progress);
+  EFI_STATUS CallBack(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t type,
+                      EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
+
+  Firmware& firmware_;
+};
+
+// Gives the engine its protocols, strings and compiled setup data, without starting the rest of the driver.
+void StartFormsEngine();
+
+}  // namespace fake
+
+class FormsTest : public FirmwareTest {
+ protected:
+  static constexpr EFI_GUID kTestFormSet = "11111111-2222-3333-4444-555555555555"_guid;
+  static constexpr uint16_t kStoreSize = 64;
+
+  FormsTest() { fake::StartFormsEngine(); }
+
+  // Publishes a form set that lives as long as the test. Its store starts as zeros.
+  fake::FormDriver& Publish(const board::FormBuilder& form_set);
+  // Parses all form sets and builds the variable caches, as before setup.
+  static void Prepare();
+  // Both, for `forms` with one form.
+  fake::FormDriver& Show(const board::Body& form);
+
+  // The first live control with that prompt, or page with that form id.
+  static engine::CONTROL_RECORD& Control(std::u16string_view prompt);
+  static engine::PAGE_RECORD& Page(uint16_t form_id, const EFI_GUID& form_set = kTestFormSet);
+
+  // A question's cached value.
+  static uint64_t Value(std::u16string_view prompt);
+  static void Edit(std::u16string_view prompt, uint64_t value);
+
+  board::FormBuilder forms{{.guid = kTestFormSet, .title = u"Test Forms"}};
+  const board::Store store = forms.BufferStore(kTestFormSet, "Store", kStoreSize);
+
+ private:
+  std::vector<std::unique_ptr<fake::FormDriver>> drivers_;
+};
