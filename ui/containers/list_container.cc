@@ -144,6 +144,12 @@ void CVerticalListContainer::TurnPage(int distance) {
   }
 }
 
+// Not LastFocusedView, which by now is the outermost container.
+void CVerticalListContainer::ShowFocused() {
+  const CView* view = GetFocusChain().Navigate(CFocusChain::Step::kFocused);
+  if (view && content_.IsAncestorOf(*view)) Reveal(view->GetBounds(), Area().margin);
+}
+
 void CVerticalListContainer::OnEvent(WIDGET_EVENT event) {
   switch (event) {
     case WIDGET_EVENT_LAYOUT_CHANGED:
@@ -158,10 +164,7 @@ void CVerticalListContainer::OnEvent(WIDGET_EVENT event) {
       OnKey(*KeyOfEvent(event));
       return;
     case WIDGET_EVENT_SHOW_FOCUSED:
-      if (const CView* view = LastFocusedView(); view && content_.IsAncestorOf(*view)) {
-        Reveal(view->GetBounds(), Area().margin);
-      }
-      return;
+      return ShowFocused();
     case WIDGET_EVENT_FOCUS_IN:
       return RememberAndMarkFocusedChild();
     case WIDGET_EVENT_FOCUS_OUT:

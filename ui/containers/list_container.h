@@ -55,6 +55,7 @@ class CVerticalListContainer : public CListContainer {
  private:
   void Step(Direction direction);
   CView* ScrollToEnd(Edge edge);
+  void ShowFocused();
   void PageUp();
   void PageDown();
   void TurnPage(int distance);

@@ -127,6 +127,12 @@ class Machine:
         self.button(True, button)
         self.button(False, button)
 
+    def drag(self, start, end):
+        self.move(*start)
+        self.button(True)
+        self.move(*end)
+        self.button(False)
+
     def click_text(self, text, box=None):
         self.click(*self.wait_for_text(text, box))
 

@@ -75,7 +75,6 @@ TEST_F(List, ARaisedRowKeepsItsPlaceAndIsRelinked) {
 TEST_F(List, ShowsTheFocusedRowAtOnceAmongHundreds) {
   AddItems(list, 500);
   Focus(&Item(400));
-  LastFocusedView() = &Item(400);
   Item(400).SendEventToListenerAncestor(WIDGET_EVENT_SHOW_FOCUSED);
   EXPECT_EQ(Item(400).GetBounds().bottom(), 500);
 }
@@ -127,6 +126,13 @@ TEST_F(Tree, KeysExpandCollapseAndWalkInReadingOrder) {
 
   EXPECT_THAT(FocusAfter({Key::Up, Key::Up, Key::Up, Key::Left, Key::Down}), ElementsAre(2, 1, 0, 0, 4));
   EXPECT_EQ(Item(4).GetAbsoluteY(), 123);
+}
+
+TEST_F(Tree, ABroadcastOpensOrClosesEveryBranch) {
+  list.GetView().BroadcastEvent(WIDGET_EVENT_EXPAND_ALL);
+  EXPECT_EQ(ScreenText(), "Advanced\nCPU\nCores\nBoot\n");
+  list.GetView().BroadcastEvent(WIDGET_EVENT_COLLAPSE_ALL);
+  EXPECT_EQ(ScreenText(), "Advanced\nBoot\n");
 }
 
 TEST_F(Tree, TheArrowTogglesAndTheIconActivates) {
