@@ -20,9 +20,19 @@ const CONTROL_RECORD& CONTROL::NoRecord() {
 }
 
 EFI_STATUS CONTROL::Initialize(const CONTROL_RECORD& record) {
-  if (!record.question || !record.Has(kControlVisible)) return EFI_UNSUPPORTED;
+  const bool is_own_item = record.type == ControlType::kPromptItem || record.type == ControlType::kMenuBar;
+  if (!(record.question || is_own_item) || !record.Has(kControlVisible)) return EFI_UNSUPPORTED;
   record_ = &record;
   return EFI_SUCCESS;
+}
+
+ConditionResult CONTROL::Condition() const {
+  return record_->question ? EvaluateControlConditions(*record_) : ConditionResult::kNone;
+}
+
+bool CONTROL::IsShown() const {
+  const ConditionResult condition = Condition();
+  return condition == ConditionResult::kNone || condition == ConditionResult::kGreyedOut;
 }
 
 void CONTROL::SetDimensions(int width, int height) {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/data/model.h"
+#include "engine/ifr/conditions.h"
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/frame_layout.h"
 #include "uefi/bytes.h"
@@ -69,7 +70,8 @@ class RefreshCountdown {
 class CONTROL : public ENGINE_OBJECT {
  public:
   // Binds the control to a record, which must outlive it. EFI_UNSUPPORTED for a record that is not
-  // visible or has no opcode. Popups that show the engine's own texts need no record.
+  // visible, or that has no opcode and is not one of the browser's own items. A control that is given
+  // its texts directly needs no record.
   virtual EFI_STATUS Initialize(const CONTROL_RECORD& record);
 
   // False when the control does not take the focus.
@@ -92,6 +94,12 @@ class CONTROL : public ENGINE_OBJECT {
   const CellRect& area() const { return area_; }
   Attribute attribute() const { return foreground_ | background_; }
   bool focused() const { return focused_; }
+
+  // What the record's conditions say just now; kNone without a record.
+  ConditionResult Condition() const;
+
+  // Neither suppressed nor disabled, though perhaps greyed out.
+  bool IsShown() const;
 
   // Something is half typed or a list is open, which a refresh must not disturb.
   bool editing() const { return editing_; }

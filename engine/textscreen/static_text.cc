@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ifr/conditions.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/action_input.h"
@@ -30,10 +29,8 @@ std::optional<int> STATIC_TEXT_CONTROL::GetHeight(const FRAME_LAYOUT* frame) {
 }
 
 EFI_STATUS STATIC_TEXT_CONTROL::Draw() {
-  const auto condition = record().question ? EvaluateControlConditions(record()) : ConditionResult::kNone;
-  if (condition != ConditionResult::kNone && condition != ConditionResult::kGreyedOut) return EFI_UNSUPPORTED;
-  const Attribute colours =
-      condition == ConditionResult::kGreyedOut ? kTextDarkGrey | background_ : attribute();
+  if (!IsShown()) return EFI_UNSUPPORTED;
+  const Attribute colours = Condition() == ConditionResult::kGreyedOut ? kTextDarkGrey | background_ : attribute();
 
   const auto lines = SplitTextIntoLines(Text().value_or(u""), area_.width);
   const int line_count = static_cast<int>(lines.size());
