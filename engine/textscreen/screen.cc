@@ -86,7 +86,10 @@ void ClearScreenBuffer() { current_screen.fill(kBlankCell); }
 void ClearScreen() {
   ClearScreenBuffer();
   if (auto* console = gST->ConOut) {
+    // A reset may put the console into mode 0, which need not be the screen's size.
+    const int mode = console->Mode->Mode;
     console->Reset(console, false);
+    if (console->Mode->Mode != mode) console->SetMode(console, mode);
     console->SetAttribute(console, kBlankCell.attribute);
     console->ClearScreen(console);
     // Otherwise a box drawn again where it stood before would be taken as still showing.

@@ -30,7 +30,8 @@ std::optional<int> STATIC_TEXT_CONTROL::GetHeight(const FRAME_LAYOUT* frame) {
 
 EFI_STATUS STATIC_TEXT_CONTROL::Draw() {
   if (!IsShown()) return EFI_UNSUPPORTED;
-  const Attribute colours = Condition() == ConditionResult::kGreyedOut ? kTextDarkGrey | background_ : attribute();
+  const Attribute colours =
+      Condition() == ConditionResult::kGreyedOut ? kTextDarkGrey | background_ : attribute();
 
   const auto lines = SplitTextIntoLines(Text().value_or(u""), area_.width);
   const int line_count = static_cast<int>(lines.size());

@@ -1,0 +1,38 @@
+// Splitting, drawing and flushing a text that another driver supplies, at any width and position.
+#include <cstdlib>
+
+#include "engine/core/globals.h"
+#include "engine/textscreen/drawing.h"
+#include "engine/textscreen/message_area.h"
+#include "engine/textscreen/text_layout.h"
+#include "tests/fake_firmware/firmware.h"
+#include "uefi/bytes.h"
+
+using namespace engine;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static auto* const firmware = new fake::Firmware;
+  LocateHiiProtocols();
+  firmware->text.transcript.clear();
+
+  ByteReader in({data, size});
+  const int width = in.Read<int8_t>();
+  const int column = in.Read<int8_t>();
+  const int row = in.Read<int8_t>();
+  std::u16string text;
+  while (in.remaining() >= sizeof(char16_t)) text += in.Read<char16_t>();
+
+  for (const std::u16string& line : SplitTextIntoLines(text, width)) {
+    if (line.find_first_of(u"\r\n") != line.npos) abort();
+  }
+
+  AllocScreenBuffers();
+  DrawFormattedText(column, row, width, kMaxScreenRows, text, kTextWhite);
+  DrawAlignedText(column, column + width, row, Alignment::kCentre, text, kTextWhite);
+  DrawBox({column, row, width, width}, kOnBlue, {.frame = true, .shadow = true});
+  PostMessageArea = {};
+  WritePostMessage(text, MessageMode::kLine);
+  ScrollPostMessageArea(row);
+  WritePostMessage(text, MessageMode::kContinuation);
+  return 0;
+}

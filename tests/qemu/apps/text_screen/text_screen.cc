@@ -1,0 +1,64 @@
+// Shows the text screen's popups one after the other on the real console, and logs their answers.
+#include "board/launcher/debug_console.h"
+#include "engine/core/globals.h"
+#include "engine/strings/format.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/textscreen/entry_form.h"
+#include "engine/textscreen/message_area.h"
+#include "engine/textscreen/post_boxes.h"
+#include "engine/textscreen/post_menu.h"
+#include "uefi/event.h"
+
+using namespace engine;
+
+namespace {
+
+EFI_STRING_ID Text(std::u16string_view text) {
+  return SetHiiStringInLanguage(OwnHiiHandle, 0, "en-US", text);
+}
+
+void AskInANotifyFunction() {
+  const uefi::RaisedTpl callback(TPL_CALLBACK);
+  uint8_t answer = 0;
+  ShowTextMessageBox(u"Test", u"Proceed with this?", BoxKind::kYesNo, &answer);
+  board::Log(FormatText(u"box %d", answer));
+}
+
+void ShowForm() {
+  char16_t port[6] = u"";
+  char16_t secret[13] = u"";
+  FORM_FIELD fields[] = {{Text(u"Port"), 5, FORM_FIELD::kDigits, false, port},
+                         {Text(u"Secret"), 12, FORM_FIELD::kAny, true, secret}};
+  const EFI_STATUS status =
+      RunSelectionPopup(OwnHiiHandle, Text(u"Log in"), fields, std::size(fields), nullptr);
+  board::Log(FormatText(u"form %r %s %s", status, port, secret));
+}
+
+void ShowMenu() {
+  POST_MENU_ITEM items[] = {{Text(u"Hard disk")},
+                            {},
+                            {.text = Text(u"Network"), .type = POST_MENU_ITEM::kGreyed},
+                            {Text(u"Shell")}};
+  uint16_t selection = 0;
+  const EFI_STATUS status =
+      RunPostMenu(nullptr, Text(u"Choose a device"), Text(u"Enter to boot\r\nEsc to leave"), items,
+                  std::size(items), &selection);
+  board::Log(FormatText(u"menu %r %d", status, selection));
+}
+
+}  // namespace
+
+extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
+  uefi::Attach(system_table);
+  LocateHiiProtocols();
+  RegisterOwnStrings();
+  AllocScreenBuffers();
+  ResetTextMode();
+  ScrollPostMessageArea(0);
+  WritePostMessage(u"Memory test: \x1b[1;32;40mpassed", MessageMode::kLine);
+
+  ShowForm();
+  ShowMenu();
+  AskInANotifyFunction();
+  return EFI_SUCCESS;
+}
