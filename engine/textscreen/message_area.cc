@@ -119,9 +119,9 @@ void ScrollPostMessageArea(int top_row) {
     area.right_limit = AreaRightLimit();
     area.placed = true;
   }
+  // The POST screen has just cleared the console.
+  ForgetShownScreen();
   if (area.top < area.cursor_row) {
-    // The POST screen has just cleared the console.
-    ForgetShownScreen();
     MarkRowsChanged(area.top, area.cursor_row - 1);
     FlushScreen();
   }

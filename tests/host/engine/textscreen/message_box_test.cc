@@ -105,7 +105,7 @@ TEST_F(TextBoxes, WithoutButtonsAnyKeyEndsTheBoxUnlessItHasHotKeys) {
 TEST_F(TextBoxes, ABoxWithTooMuchTextKeepsItsButtonsOnTheScreen) {
   const std::u16string text(5000, u'w');
   OpenRequest({.title = text.c_str(), .message = text.c_str(), .kind = 2});
-  EXPECT_TRUE(Shows(u"w... ─") && Shows(u"Cancel")) << ConsoleText();
+  EXPECT_TRUE(Shows(u"w... ┐") && Shows(u"Cancel")) << ConsoleText();
   EXPECT_EQ(AnswerTo({Key::Enter}), 0);
 }
 
