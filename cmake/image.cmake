@@ -1,13 +1,14 @@
 # The UEFI images: the driver in its volume, the sample board's launcher, and the QEMU tests' applications.
 
-add_compile_options(${FIRMWARE_OPTIONS} ${FIRMWARE_CXX_OPTIONS} -O2 -g1 -fvisibility=hidden)
+# Flash is scarce, and the time goes in Skia and in the runtime, which are compiled for speed.
+add_compile_options(${FIRMWARE_OPTIONS} ${FIRMWARE_CXX_OPTIONS} -Os -g1 -fvisibility=hidden)
 
 target_link_libraries(dependencies INTERFACE ${IMAGE_C_LIBRARY} gcc)
 
 sources_below(runtime_sources runtime)
 add_part(runtime ${runtime_sources})
-# Or the compiler would turn the body of memcpy into a call of memcpy.
-target_compile_options(runtime PRIVATE -fno-builtin)
+# With its built-in functions, the compiler would turn the body of memcpy into a call of memcpy.
+target_compile_options(runtime PRIVATE -O2 -fno-builtin)
 
 add_part(uefi ${uefi_sources})
 add_part(driver ${driver_sources})
