@@ -1,0 +1,19 @@
+// Advanced Mode: the tabs, the menu of the open form, the help line and the monitor panel.
+#pragma once
+
+#include "engine/data/model.h"
+#include "setupapp/nodes/layout_node.h"
+
+namespace setupapp {
+
+void BuildAdvancedFrame();
+// Makes the frame the current page and opens the form under its tab; without one, the first tab.
+void EnterAdvancedMode(const engine::PAGE_RECORD* page);
+
+// The list that holds the rows of the open form; null when there is none.
+LayoutNode* FindShownFormNode();
+
+void SwitchModeKey();  // F7
+void LightingKey();    // F4
+
+}  // namespace setupapp
