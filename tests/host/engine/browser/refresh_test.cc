@@ -1,0 +1,80 @@
+#include "engine/browser/refresh.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/browser/date_time.h"
+#include "engine/browser/setup_entry.h"
+#include "engine/core/globals.h"
+#include "tests/support/form_driver.h"
+
+namespace engine {
+namespace {
+
+using Refresh = FormsTest;
+
+TEST_F(Refresh, TakesAChangedValueSilentlyAndAsksTheDriverAboutAnUnchangedOne) {
+  fake::FormDriver& driver =
+      Show([&] { forms.CheckBox({.prompt = u"A", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK}); });
+  driver.calls.clear();
+  driver.store[5] = 1;
+
+  EXPECT_EQ(RefreshControlValue(Control(u"A")), EFI_SUCCESS);
+  EXPECT_EQ(Value(u"A"), 1u);
+  EXPECT_TRUE(driver.calls.empty());
+  EXPECT_FALSE(ValueChanged);
+
+  RefreshControlValue(Control(u"A"));
+  EXPECT_EQ(driver.calls.at(0).action, EFI_BROWSER_ACTION_RETRIEVE);
+}
+
+TEST_F(Refresh, FollowsAnEventGroupUntilTheEngineExits) {
+  constexpr EFI_GUID kGroup = "AAAAAAAA-2222-3333-4444-555555555555"_guid;
+  fake::FormDriver& driver = Show([&] {
+    forms.CheckBox({.prompt = u"A", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK, .inside = [&] {
+                      forms.Opcode(IfrOpcode::kRefreshId, ByteWriter().Guid(kGroup));
+                    }});
+  });
+  driver.store[5] = 1;
+  firmware.events.SignalGroup(kGroup);
+  EXPECT_EQ(Value(u"A"), 1u);
+  EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_CHANGED);
+
+  EXPECT_EQ(ExitSetupEngine(EFI_ABORTED), EFI_ABORTED);
+  firmware.events.SignalGroup(kGroup);
+  EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_FORM_CLOSE);
+}
+
+using DateTime = FormsTest;
+
+TEST_F(DateTime, InAVariableKeepsTheFieldsThatAreOutOfRange) {
+  Show([&] {
+    forms.Date({.prompt = u"Date", .storage = store.At(0)}, QF_STORAGE_NORMAL);
+    forms.Time({.prompt = u"Time", .storage = store.At(4)}, QF_STORAGE_NORMAL);
+  });
+  Edit(u"Date", 0xFF'06'0000);
+  Edit(u"Time", 0xFF'1E'05);
+  const EFI_TIME wanted = {.Year = 2031, .Month = 13, .Day = 32, .Hour = 23, .Minute = 60, .Second = 60};
+  EFI_TIME time{};
+  for (const auto* prompt : {u"Date", u"Time"}) {
+    EXPECT_EQ(SetDateTimeValue(Control(prompt), wanted), EFI_SUCCESS);
+    EXPECT_EQ(GetDateTimeValue(Control(prompt), time), EFI_SUCCESS);
+  }
+  EXPECT_EQ(std::tie(time.Year, time.Month, time.Day, time.Hour, time.Minute, time.Second),
+            std::tuple(2031, 6, 1, 23, 30, 0));
+}
+
+TEST_F(DateTime, InTheClockNeverTouchesTheCache) {
+  Show([&] { forms.Time({.prompt = u"Time", .storage = store.At(4)}); });
+  EFI_TIME time{};
+  ASSERT_EQ(GetDateTimeValue(Control(u"Time"), time), EFI_SUCCESS);
+  time.Hour = 21;
+  EXPECT_EQ(SetDateTimeValue(Control(u"Time"), time), EFI_SUCCESS);
+
+  EFI_TIME clock{};
+  gRT->GetTime(&clock, nullptr);
+  EXPECT_EQ(clock.Hour, 21);
+  EXPECT_FALSE(ValueChanged);
+}
+
+}  // namespace
+}  // namespace engine
