@@ -1,7 +1,7 @@
 #include "tests/support/boot_fixture.h"
 
 #include "engine/core/globals.h"
-#include "engine/data/model.h"
+#include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
 #include "engine/textscreen/screen.h"
@@ -44,6 +44,23 @@ ByteVector LoadOptionBytes(std::u16string_view description, ByteSpan path_list, 
 }
 
 uefi::DevicePath FilePath(std::u16string_view name) { return fake::PciPath(9).AppendFile(name); }
+
+engine::CONTROL_RECORD EmptyOneOf() {
+  static const ByteVector kOpcodes = {0x05, 0x80 | 17, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0x29, 2};
+  return {.hii_handle = engine::OwnHiiHandle,
+          .type = engine::ControlType::kOneOf,
+          .question = engine::IfrOp(kOpcodes)};
+}
+
+std::vector<std::string> ChoicesOf(const engine::CONTROL_RECORD& question) {
+  std::vector<std::string> choices;
+  for (const auto& option : engine::GetQuestionOptions(question).options) {
+    choices.push_back(fake::ToUtf8(engine::GetHiiString(question.hii_handle, option.text).value_or(u"")) +
+                      "=" + std::to_string(option.value) +
+                      (option.flags & EFI_IFR_OPTION_DEFAULT ? "*" : ""));
+  }
+  return choices;
+}
 
 BootTest::BootTest() {
   engine::ImageHandle = image;

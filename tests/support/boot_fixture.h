@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/data/model.h"
 #include "post/boot/load_option.h"
 #include "tests/support/firmware_test.h"
 #include "uefi/platform/post_manager.h"
@@ -13,6 +14,10 @@ ByteVector LoadOptionBytes(std::u16string_view description, ByteSpan path_list,
 
 // A path that no device has.
 uefi::DevicePath FilePath(std::u16string_view name);
+
+// A question for the boot manager to fill, and its options as "text=value", the default with a '*'.
+engine::CONTROL_RECORD EmptyOneOf();
+std::vector<std::string> ChoicesOf(const engine::CONTROL_RECORD& question);
 
 class BootTest : public FirmwareTest {
  protected:

@@ -2,6 +2,7 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
 #include "post/boot/boot_entries.h"
+#include "post/boot/choices.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/option_deletion.h"
@@ -163,6 +164,16 @@ TEST_F(Legacy, EditsKeepTheEnabledDevicesFirstAndAreSaved) {
   engine::SaveAllVariables();
   EXPECT_EQ(StoredImage(), Image({{BBS_CDROM, {3}}, {BBS_HARDDISK, {1, 2, kOff | 0}}}));
   EXPECT_EQ(firmware.Variable(kDisabledDevsName), ToVector(fake::SataPath(0).bytes()));
+}
+
+TEST_F(Legacy, AnOrderQuestionAddressesTheCurrentGroup) {
+  Scan();
+  SelectLegacyGroup(1);
+  SelectLegacyGroup(2);
+  engine::CONTROL_RECORD question = EmptyOneOf();
+  FillLegacyDeviceChoices(question, 0);
+  EXPECT_THAT(ChoicesOf(question), ElementsAre("USB SATA Device 3 CD/DVD ROM=3*", "Disabled=65535"));
+  EXPECT_EQ(engine::ReadVariableNumber(engine::kLegacyDevOrderVariable, question.offset, 2), 3u);
 }
 
 TEST_F(Legacy, DefaultsAreBroughtIntoBootOrder) {

@@ -1,7 +1,6 @@
 #include "post/boot/option_list.h"
 
 #include "engine/core/globals.h"
-#include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
@@ -134,24 +133,26 @@ TEST_F(OptionList, DiscardBringsDeletedOptionsBack) {
 TEST_F(OptionList, AnOrderQuestionOffersTheVisibleOptionsAndReusesTheirStrings) {
   AddFourOptions();
   Scan();
-  const ByteVector one_of = {0x05, 0x80 | 17, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0x29, 2};
-  const auto fill = [&one_of] {
-    engine::CONTROL_RECORD control{.hii_handle = engine::OwnHiiHandle, .type = engine::ControlType::kOneOf};
-    control.question = engine::IfrOp(one_of);
-    FillBootOptionChoices(control, 3);
-    return engine::GetQuestionOptions(control).options;
-  };
-  const auto first = fill();
-  std::vector<std::string> offered;
-  for (const auto& option : first) {
-    offered.push_back(fake::ToUtf8(engine::OwnString(option.text)) + "=" + std::to_string(option.value) +
-                      (option.flags & EFI_IFR_OPTION_DEFAULT ? "*" : ""));
-  }
-  EXPECT_THAT(offered, ElementsAre("A=1", "B=2", "C=3*", "Disabled=65535"));
+  engine::CONTROL_RECORD first = EmptyOneOf();
+  FillBootOptionChoices(first, 3);
+  EXPECT_THAT(ChoicesOf(first), ElementsAre("A=1", "B=2", "C=3*", "Disabled=65535"));
 
   FindBootOption(1)->description = u"Renamed";
-  EXPECT_EQ(fill()[0].text, first[0].text);
-  EXPECT_EQ(engine::OwnString(first[0].text), u"Renamed");
+  engine::CONTROL_RECORD second = EmptyOneOf();
+  FillBootOptionChoices(second, 3);
+  EXPECT_EQ(ChoicesOf(first)[0], "Renamed=1");
+}
+
+TEST_F(OptionList, TheLanguageQuestionTakesItsTextsIntoTheDriversPackage) {
+  engine::CONTROL_RECORD question = EmptyOneOf();
+  question.hii_handle = firmware.hii.AddStrings({{1, u"Language"}, {2, u"Help"}});
+  question.prompt = 1;
+  question.help = 2;
+  FillLanguageOptions(question);
+  EXPECT_EQ(question.hii_handle, engine::OwnHiiHandle);
+  EXPECT_EQ(engine::OwnString(question.prompt), u"Language");
+  EXPECT_EQ(engine::OwnString(question.help), u"Help");
+  EXPECT_EQ(ChoicesOf(question).at(0), "English=0");
 }
 
 TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
