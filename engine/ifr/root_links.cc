@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "engine/ifr/form_sets.h"
+#include "uefi/platform/board_forms.h"
 
 namespace engine {
 namespace {
-
-constexpr EFI_GUID kBoardFormSetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
-constexpr uint16_t kMainForms[] = {0x2712, 0x2713, 0x2718, 0x2719, 0x271C, 0x271E, 0x2720, 0x2721};
 
 // The compiled links give their question as an offset in a package of a FORM_SET and one REF for each link.
 constexpr size_t kFirstRefOffset = FormsPackage::kHeaderSize + ifr::kFormSetClassGuid.offset;
@@ -83,7 +81,8 @@ void LinkFormSet(EFI_HII_HANDLE hii_handle, uint16_t first_page) {
 }
 
 void LinkIfMainForm(const PAGE_RECORD& page) {
-  if (GetFormSetGuid(page) != kBoardFormSetGuid || std::ranges::count(kMainForms, page.form_id) == 0) return;
+  if (GetFormSetGuid(page) != kBoardFormSetGuid || std::ranges::count(board_form::kTabs, page.form_id) == 0)
+    return;
   GiveRefOpcode(AddLink(page.hii_handle, page.index), page.title, 0);
 }
 
