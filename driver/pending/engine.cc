@@ -15,7 +15,6 @@ namespace engine {
 [[gnu::weak]] void StopPostHotKeyTimer() {}
 [[gnu::weak]] void InvalidateBgrt() {}
 [[gnu::weak]] void DrawPostScreen() {}
-[[gnu::weak]] uint64_t GetEditKeyFlags() { return 0; }
 [[gnu::weak]] EFI_STATUS RunGraphicalSession() { return EFI_UNSUPPORTED; }
 [[gnu::weak]] void SelectGuiVideoMode() {}
 [[gnu::weak]] size_t ShownPageIndex() { return 1; }

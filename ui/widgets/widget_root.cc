@@ -88,6 +88,12 @@ void CWidgetRoot::OnPointerUp(const PointerEvent& event) {
   }
 }
 
+void CWidgetRoot::ShowFrame(bool shown) {
+  GetView().SetDrawBorder(shown);
+  GetView().SetDrawFill(shown);
+  GetView().SetDrawShadow(shown);
+}
+
 void CWidgetRoot::SetFrameColours(Colour outline, Colour interior) {
   const auto change = [this](Colour& shown, Colour wanted) {
     if (!wanted || wanted == shown) return;
@@ -99,7 +105,11 @@ void CWidgetRoot::SetFrameColours(Colour outline, Colour interior) {
 }
 
 void CWidgetRoot::FitAlong(Axis axis) {
-  const int length = Along(axis, GetView().GetSize()) - 2 * Along(axis, label_inset_);
+  int length = Along(axis, GetView().GetSize()) - 2 * Along(axis, label_inset_);
+  // A view that follows its content would grow without end after a label view that sticks out of it.
+  if (GetView().GetAutoSize() || IsAutomaticAlong(axis, GetView())) {
+    length -= Along(axis, label_view_.GetPosition());
+  }
   ResizeAlong(axis, label_view_, length);
   for (const auto& [view, fit] : stretched_) {
     if (fit == Fit::kAlways || !IsAutomaticAlong(axis, *view)) ResizeAlong(axis, *view, length);

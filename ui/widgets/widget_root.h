@@ -40,6 +40,8 @@ class CWidgetRoot : public CUiObject {
   // From now on `view`, a part of this widget, takes the label view's size.
   void StretchOverLabelView(CView& view, Fit fit = Fit::kAlways) { stretched_.push_back({&view, fit}); }
 
+  // Outline, interior and shadow.
+  void ShowFrame(bool shown);
   // A colour of 0 leaves the one that is shown.
   void SetFrameColours(Colour outline, Colour interior);
 

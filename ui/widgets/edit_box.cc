@@ -1,0 +1,67 @@
+#include "ui/widgets/edit_box.h"
+
+#include <algorithm>
+
+#include "uefi/bytes.h"
+#include "ui/widgets/keyboard_host.h"
+
+namespace ui {
+namespace {
+
+constexpr char16_t kMask = u'*';
+
+}  // namespace
+
+CEditBox::~CEditBox() { uefi::Wipe(buffer_); }
+
+DisplayBase CEditBox::Base() const {
+  const NumberRange* range = GetModel<NumberRange>();
+  return range ? range->base : DisplayBase::kSignedDecimal;
+}
+
+size_t CEditBox::MaximumLength() const {
+  const VALUE_KIND kind = GetValueKind();
+  if (const auto* range = GetModel<NumberRange>(); range && IsNumericKind(kind)) {
+    return std::max(CountValueDigits(range->minimum, range->base, kind),
+                    CountValueDigits(range->maximum, range->base, kind));
+  }
+  const auto* lengths = GetModel<StringRange>();
+  return lengths && (kind == VALUE_KIND_STRING || IsPassword()) ? lengths->maximum_length : 0;
+}
+
+void CEditBox::SetValue(WidgetValue value) {
+  CTextWidget::SetValue(std::move(value));
+  LoadValue();
+  FitToText();
+}
+
+void CEditBox::LoadValue() {
+  uefi::Wipe(buffer_);
+  buffer_.clear();
+  // A buffer that grew while it was typed into would leave copies of a password behind.
+  buffer_.reserve(MaximumLength());
+  if (IsPassword()) {
+    buffer_.assign(value_.text().substr(0, MaximumLength()));
+    return ShowBuffer();
+  }
+  const std::u16string text = ValueToText(value_, GetValueKind(), Base()).value_or(u"");
+  buffer_.assign(text, 0, MaximumLength());
+  label_.SetText(text);
+}
+
+void CEditBox::Erase(size_t index, size_t count) {
+  const auto end = std::copy(buffer_.begin() + index + count, buffer_.end(), buffer_.begin() + index);
+  std::fill(end, buffer_.end(), 0);
+  buffer_.erase(end, buffer_.end());
+}
+
+void CEditBox::ShowBuffer() {
+  if (MaximumLength() == 0) return;
+  label_.SetText(IsPassword() ? std::u16string(buffer_.size(), kMask) : buffer_);
+}
+
+void CEditBox::OnPointerUpOutside(const PointerEvent&) {
+  if (IsActive() && !CKeyboardHostWidget::IsPressed()) HideOnScreenKeyboard();
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+// What the two kinds of edit box share: a bounded text that may be a secret, and the on-screen keyboard.
+#pragma once
+
+#include "ui/upcalls.h"
+#include "ui/widgets/text_widget.h"
+
+namespace ui {
+
+// Bind the model and the kind before the value. Without a model nothing can be typed.
+class CEditBox : public CTextWidget {
+ public:
+  using CTextWidget::CTextWidget;
+  ~CEditBox() override;
+
+  void SetValue(WidgetValue value) override;
+  void OnPointerUpOutside(const PointerEvent& event) override;
+
+ protected:
+  bool IsPassword() const { return GetValueKind() == VALUE_KIND_PASSWORD; }
+  DisplayBase Base() const;
+  // For a number, the characters of the longer of its bounds.
+  size_t MaximumLength() const;
+
+  // Starts again from the bound value, of which as much is edited as fits.
+  void LoadValue();
+  // Takes characters out of the buffer and leaves no trace of them.
+  void Erase(size_t index, size_t count);
+  // A password shows as asterisks.
+  void ShowBuffer();
+
+  std::u16string buffer_;
+};
+
+}  // namespace ui
