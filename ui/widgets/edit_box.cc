@@ -10,6 +10,11 @@ namespace {
 
 constexpr char16_t kMask = u'*';
 
+bool CheckValueRange(VALUE_KIND kind, const NumberRange& range, uint64_t number) {
+  const uint64_t rank = RankOf(kind, number);
+  return RankOf(kind, range.minimum) <= rank && rank <= RankOf(kind, range.maximum);
+}
+
 }  // namespace
 
 CEditBox::~CEditBox() { uefi::Wipe(buffer_); }
@@ -27,6 +32,17 @@ size_t CEditBox::MaximumLength() const {
   }
   const auto* lengths = GetModel<StringRange>();
   return lengths && (kind == VALUE_KIND_STRING || IsPassword()) ? lengths->maximum_length : 0;
+}
+
+std::optional<uint64_t> CEditBox::ReadNumber() const {
+  const VALUE_KIND kind = GetValueKind();
+  const NumberRange* range = GetModel<NumberRange>();
+  const WidgetValue value = TextToValue(buffer_, kind, Base());
+  const bool turned_negative = IsSignedKind(kind) && Base() != DisplayBase::kHexadecimal &&
+                               !buffer_.starts_with(u'-') && value.number() > INT64_MAX;
+  if (!range || !value || turned_negative || !CheckValueRange(kind, *range, value.number()))
+    return std::nullopt;
+  return value.number();
 }
 
 void CEditBox::SetValue(WidgetValue value) {

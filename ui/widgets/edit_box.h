@@ -6,6 +6,11 @@
 
 namespace ui {
 
+// Maps the numbers of a kind to unsigned ones in the same order.
+constexpr uint64_t RankOf(VALUE_KIND kind, uint64_t number) {
+  return IsSignedKind(kind) ? number - static_cast<uint64_t>(INT64_MIN) : number;
+}
+
 // Bind the model and the kind before the value. Without a model nothing can be typed.
 class CEditBox : public CTextWidget {
  public:
@@ -20,6 +25,8 @@ class CEditBox : public CTextWidget {
   DisplayBase Base() const;
   // For a number, the characters of the longer of its bounds.
   size_t MaximumLength() const;
+  // Nothing unless the buffer holds a number within the model's range.
+  std::optional<uint64_t> ReadNumber() const;
 
   // Starts again from the bound value, of which as much is edited as fits.
   void LoadValue();

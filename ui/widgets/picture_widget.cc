@@ -82,7 +82,7 @@ void CPictureWidget::Paint(CLayer& layer) {
   const SkRect bounds = ToSkRect(Rect::At({}, GetView().GetSize()));
   SkCanvas& canvas = layer.canvas();
   const SkAutoCanvasRestore restore(&canvas, true);
-  if (picture_) canvas.rotate(angle_, bounds.centerX(), bounds.centerY());
+  if (picture_) canvas.concat(RotationWithin(bounds, angle_));
   SkPaint paint;
   paint.setFilterQuality(kLow_SkFilterQuality);
   canvas.drawBitmapRect(*bitmap, bounds, &paint);

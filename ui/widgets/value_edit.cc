@@ -13,33 +13,16 @@ constexpr uint64_t kEditKeyPlus = 1;
 constexpr uint64_t kEditKeyMinus = 2;
 uint64_t edit_key_flags = 0;
 
-// Maps the numbers of a kind to unsigned ones in the same order.
-uint64_t Rank(VALUE_KIND kind, uint64_t number) {
-  return IsSignedKind(kind) ? number - static_cast<uint64_t>(INT64_MIN) : number;
-}
-
-bool CheckValueRange(VALUE_KIND kind, const NumberRange& range, uint64_t number) {
-  return Rank(kind, range.minimum) <= Rank(kind, number) && Rank(kind, number) <= Rank(kind, range.maximum);
-}
-
 // A step that would pass the bound is not taken.
 uint64_t StepValue(VALUE_KIND kind, const NumberRange& range, uint64_t number, bool up) {
-  const uint64_t low = Rank(kind, up ? number : range.minimum);
-  const uint64_t high = Rank(kind, up ? range.maximum : number);
+  const uint64_t low = RankOf(kind, up ? number : range.minimum);
+  const uint64_t high = RankOf(kind, up ? range.maximum : number);
   if (low > high || high - low < range.step) return number;
   return up ? number + range.step : number - range.step;
 }
 
 uint64_t AlignValueToStep(const NumberRange& range, uint64_t number) {
   return range.step ? number - (number - range.minimum) % range.step : number;
-}
-
-std::optional<uint64_t> ReadEntry(std::u16string_view text, VALUE_KIND kind, const NumberRange& range) {
-  const WidgetValue value = TextToValue(text, kind, range.base);
-  const bool wrapped = IsSignedKind(kind) && range.base != DisplayBase::kHexadecimal &&
-                       !text.starts_with(u'-') && value.number() > INT64_MAX;
-  if (!value || wrapped || !CheckValueRange(kind, range, value.number())) return std::nullopt;
-  return value.number();
 }
 
 // The character of the key being dispatched; 0 unless it is one that can be seen.
@@ -180,7 +163,7 @@ void CValueEditWidget::CommitString() {
 
 void CValueEditWidget::CommitValue() {
   const NumberRange range = *GetModel<NumberRange>();
-  const auto entry = ReadEntry(buffer_, GetValueKind(), range);
+  const auto entry = ReadNumber();
   if (!entry) {
     LoadValue();
     return ShowInvalidRangeBox(GetUserData());
