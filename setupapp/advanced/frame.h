@@ -9,6 +9,8 @@ namespace setupapp {
 void BuildAdvancedFrame();
 // Makes the frame the current page and opens the form under its tab; without one, the first tab.
 void EnterAdvancedMode(const engine::PAGE_RECORD* page);
+// Makes the frame the current page again, as it was left but with the values of now.
+void ReturnToAdvancedMode();
 
 // The list that holds the rows of the open form; null when there is none.
 LayoutNode* FindShownFormNode();

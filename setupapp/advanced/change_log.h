@@ -1,0 +1,28 @@
+// The board's settings as text: what has changed in this session, and what the last save changed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data/model.h"
+#include "engine/variables/cache_types.h"
+
+namespace setupapp {
+
+// The one-of, check-box, numeric and string questions of the board's forms that are neither special nor
+// suppressed, without the forms that are excluded from the review.
+std::vector<const engine::CONTROL_RECORD*> ListReviewedQuestions();
+
+// Both are without colour sequences; the prompt also without blanks around it.
+std::u16string PlainPromptText(const engine::CONTROL_RECORD& control);
+std::u16string QuestionValueText(const engine::CONTROL_RECORD& control, const engine::VARIABLE_CACHE& cache);
+
+// A line "Prompt [Old]->[New]" for each question that differs from the entry snapshot.
+std::vector<std::u16string> BuildChangeLog();
+
+// Replaces BiosEventLog by a time stamp and the lines. Without lines it stays as it is.
+void WriteEventLog(const std::vector<std::u16string>& lines);
+std::vector<std::u16string> ReadEventLogLines();
+
+}  // namespace setupapp
