@@ -128,7 +128,8 @@ std::optional<FormsPackage> FormsPackage::From(ByteSpan package) {
 std::optional<FormsPackage> FormsPackage::FirstOf(ByteSpan package_list) {
   ByteReader list(package_list);
   const auto list_header = list.Read<EFI_HII_PACKAGE_LIST_HEADER>();
-  ByteReader in = list.Seek(0).Sub(list_header.PackageLength);
+  // Some HII databases count a list's device path twice, and so state more bytes than they export.
+  ByteReader in = list.Seek(0).Sub(std::min<size_t>(list_header.PackageLength, package_list.size()));
   in.Skip(sizeof(list_header));
 
   while (in.ok()) {

@@ -41,7 +41,12 @@ void EvaluateAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fake::Firmware& firmware = *new fake::Firmware;
-  if (engine::Variables().empty()) fake::StartFormsEngine();
+  if (engine::Variables().empty()) {
+    fake::StartFormsEngine();
+    // The log of writes would grow with every input, and the fuzzer would spend its time on a search for
+    // leaks.
+    firmware.variables.FailWrites(u"DynamicPageCount");
+  }
 
   const ByteVector list = PackageListOf({data, size});
   const EFI_HII_HANDLE handle = firmware.hii.Add(list);

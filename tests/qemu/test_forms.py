@@ -43,7 +43,7 @@ def test_stock_form_sets_are_parsed_edited_and_followed(machine):
     assert f"updated: count {count}, page {page}\nremoved: count {count - 1}, page none\n" in log
     assert re.search(rf"added: count {count}, page \d+", log)
 
-    before, width, height = map(int, re.search(r"resolution (\d+) -> (\d+)x(\d+), saved with status 0\n", log).groups())
-    assert machine.variable("PlatformConfig") == struct.pack("<II", width, height)
+    assert "found DHCP 0, initiator ''\nsaved with status 0\n" in log
     machine.power_cycle()
-    machine.wait_for_log(f"resolution {before + 1} ->")
+    machine.wait_for_log("saved with status")
+    assert re.search("found (.*)", machine.log())[1] == "DHCP 1, initiator 'iqn.2026-01.test:velk'"

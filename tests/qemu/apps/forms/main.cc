@@ -9,21 +9,24 @@
 #include "engine/ifr/notifications.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/question.h"
-#include "engine/ifr/value.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
+#include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/form_browser2.h"
 #include "uefi/protocols/hii_database.h"
 #include "uefi/protocols/loaded_image.h"
+#include "uefi/variables.h"
 
 namespace {
 
 using namespace engine;
 using board::Log;
 using uefi::ToDecimal;
+
+constexpr std::u16string_view kResolutionPrompt = u"Change Preferred Resolution for Next Boot";
 
 std::u16string Hex(ByteSpan bytes) {
   std::u16string text;
@@ -72,8 +75,8 @@ void LogPackageLists() {
   }
 }
 
-CONTROL_RECORD* FindControl(std::u16string_view prompt) {
-  for (const auto& page : Pages()) {
+CONTROL_RECORD* FindControl(std::u16string_view prompt, size_t first_page = 0) {
+  for (const auto& page : Pages().subspan(first_page)) {
     for (size_t i = 0; CONTROL_RECORD* control = GetPageControl(page->index, i); ++i) {
       if (GetHiiString(control->hii_handle, control->prompt) == prompt) return control;
     }
@@ -81,31 +84,48 @@ CONTROL_RECORD* FindControl(std::u16string_view prompt) {
   return nullptr;
 }
 
-// Chooses the next screen resolution, as a user would, and commits it.
-void ChangeResolution() {
-  const CONTROL_RECORD* resolution = FindControl(u"Change Preferred");
-  const CONTROL_RECORD* commit = FindControl(u"Commit Changes and Exit");
-  if (!resolution || !commit) return Log(u"no resolution question");
-
-  const QuestionOptions choices = GetQuestionOptions(*resolution);
-  const uint64_t stored = ReadQuestionValue(*resolution).value_or(0);
-  const QuestionOption& next = choices.options[(stored + 1) % choices.options.size()];
-  WriteQuestionValue(*resolution, next.value);
-  const EFI_STATUS status = SaveAllVariables();
-  Log(u"resolution " + ToDecimal(stored) + u" -> " +
-      GetHiiString(choices.hii_handle, next.text).value_or(u"") + u", saved with status " +
-      uefi::ToHex(status));
+// Edits a question as the browsers do.
+void Edit(const CONTROL_RECORD& control, ByteSpan value) {
+  SaveControlOldValue(&control);
+  WriteVariableValue(control.variable, control.offset, value);
+  if (control.Has(kControlInteractive))
+    InvokeControlCallback(control, control.question_id, EngineAction::kChanging);
 }
 
-// Takes one of the firmware's form sets away, brings it back and updates it.
+// The IPv4 driver's form always starts blank, so its own variable must tell. That ends with the policy.
+uint32_t StoredIp4Policy() {
+  constexpr EFI_GUID kIp4Config2Guid = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
+  const ByteVector stored = uefi::ReadVariable(u"525400123456", kIp4Config2Guid).value_or(ByteVector());
+  return ByteReader(stored).Seek(stored.size() - sizeof(uint32_t)).U32();
+}
+
+// DHCP is stored by the save, and the initiator's name by its driver's callback.
+void ChangeSettings() {
+  const CONTROL_RECORD* configured = FindControl(u"Configured");
+  const CONTROL_RECORD* dhcp = configured ? FindControl(u"Enable DHCP", configured->page) : nullptr;
+  const CONTROL_RECORD* initiator = FindControl(u"iSCSI Initiator Name");
+  if (!dhcp || !initiator) return Log(u"a question is missing");
+
+  ByteVector name(GetQuestionWidth(initiator->question));
+  ReadVariableValue(initiator->variable, initiator->offset, name);
+  Log(u"found DHCP " + ToDecimal(StoredIp4Policy()) + u", initiator '" + ByteReader(name).Ucs2String() +
+      u"'");
+
+  Edit(*configured, BytesOf(true));
+  Edit(*dhcp, BytesOf(true));
+  Edit(*initiator, BytesOf(u"iqn.2026-01.test:velk"));
+  Log(u"saved with status " + uefi::ToHex(SaveAllVariables()));
+}
+
+// Updates one of the firmware's form sets, takes it away and brings it back.
 void ReplaceFormSet() {
   const auto report = [](std::u16string what) {
     ProcessHiiNotifyQueue();
-    const CONTROL_RECORD* control = FindControl(u"Change Preferred");
+    const CONTROL_RECORD* control = FindControl(kResolutionPrompt);
     Log(what + u": count " + ToDecimal(GetDynamicPageCount()) + u", page " +
         (control ? ToDecimal(control->page) : u"none"));
   };
-  EFI_HII_HANDLE handle = FindControl(u"Change Preferred")->hii_handle;
+  EFI_HII_HANDLE handle = FindControl(kResolutionPrompt)->hii_handle;
   const EFI_HANDLE driver = GetPackageListDriver(handle);
   const ByteVector list = Export(handle);
 
@@ -128,7 +148,7 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* syste
   ProcessHiiNotifyQueue();
 
   LogPackageLists();
-  ChangeResolution();
+  ChangeSettings();
   ReplaceFormSet();
   Log(u"done");
   for (;;) gBS->Stall(1'000'000);
