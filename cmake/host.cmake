@@ -36,6 +36,12 @@ if(VELK_FLAVOUR STREQUAL host)
     add_test(NAME ${layer} COMMAND ${layer}_tests)
   endforeach()
 
+  # The widgets are tested without the setup application: the tests receive these calls of ui/upcalls.h.
+  foreach(upcall _ZN2ui20ShowOnScreenKeyboardENS_12KeyboardModeE _ZN2ui20HideOnScreenKeyboardEv
+                 _ZN2ui19ShowInvalidRangeBoxEPNS_8UserDataE _ZN2ui16ShowLineLimitBoxEv)
+    target_link_options(ui_tests PRIVATE LINKER:--wrap=${upcall})
+  endforeach()
+
   # One program replays every corpus. It finds a fuzzer's function by the name that it is given here.
   add_program(replay_corpus tests/fuzz/replay_corpus.cc ${fuzzers})
   set_target_properties(replay_corpus PROPERTIES ENABLE_EXPORTS ON)

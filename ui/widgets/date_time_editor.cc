@@ -51,9 +51,7 @@ CDateTimeEditor::CDateTimeEditor(CView& parent)
       editor_(GetLabelView().AddChild()),
       set_button_(AddButton([this] { OnSet(); })),
       cancel_button_(AddButton([this] { OnEditorCancel(); })) {
-  label_.EditStyle().vertical_alignment = Align::kCentre;
-  label_.EditStyle().multi_line = false;
-  label_.GetView().SetAutoHeight(true);
+  KeepToOneLine();
   editor_.SetVisible(false);
 
   for (size_t i = 0; i < kFieldCount; ++i) {

@@ -50,11 +50,11 @@ CListItemWidget::CListItemWidget(CView& parent, int width) : CLabelWidget(parent
   GetView().SetWidth(width);
   SetFocusable(true);
   label_.EditStyle().word_wrap = false;
-  label_.EditStyle().right_inset = kRowRightPadding;
 }
 
 void CListItemWidget::ApplyProperties(const PropertyList& properties) {
   CLabelWidget::ApplyProperties(properties);
+  label_.EditStyle().right_inset = kRowRightPadding + properties.Get(WIDGET_PROP_LABEL_MARGIN).value_or(0);
   label_.GetView().SetAutoHeight(true);
   label_.GetView().SetWidth(GetView().GetParent()->GetWidth() - GetLabelView().GetX());
 }

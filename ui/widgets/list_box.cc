@@ -16,6 +16,7 @@ using engine::KeyAction;
 
 constexpr int kRowsPerPage = 10;
 constexpr int kRowIndent = 10;
+constexpr int kRoomForScrollBar = 12;
 constexpr int kHeightAroundRows = 8;
 
 LookColours WithFallback(LookColours colours, const LookColours& fallback) {
@@ -81,8 +82,12 @@ void CListBoxWidget::SetRowCount(size_t count) {
 
 void CListBoxWidget::ShowOption(CListItemWidget& row, std::u16string_view option) {
   using namespace style;
-  PropertyList properties = {Width(content_.GetWidth()), MarginX(kRowIndent), AutoHeight(),
-                             FontSize(font_size_)};
+  PropertyList properties = {Width(content_.GetWidth()),
+                             MarginX(kRowIndent),
+                             AutoHeight(),
+                             FontSize(font_size_),
+                             TextVAlign(Align::kCentre),
+                             LabelMargin(RowCount() > kRowsPerPage ? kRoomForScrollBar : 0)};
   if (font_) properties.Set(Font(*font_));
   row.ApplyProperties(properties);
 

@@ -41,9 +41,7 @@ COptionWidget::COptionWidget(CView& parent)
       list_(GetView().Add<CListBoxWidget>()) {
   ShowFrame(true);
   GetLabelView().SetClipChildren(false);
-  label_.EditStyle().vertical_alignment = Align::kCentre;
-  label_.EditStyle().multi_line = false;
-  label_.GetView().SetAutoHeight(true);
+  KeepToOneLine();
 
   drop_button_.SetUserData(this);
   drop_button_.SetEventCallback([this](UserData*, Notification& event) { OnDropButtonEvent(event); });

@@ -30,6 +30,13 @@ void CTextWidget::ApplyFieldProperties(const PropertyList& properties) {
   if (const auto x = properties.Get(WIDGET_PROP_LABEL_X)) label_.GetView().SetX(*x);
 }
 
+void CTextWidget::KeepToOneLine() {
+  TextStyle& style = label_.EditStyle();
+  style.vertical_alignment = Align::kCentre;
+  style.multi_line = style.word_wrap = false;
+  label_.GetView().SetAutoHeight(true);
+}
+
 void CTextWidget::FitToText(int minimum_height) {
   const CView& text = label_.GetView();
   for (const Axis axis : {Axis::kVertical, Axis::kHorizontal}) {

@@ -18,6 +18,8 @@ class CTextWidget : public CReactiveWidget {
   CView* GetContentView() override { return &label_.GetView(); }
 
  protected:
+  // Makes the text one line of its own height, cut off where the room ends.
+  void KeepToOneLine();
   // Along each automatic axis the widget takes the size of its text, or none for an empty text.
   void FitToText(int minimum_height = 0);
   // For the one-line fields. There the text's alignment is the vertical one.

@@ -1,0 +1,204 @@
+#include "pictures/widgets.h"
+#include "tests/host/ui/widgets/widget_fixture.h"
+#include "uefi/text.h"
+#include "ui/containers/list_container.h"
+#include "ui/containers/placement_container.h"
+#include "ui/core/application.h"
+#include "ui/images/image_cache.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/option_selector.h"
+#include "ui/widgets/setup_item.h"
+#include "ui/widgets/switch.h"
+
+namespace ui {
+namespace {
+
+constexpr Property kListStyle[] = {FontSize(14), TextColour(kWhite), ListTextColour(kWhite),
+                                   ListTextColour(Look::kFocused, kAmber)};
+
+OptionList Options(int count) {
+  OptionList list;
+  for (int i = 0; i < count; ++i) list.options.push_back(u"Option " + uefi::ToDecimal(i));
+  return list;
+}
+
+class Choice : public WidgetTest {
+ protected:
+  template <typename Widget>
+  Widget& Choices(OptionList options, int index = 0) {
+    return Show<Widget>({Frame(10, 10, 200, 30), Use(kListStyle), DismissOutside()}, VALUE_KIND_ONE_OF, index,
+                        options);
+  }
+  std::string Highlighted() {
+    Wait(150ms);
+    std::string rows;
+    for (const VisibleText& text : VisibleTexts()) rows += text.colour == kAmber ? text.text : "";
+    return rows;
+  }
+  Colour ColourOf(std::string_view text) { return FindText(text).value().colour; }
+};
+
+TEST_F(Choice, AListScrollsToItsFocusAndDropsRowsWithItsModel) {
+  auto& list = Choices<CListBoxWidget>(Options(25), 11);
+  EXPECT_EQ(Highlighted(), "Option 11");
+  EXPECT_EQ(VisibleTexts().size(), 10u);
+  const std::pair<Key, const char*> steps[] = {{Key::Home, "Option 0"},   {Key::PageDown, "Option 19"},
+                                               {Key::End, "Option 24"},   {Key::Down, "Option 24"},
+                                               {Key::PageUp, "Option 5"}, {Key::Esc, "Option 11"}};
+  for (const auto& [key, row] : steps) {
+    Press(key);
+    EXPECT_EQ(Highlighted(), row);
+  }
+  list.SetModel(Options(2));
+  EXPECT_EQ(Highlighted(), "Option 0");
+  EXPECT_EQ(VisibleTexts().size(), 2u);
+}
+
+TEST_F(Choice, AListAnswersEnterAfterMinusAndOnlyAClickOutsideDismissesIt) {
+  Choices<CListBoxWidget>(Options(5));
+  Type(u"-\r");
+  Click("Option 2");
+  EXPECT_THAT(HeardCodes(), testing::Each(WIDGET_NOTIFY_ACTIVATE));
+  EXPECT_THAT(Activations(), ElementsAre(4, 4, 2));
+  Click(Point{600, 600});
+  EXPECT_THAT(HeardCodes(), ElementsAre(WIDGET_NOTIFY_CANCEL));
+
+  ModalDialogActive = true;
+  Click("Option 3");
+  EXPECT_TRUE(PopupSelectionMade);
+  EXPECT_EQ(PopupSelectedIndex, 3);
+  EXPECT_THAT(Activations(), IsEmpty());
+}
+
+TEST_F(Choice, ASelectorOpensOnEnterAndPausesTheRefresh) {
+  auto& selector = Choices<COptionWidget>(Options(3));
+  Type(u"-");
+  EXPECT_THAT(Activations(), ElementsAre(2));
+  selector.SetValue(2);
+
+  Press(Key::Enter);
+  EXPECT_FALSE(NodeRefreshEnabled);
+  EXPECT_EQ(Highlighted(), "Option 2");
+  Press(Key::Enter);
+  Click(selector.GetView());
+  Click("Option 1");
+  EXPECT_THAT(Activations(), ElementsAre(2, 1));
+
+  for (const Key key : {Key::Left, Key::Esc}) {
+    Press(Key::Enter);
+    Press(Key::Up);
+    Press(key);
+    EXPECT_FALSE(selector.IsOpen());
+  }
+  Press(Key::Enter);
+  content.RemoveChild(selector.GetView());
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(NodeRefreshEnabled);
+}
+
+TEST_F(Choice, ASelectorInAPageOpensOverItsNeighboursAndUpwardsNearTheBottom) {
+  auto& page = Make<CVerticalListContainer>(content, {Frame(0, 0, 400, 240)});
+  for (int i = 0; i < 6; ++i) {
+    auto& row = Make<CPlacementContainer>(page, {Sized(400, 40)});
+    Track(Make<COptionWidget>(row, {Sized(200, 30), Use(kListStyle), Focusable(), DropButtonSize(20, 20)}));
+    Bind(*items.back(), VALUE_KIND_ONE_OF, 0, Options(3));
+    Listen(*items.back());
+  }
+  for (const int i : {0, 5}) {
+    const Rect bounds = Item(i).GetBounds();
+    Click(Point{bounds.right() - 10, bounds.centre().y});
+    EXPECT_EQ(FindText("Option 2").value().area.y < bounds.y, i == 5);
+    Click("Option 2");
+    EXPECT_THAT(Activations(), ElementsAre(2));
+    EXPECT_EQ(Focused(), i);
+  }
+  Focus(&Item(0));
+  EXPECT_THAT(FocusAfter({Key::Down}), ElementsAre(1));
+}
+
+TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
+  auto& selector = Choices<COptionWidget>(
+      {{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF", u"[:C FF FF00ff00 FF000000]Short"}});
+  EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
+  selector.SetValue(1);
+  EXPECT_EQ(ColourOf("Plain"), kWhite);
+  Press(Key::Enter);
+  EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
+  EXPECT_EQ(ColourOf("[:C 05 FF"), kWhite);
+  EXPECT_EQ(ColourOf("Short"), kBlack);
+  Press(Key::Esc);
+
+  Bind(selector, VALUE_KIND_ONE_OF, 1, OptionList{{u"Off", u"On", u"[:D 07 R    ]Warning text"}});
+  EXPECT_EQ(ColourOf("Warning"), kAccent);
+  Bind(selector, VALUE_KIND_ONE_OF, 1, OptionList{{u"Off", u"On", u"[:N 07 R    ]Warning text"}});
+  EXPECT_EQ(ColourOf("On"), kWhite);
+  Type(u"+");
+  EXPECT_THAT(Activations(), ElementsAre(0));
+}
+
+TEST_F(Choice, ASwitchAsksForTheOtherValueAndNeverFlipsItself) {
+  auto& toggle = Show<CSwitchWidget>(
+      {Frame(0, 0, 100, 30), SwitchOnImage(pictures::kStepUp), SwitchOffImage(pictures::kStepDown)},
+      VALUE_KIND_BOOLEAN, true);
+  Click("On");
+  Click("Off");
+  Press(Key::Enter);
+  EXPECT_THAT(Activations(), ElementsAre(0, 0));
+  EXPECT_EQ(toggle.GetContentView()->GetImageInfo(), LoadImageByReference(pictures::kStepUp));
+
+  toggle.SetValue(false);
+  EXPECT_EQ(toggle.GetContentView()->GetImageInfo(), LoadImageByReference(pictures::kStepDown));
+  Click("On");
+  EXPECT_THAT(Activations(), ElementsAre(1));
+}
+
+TEST_F(Choice, AButtonHasTwoActionsAndEnterIsNeither) {
+  Show<CButtonWidget>({Frame(0, 0, 200, 30)}, VALUE_KIND_STRING, u"Shortcut");
+  Press(Key::Enter);
+  Click("Shortcut");
+  EXPECT_THAT(Activations(), IsEmpty());
+  Press(Key::F4);
+  Click(Point{20, 15}, GuiMouseTertiary);
+  Press(Key::Delete);
+  Click(Point{190, 15});
+  EXPECT_THAT(Activations(), ElementsAre(3, 3, 0, 0));
+}
+
+TEST_F(Choice, AnItemReportsThePointerAndTheFocus) {
+  auto& item = Make<CSetupItemWidget>(content, {Frame(100, 100, 200, 30), HoverNotify()});
+  auto& tab = Make<CSetupItemWidget>(content, {Frame(100, 200, 200, 30), ActivateOnFocus()});
+  Focus(&tab.GetView());
+  Listen(item);
+  Listen(tab);
+  MovePointer({110, 110});
+  Click(Point{110, 110});
+  EXPECT_THAT(HeardCodes(), ElementsAre(WIDGET_NOTIFY_HOVER_IN, WIDGET_NOTIFY_FOCUS_IN,
+                                        WIDGET_NOTIFY_HOVER_OUT, WIDGET_NOTIFY_ACTIVATE));
+  heard.clear();
+  Click(tab.GetView());
+  EXPECT_EQ(Activations().size(), 1u);
+}
+
+TEST_F(Choice, AnItemShrinksAroundItsIconAndText) {
+  auto& item = Show<CSetupItemWidget>(
+      {Height(40), BodyAutoSize(), IconMode(ICON_MODE_LEFT), IconSize(24), Icon(pictures::kStillFan)},
+      VALUE_KIND_STRING, u"Fan control");
+  EXPECT_EQ(item.GetContentView()->GetX(), 29);
+  EXPECT_EQ(item.GetView().GetWidth(), 33 + item.GetContentView()->GetWidth());
+  EXPECT_TRUE(item.GetView().GetBounds().Contains(FindText("Fan control").value().area));
+}
+
+TEST_F(Choice, ALabelFollowsTheHeightOfItsText) {
+  auto& label =
+      Show<CLabelWidget>({Width(200), AutoHeight(), MarginY(5), MinimumHeight(40)}, VALUE_KIND_TEXT, u"One");
+  EXPECT_EQ(label.GetView().GetHeight(), 40);
+  label.SetValue(u"One\nTwo\nThree");
+  EXPECT_EQ(label.GetView().GetBounds().bottom(), label.GetContentView()->GetBounds().bottom());
+  label.SetValue(u"");
+  EXPECT_EQ(label.GetView().GetHeight(), 0);
+}
+
+}  // namespace
+}  // namespace ui
