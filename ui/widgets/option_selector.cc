@@ -93,19 +93,23 @@ void COptionWidget::PlaceParts() {
   list_.GetView().SetWidth(view.GetWidth());
 }
 
-void COptionWidget::SetValueKind(VALUE_KIND kind) {
-  CTextWidget::SetValueKind(kind);
-  list_.SetValueKind(kind);
+// A page has many selectors and few are ever opened, so the rows are built only when they are needed.
+void COptionWidget::LoadList() {
+  const OptionList* options = GetModel<OptionList>();
+  if (!std::exchange(list_has_model_, true)) list_.SetModel(options ? *options : OptionList());
+  list_.SetValueKind(GetValueKind());
+  list_.SetValue(value_);
 }
 
 void COptionWidget::SetModel(ValueModel model) {
-  list_.SetModel(model);
   CTextWidget::SetModel(std::move(model));
+  list_has_model_ = false;
+  if (open_) LoadList();
 }
 
 void COptionWidget::SetValue(WidgetValue value) {
-  list_.SetValue(value);
   CTextWidget::SetValue(std::move(value));
+  if (list_has_model_) LoadList();
   ShowCurrentOption();
 }
 
@@ -163,6 +167,7 @@ void COptionWidget::UpdateColours() {
 void COptionWidget::OpenDropDown() {
   open_ = true;
   NodeRefreshEnabled = false;
+  LoadList();
   PlaceList();
   list_.HighlightSelected();
   list_.GetView().SetVisible(true);
@@ -195,7 +200,9 @@ bool COptionWidget::OnKey(KeyAction key) {
     CloseDropDown();
     return true;
   }
-  if (open_ || key == KeyAction::kPlus || key == KeyAction::kMinus) return list_.OnKey(key);
+  const bool steps = key == KeyAction::kPlus || key == KeyAction::kMinus;
+  if (steps && !list_has_model_) LoadList();
+  if (open_ || steps) return list_.OnKey(key);
   if (key != KeyAction::kEnter) return CTextWidget::OnKey(key);
   OpenDropDown();
   return true;

@@ -20,7 +20,7 @@ class COptionWidget : public CTextWidget {
   void CloseDropDown();
 
   void ApplyProperties(const PropertyList& properties) override;
-  void SetValueKind(VALUE_KIND kind) override;
+
   void SetModel(ValueModel model) override;
   void SetValue(WidgetValue value) override;
   void SetState(WidgetState state) override;
@@ -34,6 +34,7 @@ class COptionWidget : public CTextWidget {
  private:
   void PassPropertiesToParts(const PropertyList& properties);
   void PlaceParts();
+  void LoadList();
   void PlaceList();
   void ShowCurrentOption();
   void ShowDecoration();
@@ -46,6 +47,7 @@ class COptionWidget : public CTextWidget {
   // What the properties gave; an option's tag overrides these only while that option is shown.
   LookColours plain_text_colours_ = text_colours_;
   LookColours plain_interior_colours_ = interior_colours_;
+  bool list_has_model_ = false;
   bool open_ = false;
   bool display_only_ = false;
   bool keep_list_on_screen_ = true;

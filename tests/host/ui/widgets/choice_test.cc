@@ -171,12 +171,12 @@ TEST_F(Choice, AnItemReportsThePointerAndTheFocus) {
   auto& tab = Make<CSetupItemWidget>(content, {Frame(100, 200, 200, 30), ActivateOnFocus()});
   Focus(&tab.GetView());
   Listen(item);
-  Listen(tab);
   MovePointer({110, 110});
   Click(Point{110, 110});
   EXPECT_THAT(HeardCodes(), ElementsAre(WIDGET_NOTIFY_HOVER_IN, WIDGET_NOTIFY_FOCUS_IN,
                                         WIDGET_NOTIFY_HOVER_OUT, WIDGET_NOTIFY_ACTIVATE));
   heard.clear();
+  Listen(tab);
   Click(tab.GetView());
   EXPECT_EQ(Activations().size(), 1u);
 }
