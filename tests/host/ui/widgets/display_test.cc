@@ -130,6 +130,27 @@ TEST_F(Display, AnInterruptedTransitionEndsWithTheNewestPictureInPlace) {
   EXPECT_FALSE(front.GetNextSibling()->IsVisible());
 }
 
+TEST_F(Display, AToggleShowsItsSelectionUnderTheFocusAndThePointer) {
+  using namespace pictures;
+  auto& toggle =
+      Show<CStateToggleWidget>({Frame(100, 100, 24, 24), Image(kSlowFan0), Image(Look::kHovered, kSlowFan1),
+                                Image(Look::kFocused, kSlowFan2), Image(Look::kHoveredFocused, kSlowFan3)},
+                               VALUE_KIND_NONE, {});
+  const CView& picture = *toggle.GetContentView();
+  Press(Key::Enter);
+  EXPECT_EQ(picture.GetImageInfo(), LoadImageByReference(kSlowFan2));
+  toggle.SetSelected(true);
+  EXPECT_EQ(picture.GetImageInfo(), LoadImageByReference(kSlowFan1));
+  EXPECT_TRUE(picture.GetNextSibling()->IsImageShown());
+  Click(toggle.GetView());
+  EXPECT_EQ(picture.GetImageInfo(), LoadImageByReference(kSlowFan3));
+
+  toggle.SetState(WidgetState::kDisabled);
+  Click(toggle.GetView());
+  EXPECT_EQ(picture.GetImageInfo(), LoadImageByReference(kSlowFan1));
+  EXPECT_EQ(Activations().size(), 2u);
+}
+
 TEST_F(Display, ADialTurnsItsNeedleAndSurvivesAnEmptyRange) {
   auto& dial = Show<CDialGaugeWidget>({Frame(0, 0, 200, 200), DialAngles(0, 270)}, VALUE_KIND_U16, 450);
   EXPECT_EQ(dial.GetLabelView().GetFirstChild()->GetRotation(), 225);
