@@ -3,6 +3,7 @@
 #include "board/boot/boot_options.h"
 #include "board/boot/secure_drive.h"
 #include "board/console/console.h"
+#include "board/forms/setup_forms.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
 
@@ -10,6 +11,7 @@ namespace board {
 
 void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   // A service may rely on those above it.
+  InstallSetupForms();
   InstallConsoleServices();
   InstallPointerService();
   InstallPictureService();

@@ -89,6 +89,11 @@ bool IsTakenFromDefaults(const CONTROL_RECORD& control) {
     case kLegacyDeviceCountVariable:
     case kAddDriverOptionVariable:
     case kDeleteDriverOptionVariable:
+    // These counts may have changed since setup began, and defaults do not change what they count.
+    case kBootOptionCountVariable:
+    case kBootEntryCountVariable:
+    case kDriverOptionCountVariable:
+    case kDynamicPageCountVariable:
       return false;
     case kPasswordVariable:
       // The defaults hold the passwords as they were when setup began.
