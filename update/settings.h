@@ -1,0 +1,18 @@
+// The firmware update's build settings. driver/settings.cc gives their values.
+#pragma once
+
+#include "uefi/protocols/network.h"
+
+namespace update {
+
+// The board's name, which is also that of its index on the update server.
+extern const char kBoardModel[];
+
+// The update server; the second is used when "FTMActiveFlag" exists and is not 1.
+extern const char UpdateServerHostName[];
+extern const char kAlternateUpdateServerHostName[];
+
+// Asked when the link names no name server, or that one does not answer.
+extern const EFI_IPv4_ADDRESS kFallbackDnsServer;
+
+}  // namespace update
