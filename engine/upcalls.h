@@ -78,6 +78,8 @@ void BuildMenuTree(size_t first_page, size_t end_page);
 void RebindFormNodes();
 // Drops the tab, if there is one, of a page that is about to be removed.
 void DropPageTab(const PAGE_RECORD& page);
+// A form has been submitted: later changes of this variable count from what is stored now.
+void RenewEntryValue(uint32_t index);
 void OpenSaveExitBox();
 void OpenExitNoSaveBox();
 void OpenResetNoSaveBox();

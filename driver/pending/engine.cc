@@ -15,12 +15,9 @@ namespace engine {
 [[gnu::weak]] void StopPostHotKeyTimer() {}
 [[gnu::weak]] void InvalidateBgrt() {}
 [[gnu::weak]] void DrawPostScreen() {}
-[[gnu::weak]] EFI_STATUS RunGraphicalSession() { return EFI_UNSUPPORTED; }
-[[gnu::weak]] void SelectGuiVideoMode() {}
 [[gnu::weak]] size_t ShownPageIndex() { return 1; }
 [[gnu::weak]] void GotoForm(size_t) {}
 [[gnu::weak]] void BuildMenuTree(size_t, size_t) {}
-[[gnu::weak]] void RebindFormNodes() {}
 [[gnu::weak]] void DropPageTab(const PAGE_RECORD&) {}
 [[gnu::weak]] void OpenSaveExitBox() {}
 [[gnu::weak]] void OpenExitNoSaveBox() {}

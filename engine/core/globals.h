@@ -32,6 +32,8 @@ EFI_STATUS LocateHiiProtocols();
 inline POST_STATE PostState = POST_STATE::kStarting;
 inline bool EnterSetupRequested = false;
 inline uint32_t CurrentBootFlowId = 0;
+// The boot flow refuses booting, so nothing may be launched from setup either.
+inline bool StayInSetup = false;
 
 enum class AccessLevel : uint8_t { kNone, kUser, kAdministrator };
 inline AccessLevel SystemAccessLevel = AccessLevel::kNone;

@@ -121,13 +121,14 @@ EFI_STATUS SubmitForm(size_t page_index) {
     if (fields[index].empty()) continue;
     if (IsOrder(index)) {
       result.Note(SaveVariable(index));
-      continue;
+    } else {
+      const ByteVector cached = CopyCachedVariable(index);
+      ByteVector stored = GetSetupVariable(index);
+      if (stored.empty()) stored = cached;
+      CopyFields(fields[index], cached, stored);
+      if (!stored.empty()) result.Note(StoreSetupVariable(index, stored));
     }
-    const ByteVector cached = CopyCachedVariable(index);
-    ByteVector stored = GetSetupVariable(index);
-    if (stored.empty()) stored = cached;
-    CopyFields(fields[index], cached, stored);
-    if (!stored.empty()) result.Note(StoreSetupVariable(index, stored));
+    RenewEntryValue(index);
   }
   return result.status();
 }

@@ -144,7 +144,7 @@ struct LayoutNode : ui::UserData {
 
   // Of a root: what page it is, and where the focus was when another page was shown.
   PageKind page_kind = PageKind::kPlain;
-  ui::WeakView last_focus;
+  WeakNode last_focus;
 
   // Of the row for one element of a list question: the copy of the question that the row stands for.
   std::unique_ptr<ListElement> element;

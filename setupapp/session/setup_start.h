@@ -9,6 +9,8 @@ namespace setupapp {
 // Shows Advanced Mode or KY Mode. The first call of a session builds the engine's model and the pages; when
 // that fails it ends the session and returns false.
 bool StartSetupUi();
+// At the end of the session: shuts the engine down, if StartSetupUi has started it.
+void CloseSetupModel();
 
 // The page that the boot flow asked for, else the board's main form; null when neither exists.
 const engine::PAGE_RECORD* FindStartPage();

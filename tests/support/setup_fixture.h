@@ -5,6 +5,7 @@
 
 #include "tests/support/driver_test.h"
 #include "tests/support/ui_fixture.h"
+#include "ui/core/repeat_timer.h"
 
 // A test arranges the machine, then calls EnterSetup. Texts are those on the screen, in UTF-8.
 class SetupTest : public DriverTest, public ScreenUser {
@@ -40,4 +41,7 @@ class SetupTest : public DriverTest, public ScreenUser {
   static uint8_t CachedSetup(size_t offset);
   // Before EnterSetup.
   void StoreSetup(size_t offset, uint8_t value);
+
+ private:
+  ui::CRepeatTimer::Handle action_timer_;
 };

@@ -14,7 +14,8 @@ namespace {
 
 constexpr Size kCursorSize = {32, 32};
 
-// Takes the first mode of the design's width, whatever its height. Without one, the mode stays.
+}  // namespace
+
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
   for (uint32_t mode = 0; mode < output.Mode->MaxMode; ++mode) {
     size_t size = 0;
@@ -27,8 +28,6 @@ void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
     }
   }
 }
-
-}  // namespace
 
 CPointerCursor::CPointerCursor(CView& parent) : CUiObject(parent) {
   GetView().SetSize(kCursorSize);

@@ -9,6 +9,8 @@
 #include "ui/core/ui_object.h"
 #include "ui/core/view.h"
 
+struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
+
 namespace ui {
 
 class CToolTip;
@@ -20,6 +22,9 @@ inline float GuiScaleY = 1;
 
 inline int ScaleX(int x) { return static_cast<int>(static_cast<float>(x) * GuiScaleX); }
 inline int ScaleY(int y) { return static_cast<int>(static_cast<float>(y) * GuiScaleY); }
+
+// Takes the first mode of the design's width, whatever its height. Without one, the mode stays.
+void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
 
 // The picture that follows the pointer. Its hot spot is its top left corner.
 class CPointerCursor : public CUiObject {

@@ -1,0 +1,29 @@
+// Boot flows: what a hot key, the operating system or another firmware component wants of this boot.
+#pragma once
+
+#include <optional>
+
+#include "uefi/base.h"
+
+namespace post {
+
+// The boot option of the last Key#### combination that was pressed.
+inline std::optional<uint16_t> HotKeyBootOption;
+
+// The BootFlow variable, which carries a request from one step of POST to the next. 0 without one.
+uint32_t ReadStoredBootFlow();
+void StoreBootFlow(uint32_t id);
+
+// Carries out the stored request. EFI_UNSUPPORTED: booting is refused. EFI_NOT_STARTED: boot at once.
+EFI_STATUS RunBootFlow();
+
+// For when no option boots. EFI_NOT_STARTED: try again. EFI_UNSUPPORTED: the flow has nothing more to offer.
+EFI_STATUS RunBootFlowFallback();
+
+// The present index of the page on which a boot flow wants setup to open, if any.
+std::optional<size_t> FindRequestedStartPage();
+
+// Turns the operating system's request for setup into a boot flow.
+void ProcessOsIndications();
+
+}  // namespace post

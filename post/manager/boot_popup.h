@@ -1,0 +1,27 @@
+// What the boot-device popups stand on: the entries to offer, and booting the chosen one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "uefi/base.h"
+
+namespace post {
+
+// The name of each boot entry, in BootOrder order; none for a hidden one.
+inline std::vector<std::optional<std::u16string>> BootPopupItems;
+
+// The index of the item that the user chose. A popup sets it, and then runs HOOK_BOOT_POPUP_CHOICE.
+inline uint16_t BootPopupChoice = 0;
+
+// Announces setup entry, reloads the variable cache and builds BootPopupItems.
+EFI_STATUS InitBootDevicePopup();
+
+// Boots the chosen entry and then each other enabled one, unless the user chose setup instead.
+void BootPopupSelection();
+
+// The same, after telling the other firmware components that the popup is booting.
+void MarkBbsPopupAndBoot();
+
+}  // namespace post

@@ -1,0 +1,28 @@
+// References that do something other than open a form: boot, launch the shell, run a command of the setup.
+#pragma once
+
+#include <optional>
+
+#include "engine/data/model.h"
+
+namespace setupapp {
+
+// What SPECIAL_CONTROL_RECORD::key means.
+enum class SpecialKind : uint32_t {
+  kBootOption = 1,
+  kGuiAction = 2,
+  kConfigAccess = 3,
+  kLanguage = 5,
+  kLegacyGroup = 7,
+  kHddSecurity = 8,
+  kFormSetList = 14,
+  kDriverHealthList = 16,
+  kDriverHealthController = 17,
+  kDriverOption = 18,
+};
+
+// `element` is the control's index when it is one of a list. True when no form is to be opened afterwards;
+// otherwise the control may have been given another destination.
+bool DoSpecialAction(engine::CONTROL_RECORD& control, std::optional<uint16_t> element);
+
+}  // namespace setupapp

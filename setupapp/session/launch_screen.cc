@@ -1,0 +1,25 @@
+#include "setupapp/session/launch_screen.h"
+
+#include "ui/core/application.h"
+#include "ui/core/compositor.h"
+#include "ui/core/repeat_timer.h"
+#include "ui/core/screen_store.h"
+
+namespace setupapp {
+
+void RunOutsideSetup(const std::function<void()>& launch) {
+  ui::CMousePointerSource& pointer = *ui::GetUiApplication().GetPointerSource();
+  EFI_GRAPHICS_OUTPUT_PROTOCOL& output = ui::GetScreenStore().GetGraphicsOutput();
+  const uint32_t mode = output.Mode->Mode;
+
+  pointer.Pause();
+  ui::GetScreenStore().Blank();
+  launch();
+  pointer.Resume();
+
+  if (output.Mode->Mode != mode) output.SetMode(&output, mode);
+  ui::GetCompositor().InvalidateScreen();
+  ui::GetRepeatTimer().Restart();
+}
+
+}  // namespace setupapp

@@ -1,0 +1,114 @@
+// The frame around every use of the graphical setup.
+#include "engine/browser/setup_entry.h"
+#include "engine/core/globals.h"
+#include "engine/core/hooks.h"
+#include "engine/upcalls.h"
+#include "setupapp/dialogs/post_dialogs.h"
+#include "setupapp/nodes/node.h"
+#include "setupapp/nodes/pages.h"
+#include "setupapp/session/boot_popup.h"
+#include "setupapp/session/session_state.h"
+#include "setupapp/session/setup_start.h"
+#include "setupapp/upcalls.h"
+#include "uefi/handles.h"
+#include "uefi/platform/oc_platform.h"
+#include "uefi/platform/picture_resource.h"
+#include "uefi/platform/tool_variables.h"
+#include "uefi/variables.h"
+#include "ui/core/application.h"
+#include "ui/core/focus_chain.h"
+#include "ui/core/screen.h"
+#include "ui/core/screen_store.h"
+
+namespace setupapp {
+namespace {
+
+using namespace ui::style;
+
+// While it exists, every driver's boxes and menus appear in the graphical setup, and no progress bar is drawn
+// over it.
+class PostRedirection {
+ public:
+  PostRedirection() {
+    if (!manager_) return;
+    previous_ = *manager_;
+    manager_->ShowPostMessageBox = ShowMessageBoxWithTitle;
+    manager_->StartProgressBar = NoProgressBar;
+    manager_->AdvanceProgressBar = NoProgressBar;
+    manager_->ShowPostMenu = ShowPopupList;
+    manager_->ShowPostProgressBox = GuiShowProgressBox;
+  }
+  PostRedirection(const PostRedirection&) = delete;
+  PostRedirection& operator=(const PostRedirection&) = delete;
+  ~PostRedirection() {
+    if (manager_) *manager_ = previous_;
+  }
+
+ private:
+  template <typename... Args>
+  static EFI_STATUS EFIAPI NoProgressBar(Args...) {
+    return EFI_SUCCESS;
+  }
+
+  POST_MANAGER_PROTOCOL* manager_ = uefi::Locate<POST_MANAGER_PROTOCOL>();
+  POST_MANAGER_PROTOCOL previous_ = {};
+};
+
+bool IsFlashBoot() {
+  constexpr size_t kBootModeOffset = 12;
+  constexpr uint32_t kBootOnFlashUpdate = 0x12;
+  constexpr uint32_t kBootInRecoveryMode = 0x20;
+  if (!engine::HobList) return false;
+  const ByteSpan hand_off(static_cast<const uint8_t*>(engine::HobList), kBootModeOffset + sizeof(uint32_t));
+  const uint32_t mode = ByteReader(hand_off).Seek(kBootModeOffset).U32();
+  return mode == kBootOnFlashUpdate || mode == kBootInRecoveryMode;
+}
+
+void BuildGuiSession() {
+  const PostRedirection redirection;
+  const NodeTree blank_screen = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 786), BackColour(ui::kBlack)});
+  EnterPage(*blank_screen);
+
+  if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
+  engine::PostState = POST_STATE::kGraphicalSession;
+
+  const bool flash_boot = IsFlashBoot();
+  if (!flash_boot && !StartSetupUi()) return;
+  if (flash_boot || uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1)
+    EnterFlashUtility();
+  if (!ui::GetUiApplication().IsMainLoopEnding()) ui::GetUiApplication().RunMainLoop();
+}
+
+void ResetPlatform() {
+  engine::CallHook(engine::HOOK_SETUP_SESSION_START);
+  auto* platform = uefi::Locate<OC_PLATFORM_PROTOCOL>();
+  uint8_t warm_suffices = 0;
+  if (platform) platform->GetItem(platform, OC_PLATFORM_PROTOCOL::kWarmResetSuffices, &warm_suffices);
+  const bool cold = uefi::Locate<RESET_POLICY_PROTOCOL>() && !warm_suffices;
+  if (platform && !cold) platform->SetItem(platform, OC_PLATFORM_PROTOCOL::kWarmResetSuffices, 0);
+  gRT->ResetSystem(cold ? EfiResetCold : EfiResetWarm, EFI_SUCCESS, 0, nullptr);
+}
+
+}  // namespace
+}  // namespace setupapp
+
+EFI_STATUS engine::RunGraphicalSession() {
+  auto* pictures = uefi::Locate<PICTURE_RESOURCE_PROTOCOL>();
+  if (pictures) pictures->OpenPackage(&PICTURE_PACKAGE_FILE);
+  const EFI_STATUS status = ui::GetUiScreen().Open();
+  if (!EFI_ERROR(status)) {
+    setupapp::BuildGuiSession();
+    ui::GetUiApplication().ExitMainLoop();
+    ui::GetFocusChain().Clear();
+    setupapp::EndSessionState();
+    ui::GetUiScreen().Close();
+  }
+  if (pictures) pictures->ClosePackage(&PICTURE_PACKAGE_FILE);
+  if (EFI_ERROR(status)) return status;
+
+  setupapp::CloseSetupModel();
+  if (ResetRequired) setupapp::ResetPlatform();
+  return EFI_SUCCESS;
+}
+
+void engine::SelectGuiVideoMode() { ui::SelectGuiVideoMode(ui::GetScreenStore().GetGraphicsOutput()); }

@@ -1,0 +1,29 @@
+// The board's processor and overclocking interface, and its store.
+#pragma once
+
+#include "uefi/base.h"
+
+struct OC_PLATFORM_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "9851740C-22E0-440D-9090-EF2D71C251C9"_guid;
+
+  // Items of one byte.
+  static constexpr uint32_t kNoticeSuppressed = 0x1310;  // 1: no overclocking notice at POST
+  static constexpr uint32_t kWarmResetSuffices = 0x1314;
+  static constexpr uint32_t kMaxNonTurboRatio = 0x8270;
+  // Read before the frequencies are worked out; its value is not used.
+  static constexpr uint32_t kFrequencyQuery = 0x8288;
+
+  void* Reserved;
+  EFI_STATUS(EFIAPI* GetItem)(OC_PLATFORM_PROTOCOL*, uint32_t item, void* value);
+  EFI_STATUS(EFIAPI* SetItem)(OC_PLATFORM_PROTOCOL*, uint32_t item, uint8_t value);
+};
+static_assert(offsetof(OC_PLATFORM_PROTOCOL, SetItem) == 16);
+
+inline constexpr char16_t kOcStoreName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
+inline constexpr EFI_GUID kOcStoreGuid = "A3A3B874-7636-4182-BA1E-F52C584494E3"_guid;
+inline constexpr size_t kOcStoreSize = 9562;
+
+// Has no interface. While it is installed, the reset that ends setup may have to be a cold one.
+struct RESET_POLICY_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "8731BF4A-654D-4AF8-B9A2-2115C8070CF9"_guid;
+};
