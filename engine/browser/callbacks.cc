@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/browser/passwords.h"
+#include "engine/browser/secret_bytes.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
@@ -19,33 +21,6 @@
 
 namespace engine {
 namespace {
-
-// Bytes that may be a password, and so are wiped when they go.
-class SecretBytes {
- public:
-  SecretBytes() = default;
-  explicit SecretBytes(size_t size) : bytes_(size) {}
-  SecretBytes(SecretBytes&&) = default;
-  SecretBytes& operator=(SecretBytes other) {
-    bytes_.swap(other.bytes_);
-    return *this;
-  }
-  ~SecretBytes() { uefi::Wipe(bytes_); }
-
-  // A text as a question of that width stores it.
-  static SecretBytes OfText(std::u16string_view text, size_t width) {
-    SecretBytes field(width);
-    uefi::StoreBytes(field.bytes(), 0, ElementBytes(text.substr(0, width / sizeof(char16_t))));
-    return field;
-  }
-
-  MutableByteSpan bytes() { return bytes_; }
-  bool empty() const { return bytes_.empty(); }
-  bool operator==(const SecretBytes&) const = default;
-
- private:
-  ByteVector bytes_;
-};
 
 // Kept before an edit, and used up by the callback that follows it.
 SecretBytes old_value;
@@ -147,8 +122,8 @@ class CallbackValue {
       return;
     }
     SecretBytes text = ReturnedText();
-    if (text == sent_text_) {
-      // The cache had it in its stored form already; an encoded password must not be encoded twice.
+    if (text == sent_text_ || IsSetupPassword(control_)) {
+      // The cache had it in its stored form already: no text may replace a hash, or be encoded twice.
       text = std::move(cached_);
     } else if (control_.question.Is(IfrOpcode::kPassword) && IsPasswordEncoded(control_)) {
       EncodePassword(text.bytes());
