@@ -4,6 +4,7 @@
 #include "board/boot/secure_drive.h"
 #include "board/console/console.h"
 #include "board/forms/setup_forms.h"
+#include "board/keyboard/on_screen_keyboard.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
 
@@ -14,6 +15,7 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallSetupForms();
   InstallConsoleServices();
   InstallPointerService();
+  InstallOnScreenKeyboard();
   InstallPictureService();
   InstallSecureDrive();
   UpdateBootOptions();

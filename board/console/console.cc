@@ -1,6 +1,8 @@
 #include "board/console/console.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "uefi/handles.h"
 #include "uefi/platform/key_code_input.h"
@@ -10,6 +12,9 @@
 
 namespace board {
 namespace {
+
+// Typed on the screen, and not yet read.
+std::optional<EFI_INPUT_KEY> injected_key;
 
 class ConsoleControl : public EFI_CONSOLE_CONTROL_PROTOCOL {
  public:
@@ -79,8 +84,11 @@ class KeyCodeInput : public KEY_CODE_INPUT_PROTOCOL {
   EFI_STATUS Read(KEY_RECORD* record) {
     if (!record) return EFI_INVALID_PARAMETER;
     EFI_KEY_DATA key{};
-    const EFI_STATUS status = keyboard_.ReadKeyStrokeEx(&keyboard_, &key);
-    if (EFI_ERROR(status)) return status;
+    if (injected_key) {
+      key.Key = *std::exchange(injected_key, std::nullopt);
+    } else if (const EFI_STATUS status = keyboard_.ReadKeyStrokeEx(&keyboard_, &key); EFI_ERROR(status)) {
+      return status;
+    }
     if (control_.locked()) {
       control_.TypeWhileLocked(key.Key.UnicodeChar);
       return EFI_NOT_READY;
@@ -94,6 +102,8 @@ class KeyCodeInput : public KEY_CODE_INPUT_PROTOCOL {
 };
 
 }  // namespace
+
+void InjectKey(EFI_INPUT_KEY key) { injected_key = key; }
 
 void InstallConsoleServices() {
   static ConsoleControl control;

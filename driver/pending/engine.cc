@@ -19,11 +19,7 @@ namespace engine {
 [[gnu::weak]] void GotoForm(size_t) {}
 [[gnu::weak]] void BuildMenuTree(size_t, size_t) {}
 [[gnu::weak]] void DropPageTab(const PAGE_RECORD&) {}
-[[gnu::weak]] void OpenSaveExitBox() {}
-[[gnu::weak]] void OpenExitNoSaveBox() {}
-[[gnu::weak]] void OpenResetNoSaveBox() {}
 [[gnu::weak]] void GoBackOrConfirmExit() {}
-[[gnu::weak]] void ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, std::span<char16_t>) {}
 [[gnu::weak]] EFI_STATUS LaunchOcProfile(OC_PROFILE_PROVIDER) { return EFI_UNSUPPORTED; }
 
 }  // namespace engine

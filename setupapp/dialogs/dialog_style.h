@@ -5,6 +5,7 @@
 
 namespace setupapp {
 
+inline constexpr int kDialogPageHeight = 786;
 inline constexpr int kDialogTop = 229;
 inline constexpr int kButtonWidth = 130;
 inline constexpr int kButtonHeight = 35;

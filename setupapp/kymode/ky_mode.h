@@ -6,6 +6,13 @@ namespace setupapp {
 void BuildKySystemSummary();
 void EnterKyMode();
 
+// Puts a boot order that was changed on the page into the cache.
+void WriteBootOrder();
+// The same for the tuning profile and the boot order.
+void CommitKyModeChoices();
+void RecordOcSettingsState();
+void RefreshKyModeAfterDefaults();
+
 void BootMenuKey();  // F8
 
 }  // namespace setupapp

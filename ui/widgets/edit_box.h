@@ -17,6 +17,9 @@ class CEditBox : public CTextWidget {
   using CTextWidget::CTextWidget;
   ~CEditBox() override;
 
+  // What is in the box, committed or not.
+  std::u16string_view GetTypedText() const { return buffer_; }
+
   void SetValue(WidgetValue value) override;
   void OnPointerUpOutside(const PointerEvent& event) override;
 

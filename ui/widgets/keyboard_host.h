@@ -18,6 +18,9 @@ class CKeyboardHostWidget : public CWidgetBase {
   // Whether the primary button went down on the window and is still held.
   static bool IsPressed();
 
+  // Where the keyboard says that it is on the screen; empty when that makes no sense.
+  Rect KeyboardBounds() const;
+
   // Puts the window around the keyboard, and shows the pixels that the keyboard returns.
   void UpdateFromKeyboard();
   // The same with a picture of the keyboard's size, in 32-bit pixels.
@@ -29,7 +32,6 @@ class CKeyboardHostWidget : public CWidgetBase {
   void OnPointerUp(const PointerEvent& event) override;
 
  private:
-  Rect KeyboardBounds() const;
   void Surround(const Rect& keyboard);
 
   ON_SCREEN_KEYBOARD_PROTOCOL* keyboard_;

@@ -1,3 +1,0 @@
-#include "ui/upcalls.h"
-
-[[gnu::weak]] bool ui::RouteKeyboardPointer(Point) { return false; }

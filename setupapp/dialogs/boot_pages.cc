@@ -1,0 +1,194 @@
+#include "setupapp/dialogs/boot_pages.h"
+
+#include "engine/textscreen/query_box.h"
+#include "engine/variables/cache.h"
+#include "pictures/start_screen.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/option_list.h"
+#include "setupapp/dialogs/boot_menu.h"
+#include "setupapp/dialogs/message_box.h"
+#include "setupapp/dialogs/start_screen.h"
+#include "setupapp/nodes/refresh.h"
+#include "setupapp/session/session_state.h"
+#include "setupapp/session/setup_start.h"
+#include "strings/dialogs.h"
+#include "uefi/protocols/legacy_bios.h"
+#include "uefi/text.h"
+#include "uefi/variables.h"
+#include "ui/theme.h"
+
+namespace setupapp {
+namespace {
+
+using namespace ui;
+using namespace ui::style;
+using namespace pictures;
+
+constexpr char16_t kBootOrderName[] = u"BootOrder";
+// A row's node id is its option number plus this, since 0 is no id.
+constexpr uint32_t kRowIdBase = 1;
+
+struct BootPages {
+  std::vector<uint16_t> order;  // as the rows of the boot order page stand
+  bool reordered = false;
+  WeakNode list;
+  NodeTree page;
+};
+
+BootPages& State() { return SessionState<BootPages>(); }
+
+struct Looks {
+  Picture normal, hovered, focused;
+};
+constexpr Looks kHardDiskLooks = {kDiskRow, kDiskRowHovered, kDiskRowFocused};
+
+const Looks& GetBootOptionClass(const post::BOOT_OPTION* option) {
+  static constexpr Looks kFloppyLooks = {kFloppyRow, kFloppyRowHovered, kFloppyRowFocused};
+  static constexpr Looks kCdLooks = {kCdRow, kCdRowHovered, kCdRowFocused};
+  static constexpr Looks kUsbLooks = {kUsbRow, kUsbRowHovered, kUsbRowFocused};
+  if (!option) return kHardDiskLooks;
+
+  const auto legacy_type = post::BbsDeviceType(option->device_path);
+  if (legacy_type == BBS_FLOPPY) return kFloppyLooks;
+  if (legacy_type == BBS_USB) return kUsbLooks;
+  const auto nodes = option->device_path.Nodes();
+  const bool is_cd_path = !nodes.empty() && nodes.front().Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP);
+  return legacy_type == BBS_CDROM || is_cd_path ? kCdLooks : kHardDiskLooks;
+}
+
+PropertyList PicturesOf(const Looks& looks) {
+  return {Image(looks.normal), Image(Look::kHovered, looks.hovered), Image(Look::kFocused, looks.focused),
+          Image(Look::kHoveredFocused, looks.focused)};
+}
+
+Node BuildRow(NodeText name, const Looks& looks) {
+  return Item(std::move(name), {Sized(530, 50), FontSize(20), TextVAlign(Align::kCentre), LabelX(110),
+                                TextColour(kCharcoal, kWhite, kDisabledGrey, kCharcoal, kWhite)})
+      .Styled(PicturesOf(looks));
+}
+
+// The arrow and Escape both ask before `leave` runs.
+Node BuildFrame(EFI_STRING_ID title, void (*leave)()) {
+  const auto ask = [leave] {
+    OpenConfirmBox(engine::kSaveExitQuery.title, engine::kSaveExitQuery.message, leave,
+                   [] { ReturnToPage(*State().page); });
+  };
+  return Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 768)})
+      .OnCancel(ask)
+      .Holding({
+          Panel({Frame(0, 0, 1024, 768), Image(kBootBackground)}),
+          Node(NODE_TYPE_SETUP_ITEM, {Frame(40, 80, 48, 48)})
+              .Styled(PicturesOf({kBackButton, kBackButtonHovered, kBackButtonFocused}))
+              .OnActivate(ask),
+          Label(title, {At(100, 80), Width(800), FontSize(40), TextColour(kOrange)}),
+      });
+}
+
+void ShowAtFirstRow(NodeTree page) {
+  State().page = std::move(page);
+  const auto& rows = State().list->children;
+  ShowPageNode(*State().page, rows.empty() ? nullptr : rows.front().get());
+}
+
+// ---- The boot order page
+
+std::vector<uint16_t> ReadBootOrder() {
+  const ByteVector bytes = uefi::ReadVariable(kBootOrderName, EFI_GLOBAL_VARIABLE).value_or(ByteVector());
+  std::vector<uint16_t> order(bytes.size() / sizeof(uint16_t));
+  ByteReader in(bytes);
+  for (uint16_t& number : order) number = in.U16();
+  return order;
+}
+
+void SaveBootOrder() {
+  if (State().reordered) {
+    ByteWriter order;
+    for (const uint16_t number : State().order) order.U16(number);
+    if (EFI_ERROR(uefi::WriteVariable(kBootOrderName, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, order.Take()))) {
+      ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);
+      return ReturnToPage(*State().page);
+    }
+    // Or else the next save would put the old order back.
+    engine::ReloadCachedVariable(engine::kBootOrderVariable);
+    RenewEntrySnapshot();
+  }
+  EnterStartScreen();
+}
+
+void FillBootOrderList(LayoutNode& list) {
+  list.children.clear();
+  for (const uint16_t number : State().order) {
+    const post::BOOT_OPTION* option = post::FindBootOption(number);
+    const std::u16string name =
+        option ? std::u16string(post::GetBootOptionDisplayName(*option)) : u"Boot" + uefi::ToHex(number, 4);
+    AppendChildNode(list, BuildRow(name, GetBootOptionClass(option)).Id(kRowIdBase + number));
+  }
+}
+
+void OnRowDropped(const WidgetValue& order) {
+  State().reordered |= !std::ranges::equal(order.ids(), State().order);
+  State().order.assign(order.ids().begin(), order.ids().end());
+}
+
+// For those without a mouse: '+' moves the focused row up, and '-' down.
+void MoveRowByKey(Notification& key) {
+  const bool up = key.code == NotifyCodeOf(engine::KeyAction::kPlus);
+  const LayoutNode* row = FocusedNode();
+  BootPages& state = State();
+  if ((!up && key.code != NotifyCodeOf(engine::KeyAction::kMinus)) || !row || row->parent != state.list) return;
+
+  const size_t from = std::ranges::find(state.order, row->id - kRowIdBase) - state.order.begin();
+  const size_t to = up ? from - 1 : from + 1;
+  if (to >= state.order.size()) return;
+  std::swap(state.order[from], state.order[to]);
+  state.reordered = true;
+  FillBootOrderList(*state.list);
+  state.list->MarkDirty(Dirty::kRebuild);
+  ShowPageNode(*state.page, state.list->children[to].get());
+}
+
+Node BuildBootOrderPage() {
+  Node list = Node(NODE_TYPE_SCROLL_LAYOUT,
+                   {Frame(340, 130, 580, 568), Stack(Stacking::kVertical), Overhang(100), DragListSpacing(10, 10)})
+                  .Value(VALUE_KIND_ONE_OF, [] { return State().order; })
+                  .OnChange(OnRowDropped)
+                  .Into(State().list);
+  FillBootOrderList(*State().list);
+  return BuildFrame(STR_BOOT, SaveBootOrder)
+      .OnKey(MoveRowByKey)
+      .Holding({
+          BuildRow(STR_BOOT_ORDER, {kOrderHeading, kOrderHeadingHovered, kOrderHeadingFocused})
+              .Styled({Frame(0, 140, 320, 40), LabelX(100)}),
+          Label(STR_BOOT_ORDER_HINT, {At(100, 200), Width(208), TextColour(kLightGrey)}),
+          std::move(list),
+      });
+}
+
+// ---- The boot menu page
+
+Node BuildBootMenuPage() {
+  std::vector<Node> rows;
+  for (size_t entry = 0, count = post::GetBootEntryCount(); entry < count; ++entry) {
+    if (const auto name = post::GetBootEntryName(entry)) {
+      rows.push_back(BuildRow(*name, kHardDiskLooks).OnActivate([entry] { BootFromSetup(entry); }));
+    }
+  }
+  return BuildFrame(STR_BBS_MENU, EnterStartScreen)
+      .Holding({
+          Node(NODE_TYPE_VERTICAL_LIST, {Frame(340, 130, 580, 568), Stack(Stacking::kVertical), ListSpacing(10, 10)})
+              .Into(State().list)
+              .Holding(std::move(rows)),
+      });
+}
+
+}  // namespace
+
+void ShowBootMenuPage() { ShowAtFirstRow(BuildBootMenuPage()); }
+
+void ShowBootOrderPage() {
+  State().order = ReadBootOrder();
+  State().reordered = false;
+  ShowAtFirstRow(BuildBootOrderPage());
+}
+
+}  // namespace setupapp

@@ -1,0 +1,78 @@
+#include "setupapp/dialogs/message_box.h"
+
+#include "engine/textscreen/query_box.h"
+#include "setupapp/dialogs/dialog_style.h"
+#include "setupapp/nodes/refresh.h"
+#include "setupapp/session/session_state.h"
+#include "strings/dialogs.h"
+#include "ui/upcalls.h"
+
+namespace setupapp {
+namespace {
+
+using namespace ui::style;
+
+// The box that does not wait for its answer. There is one at a time.
+struct OpenBox {
+  NodeTree page;
+};
+
+Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Action first, Action second) {
+  constexpr int kButtonsY = 534;
+  Node box = DialogPage().Kind(PageKind::kWithKeyboard).Holding({
+      DialogBand(kDialogTop, 350),
+      DialogTitle(std::move(title), {At(225, 239), Width(600)}),
+      DialogText(std::move(message), {At(225, 279), Width(600)}),
+  });
+  if (buttons == BoxButtons::kOk) {
+    return std::move(box).Holding({Button(STR_BUTTON_OK, std::move(first), {At(480, kButtonsY)})});
+  }
+  const bool yes_no = buttons == BoxButtons::kYesNo;
+  return std::move(box).Holding({
+      Button(yes_no ? STR_BUTTON_YES : STR_BUTTON_OK, std::move(first), {At(520, kButtonsY)}),
+      Button(yes_no ? STR_BUTTON_NO : STR_BUTTON_CANCEL, std::move(second), {At(660, kButtonsY)}),
+  });
+}
+
+}  // namespace
+
+// Each run has a tree of its own, since a screen capture can open a box over another.
+bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons) {
+  bool confirmed = false;
+  const auto confirm = [&confirmed] {
+    confirmed = true;
+    EndDialog();
+  };
+  const NodeTree box =
+      BuildConfirmBox(std::move(title), std::move(message), buttons, confirm, EndDialog).OnCancel(EndDialog);
+  RunDialog(*box);
+  return confirmed;
+}
+
+void ShowMessageBox(NodeText title, NodeText message) {
+  std::ignore = RunConfirmBox(std::move(title), std::move(message), BoxButtons::kOk);
+}
+
+void OpenConfirmBox(NodeText title, NodeText message, Action on_ok, Action on_cancel) {
+  NodeTree& page = SessionState<OpenBox>().page;
+  page = BuildConfirmBox(std::move(title), std::move(message), BoxButtons::kOkCancel, std::move(on_ok),
+                         std::move(on_cancel));
+  ShowPageNode(*page);
+}
+
+}  // namespace setupapp
+
+void ui::ShowInvalidRangeBox(UserData* item) {
+  using namespace setupapp;
+  // The item is a node only when the edit box is not part of a larger widget.
+  WeakNode field;
+  if (LayoutNode* page = ShownPage()) {
+    ForEachNode(*page, [&](LayoutNode& node) {
+      if (&node == item) field = &node;
+    });
+  }
+  ShowMessageBox(engine::kInvalidInputRangeQuery.title, engine::kInvalidInputRangeQuery.message);
+  if (field) FocusNode(*field);
+}
+
+void ui::ShowLineLimitBox() { std::ignore = setupapp::RunConfirmBox(STR_LINE_LIMIT_TITLE, STR_LINE_LIMIT); }

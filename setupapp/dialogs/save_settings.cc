@@ -1,0 +1,45 @@
+#include "setupapp/dialogs/save_settings.h"
+
+#include "engine/core/globals.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/save.h"
+#include "setupapp/dialogs/message_box.h"
+#include "setupapp/dialogs/start_screen.h"
+#include "setupapp/kymode/ky_mode.h"
+#include "setupapp/session/setup_start.h"
+#include "strings/dialogs.h"
+#include "strings/text_screen.h"
+#include "uefi/system_table.h"
+#include "ui/core/application.h"
+
+namespace setupapp {
+
+void CommitPageChoices() {
+  SaveTileLayout();
+  if (IsCurrentPage(PageKind::kKyMode)) CommitKyModeChoices();
+}
+
+bool SaveSettings() {
+  const EFI_STATUS status = engine::SaveAllVariables();
+  if (status == EFI_ABORTED) return false;  // The form has said what is wrong.
+
+  // Even after an error the other variables are stored, and may need their reset.
+  engine::ValuesSavedInSession = true;
+  if (EFI_ERROR(status)) {
+    ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);
+    return false;
+  }
+  engine::EntryLanguage = engine::GetSetupVariable(engine::kLanguageVariable);
+  RenewEntrySnapshot();
+  return true;
+}
+
+void LeaveSetupAndReset() {
+  engine::ResetRequired = true;
+  ui::GetUiApplication().ExitMainLoop();
+}
+
+void ResetSystemCold() { gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr); }
+
+}  // namespace setupapp
