@@ -192,8 +192,11 @@ class OnScreenKeyboard : public ON_SCREEN_KEYBOARD_PROTOCOL {
     if (!font) return;
 
     const std::u16string caption = key.caption ? key.caption : std::u16string(1, CharacterOf(key));
-    const EFI_FONT_DISPLAY_INFO colours = {IsUsable(key) ? kInk : kFaintInk, face,
-                                           EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE, {}};
+    const EFI_FONT_DISPLAY_INFO colours = {
+        IsUsable(key) ? kInk : kFaintInk,
+        face,
+        EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE,
+        {}};
     EFI_IMAGE_OUTPUT image = {kWidth, kHeight, {pixels_.data()}};
     EFI_IMAGE_OUTPUT* target = &image;
     font->StringToImage(font, EFI_HII_IGNORE_IF_NO_GLYPH, caption.c_str(), &colours, &target,

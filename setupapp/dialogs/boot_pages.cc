@@ -104,7 +104,8 @@ void SaveBootOrder() {
   if (State().reordered) {
     ByteWriter order;
     for (const uint16_t number : State().order) order.U16(number);
-    if (EFI_ERROR(uefi::WriteVariable(kBootOrderName, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, order.Take()))) {
+    if (EFI_ERROR(uefi::WriteVariable(kBootOrderName, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime,
+                                      order.Take()))) {
       ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);
       return ReturnToPage(*State().page);
     }
@@ -135,7 +136,8 @@ void MoveRowByKey(Notification& key) {
   const bool up = key.code == NotifyCodeOf(engine::KeyAction::kPlus);
   const LayoutNode* row = FocusedNode();
   BootPages& state = State();
-  if ((!up && key.code != NotifyCodeOf(engine::KeyAction::kMinus)) || !row || row->parent != state.list) return;
+  if ((!up && key.code != NotifyCodeOf(engine::KeyAction::kMinus)) || !row || row->parent != state.list)
+    return;
 
   const size_t from = std::ranges::find(state.order, row->id - kRowIdBase) - state.order.begin();
   const size_t to = up ? from - 1 : from + 1;
@@ -148,8 +150,8 @@ void MoveRowByKey(Notification& key) {
 }
 
 Node BuildBootOrderPage() {
-  Node list = Node(NODE_TYPE_SCROLL_LAYOUT,
-                   {Frame(340, 130, 580, 568), Stack(Stacking::kVertical), Overhang(100), DragListSpacing(10, 10)})
+  Node list = Node(NODE_TYPE_SCROLL_LAYOUT, {Frame(340, 130, 580, 568), Stack(Stacking::kVertical),
+                                             Overhang(100), DragListSpacing(10, 10)})
                   .Value(VALUE_KIND_ONE_OF, [] { return State().order; })
                   .OnChange(OnRowDropped)
                   .Into(State().list);
@@ -175,7 +177,8 @@ Node BuildBootMenuPage() {
   }
   return BuildFrame(STR_BBS_MENU, EnterStartScreen)
       .Holding({
-          Node(NODE_TYPE_VERTICAL_LIST, {Frame(340, 130, 580, 568), Stack(Stacking::kVertical), ListSpacing(10, 10)})
+          Node(NODE_TYPE_VERTICAL_LIST,
+               {Frame(340, 130, 580, 568), Stack(Stacking::kVertical), ListSpacing(10, 10)})
               .Into(State().list)
               .Holding(std::move(rows)),
       });

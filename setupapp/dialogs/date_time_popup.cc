@@ -58,7 +58,8 @@ struct Field {
 
 // Without `last`, the field goes up to the length of the month.
 template <typename Number>
-Field TimeField(EFI_STRING_ID caption, Number EFI_TIME::*member, uint16_t first, std::optional<uint16_t> last) {
+Field TimeField(EFI_STRING_ID caption, Number EFI_TIME::*member, uint16_t first,
+                std::optional<uint16_t> last) {
   const auto range = [=] { return NumberRange{first, last.value_or(LastDay()), /*step=*/1}; };
   const auto store = [member](const WidgetValue& value) {
     State().time.*member = static_cast<Number>(value.number());
@@ -67,7 +68,8 @@ Field TimeField(EFI_STRING_ID caption, Number EFI_TIME::*member, uint16_t first,
   return {caption, DialogField({Sized(70, 46), FontSize(18), CommitOnChange(),
                                 TextColour(kWhite, kAmber, kDisabledGrey, kWhite, kAmber),
                                 OutlineColour(kWhite, kWhite, kDisabledGrey, kAccent, kWhite)})
-                       .Number(VALUE_KIND_S16, [member] { return State().time.*member; }, range)
+                       .Number(
+                           VALUE_KIND_S16, [member] { return State().time.*member; }, range)
                        .OnEdit([] { State().follows_clock = false; })
                        .OnChange(store)};
 }
@@ -95,12 +97,14 @@ Node BuildDateTimePopup() {
           DialogTitle(STR_DATE_TIME_TITLE, {At(254, 224), Width(512)}),
           DialogText(STR_DATE_TIME_HINT, {At(254, 251), Width(512)}),
       })
-      .Holding(FieldRow(306, u"/",
-                        {TimeField(STR_MONTH, &EFI_TIME::Month, 1, 12), TimeField(STR_DAY, &EFI_TIME::Day, 1, std::nullopt),
-                         TimeField(STR_YEAR, &EFI_TIME::Year, 1970, 2999)}))
-      .Holding(FieldRow(386, u":",
-                        {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, 23), TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, 59),
-                         TimeField(STR_SECOND, &EFI_TIME::Second, 0, 59)}))
+      .Holding(FieldRow(
+          306, u"/",
+          {TimeField(STR_MONTH, &EFI_TIME::Month, 1, 12), TimeField(STR_DAY, &EFI_TIME::Day, 1, std::nullopt),
+           TimeField(STR_YEAR, &EFI_TIME::Year, 1970, 2999)}))
+      .Holding(FieldRow(
+          386, u":",
+          {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, 23), TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, 59),
+           TimeField(STR_SECOND, &EFI_TIME::Second, 0, 59)}))
       .Holding({
           Button(STR_DATE_TIME_SAVE, SaveDateTime, {At(493, 512)}),
           Button(STR_DATE_TIME_CANCEL, ShowCurrentPage, {At(633, 512)}),

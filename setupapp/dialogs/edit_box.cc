@@ -47,7 +47,7 @@ void engine::ShowEditBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING
   // The caller's text need not be terminated.
   const std::u16string_view old_text(buffer.begin(), std::ranges::find(buffer, u'\0'));
   const auto room = static_cast<uint16_t>(std::min<size_t>(buffer.size() - 1, UINT16_MAX));
-  const auto text =
-      setupapp::RunEditBox(text_of(title, STR_EDIT_BOX), text_of(message, STR_EDIT_BOX_PROMPT), old_text, room);
+  const auto text = setupapp::RunEditBox(text_of(title, STR_EDIT_BOX), text_of(message, STR_EDIT_BOX_PROMPT),
+                                         old_text, room);
   if (text) uefi::CopyTruncated(*text, buffer);
 }

@@ -21,7 +21,9 @@ using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 class KeyboardBridge : public EFI_GRAPHICS_OUTPUT_PROTOCOL, public GUI_MOUSE_PROTOCOL {
  public:
   KeyboardBridge(Keyboard& keyboard, EFI_GRAPHICS_OUTPUT_PROTOCOL& screen, GUI_MOUSE_PROTOCOL& mouse)
-      : EFI_GRAPHICS_OUTPUT_PROTOCOL{uefi::Method<&KeyboardBridge::QueryScreenMode>, uefi::Method<&KeyboardBridge::SetScreenMode>, uefi::Method<&KeyboardBridge::KeyboardBlt>, screen.Mode},
+      : EFI_GRAPHICS_OUTPUT_PROTOCOL{uefi::Method<&KeyboardBridge::QueryScreenMode>,
+                                     uefi::Method<&KeyboardBridge::SetScreenMode>,
+                                     uefi::Method<&KeyboardBridge::KeyboardBlt>, screen.Mode},
         GUI_MOUSE_PROTOCOL(mouse),
         keyboard_(keyboard),
         screen_(screen),
@@ -128,13 +130,14 @@ class KeyboardBridge : public EFI_GRAPHICS_OUTPUT_PROTOCOL, public GUI_MOUSE_PRO
     const size_t left = whole ? 0 : (draws ? destination_x : source_x) - bounds.x;
     const size_t top = whole ? 0 : (draws ? destination_y : source_y) - bounds.y;
     const size_t buffer_width = row_bytes ? row_bytes / sizeof(Pixel) : width;
-    Pixel* const origin = buffer + (draws ? source_y * buffer_width + source_x : destination_y * buffer_width + destination_x);
+    Pixel* const origin =
+        buffer + (draws ? source_y * buffer_width + source_x : destination_y * buffer_width + destination_x);
     auto* pixel = reinterpret_cast<Pixel*>(picture_.data());
     for (size_t y = 0; y < picture_height; ++y) {
       for (size_t x = 0; x < picture_width; ++x, ++pixel) {
         if (x - left >= width || y - top >= height) continue;
         Pixel& theirs = origin[(y - top) * buffer_width + (x - left)];
-        draws ? *pixel = theirs : theirs = *pixel;
+        draws ? * pixel = theirs : theirs = *pixel;
       }
     }
     picture_changed_ |= draws;

@@ -19,11 +19,13 @@ struct OpenBox {
 
 Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Action first, Action second) {
   constexpr int kButtonsY = 534;
-  Node box = DialogPage().Kind(PageKind::kWithKeyboard).Holding({
-      DialogBand(kDialogTop, 350),
-      DialogTitle(std::move(title), {At(225, 239), Width(600)}),
-      DialogText(std::move(message), {At(225, 279), Width(600)}),
-  });
+  Node box = DialogPage()
+                 .Kind(PageKind::kWithKeyboard)
+                 .Holding({
+                     DialogBand(kDialogTop, 350),
+                     DialogTitle(std::move(title), {At(225, 239), Width(600)}),
+                     DialogText(std::move(message), {At(225, 279), Width(600)}),
+                 });
   if (buttons == BoxButtons::kOk) {
     return std::move(box).Holding({Button(STR_BUTTON_OK, std::move(first), {At(480, kButtonsY)})});
   }

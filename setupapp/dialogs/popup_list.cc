@@ -30,16 +30,19 @@ Node BuildListAndButtons(const std::vector<std::u16string>& rows) {
 // The band grows with the help text.
 Node BuildPopupList(NodeText title, NodeText help, const std::vector<std::u16string>& rows,
                     const Action& escape) {
-  return DialogPage().Kind(PageKind::kWithKeyboard).OnCancel(escape).Holding({
-      Node(NODE_TYPE_PLACEMENT, {At(0, kDialogTop), Width(kDesignSize.width), AutoHeight(),
-                                 BackColour(kPanelGrey), LayoutMargins(kColumnX, 5)})
-          .Holding({
-              DialogTitle(std::move(title), {Width(kColumnWidth)}),
-              DialogText(std::move(help), {Width(kColumnWidth)}),
-              DialogRule({Width(kColumnWidth)}),
-              BuildListAndButtons(rows),
-          }),
-  });
+  return DialogPage()
+      .Kind(PageKind::kWithKeyboard)
+      .OnCancel(escape)
+      .Holding({
+          Node(NODE_TYPE_PLACEMENT, {At(0, kDialogTop), Width(kDesignSize.width), AutoHeight(),
+                                     BackColour(kPanelGrey), LayoutMargins(kColumnX, 5)})
+              .Holding({
+                  DialogTitle(std::move(title), {Width(kColumnWidth)}),
+                  DialogText(std::move(help), {Width(kColumnWidth)}),
+                  DialogRule({Width(kColumnWidth)}),
+                  BuildListAndButtons(rows),
+              }),
+      });
 }
 
 }  // namespace

@@ -96,10 +96,12 @@ Node BuildStartScreen() {
       .Kind(PageKind::kWithKeyboard)
       .Holding({
           Panel({Frame(0, 0, 1024, 768), Image(kStartBackground)}),
-          Node(NODE_TYPE_SCROLL_LAYOUT,
-               {Frame(90, 105, 844, 508), Stack(Stacking::kHorizontal), Overhang(100), DragListSpacing(10, 10)})
+          Node(NODE_TYPE_SCROLL_LAYOUT, {Frame(90, 105, 844, 508), Stack(Stacking::kHorizontal),
+                                         Overhang(100), DragListSpacing(10, 10)})
               .Value(VALUE_KIND_ONE_OF, [] { return State().order; })
-              .OnChange([](const WidgetValue& order) { State().order.assign(order.ids().begin(), order.ids().end()); })
+              .OnChange([](const WidgetValue& order) {
+                State().order.assign(order.ids().begin(), order.ids().end());
+              })
               .Holding(std::move(tiles)),
           Label(STR_START_NOTICE, {At(90, 705), Width(844), TextColour(kCharcoal)}),
           Label(STR_START, {At(90, 50), Width(400), FontSize(50)}),
