@@ -1,0 +1,96 @@
+#include "setupapp/tools/usb_volumes.h"
+
+#include "engine/strings/format.h"
+#include "uefi/device_path.h"
+#include "uefi/handles.h"
+#include "uefi/text.h"
+
+namespace setupapp {
+namespace {
+
+constexpr uint64_t kMebibyte = 1 << 20;
+
+// An optical drive does not count, since nothing can be saved to it.
+bool IsUsbDrive(EFI_HANDLE handle) {
+  const auto path = uefi::DevicePath::Of(handle);
+  bool is_usb = false;
+  for (const uefi::PathNode& node : path.Nodes()) {
+    if (node.Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP)) return false;
+    if (node.type != MESSAGING_DEVICE_PATH) continue;
+    if (node.subtype != MSG_USB_DP) break;
+    is_usb = true;
+  }
+  return is_usb;
+}
+
+void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
+  const std::u16string name = engine::FormatText(u"fs%d:\\", table.volumes.size());
+  Volume volume = {handle, IsUsbDrive(handle), name, name};
+  Volume usb_volume = volume;
+  if (const auto info = uefi::File::Root(handle).Volume()) {
+    const uint64_t size = info->header.VolumeSize / kMebibyte;
+    volume.description = engine::FormatText(u"%s [%ld MB]", name, size);
+    usb_volume.description = engine::FormatText(u"fs%d:\\ [USB %ld MB]", table.usb_volumes.size(), size);
+  }
+  if (volume.is_usb) table.usb_volumes.push_back(std::move(usb_volume));
+  table.volumes.push_back(std::move(volume));
+}
+
+}  // namespace
+
+USB_VOLUME_TABLE EnumFileSystems() {
+  USB_VOLUME_TABLE table;
+  for (EFI_HANDLE handle : uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) AddVolume(table, handle);
+  return table;
+}
+
+std::optional<uint64_t> ParseVolumeNumber(std::u16string_view path) {
+  constexpr std::u16string_view kPrefix = u"fs";
+  const size_t colon = path.find(u':');
+  if (!path.starts_with(kPrefix) || colon == path.npos) return std::nullopt;
+  return uefi::ParseUnsigned(uefi::Trim(path.substr(kPrefix.size(), colon - kPrefix.size())));
+}
+
+uefi::File OpenUsbFile(const USB_VOLUME_TABLE& table, std::u16string_view path, uint64_t mode) {
+  const auto number = ParseVolumeNumber(path);
+  const size_t root = path.find(u'\\');
+  if (!number || *number >= table.volumes.size() || root == path.npos) return {};
+  return uefi::File::Root(table.volumes[*number].handle)
+      .Open(std::u16string(path.substr(root)).c_str(), mode);
+}
+
+std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size) {
+  uefi::Buffer content;
+  if (EFI_ERROR(file.ReadAll(content, max_size)) || content.empty()) return std::nullopt;
+  return content;
+}
+
+WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path, ByteSpan content) {
+  uefi::File file = OpenUsbFile(table, path, EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE);
+  if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
+  const auto before = file.Info();
+  if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
+  if (!EFI_ERROR(file.Replace(content))) return WriteResult::kWritten;
+
+  // An old file that could not even be emptied is still whole.
+  const auto after = file.Info();
+  if (after && (before->size() == 0 || after->size() != before->size())) file.Delete();
+  return WriteResult::kNotWritten;
+}
+
+std::optional<DIRECTORY_LISTING> ListDirectory(const USB_VOLUME_TABLE& table, std::u16string_view folder,
+                                               std::span<const std::u16string_view> extensions) {
+  uefi::File directory = OpenUsbFile(table, folder);
+  if (!directory) return std::nullopt;
+
+  DIRECTORY_LISTING listing;
+  for (uefi::FileInfo& entry : directory.List()) {
+    const auto in_name = [&entry](std::u16string_view text) { return entry.name.find(text) != text.npos; };
+    if (entry.name == u"." || !(entry.IsDirectory() || std::ranges::any_of(extensions, in_name))) continue;
+    listing.push_back(
+        {std::move(entry.name), entry.IsDirectory(), entry.size(), entry.header.ModificationTime});
+  }
+  return listing;
+}
+
+}  // namespace setupapp

@@ -1,0 +1,57 @@
+// The platform's file systems, and whole files on them, named in the shell's manner: fsN:\folder\file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "uefi/file.h"
+
+namespace setupapp {
+
+struct Volume {
+  EFI_HANDLE handle;
+  bool is_usb;
+  std::u16string name;         // fsN:\, where N is its place among all volumes
+  std::u16string description;  // for a list of drives
+};
+
+// Each tool has a table of its own, so one that opens over another cannot renumber the other's drives.
+struct USB_VOLUME_TABLE {
+  std::vector<Volume> volumes;
+  // Their descriptions count the USB drives alone, so only `name` leads to the files.
+  std::vector<Volume> usb_volumes;
+};
+
+struct DirectoryEntry {
+  std::u16string name;
+  bool is_directory;
+  uint64_t size;
+  EFI_TIME modified;
+};
+using DIRECTORY_LISTING = std::vector<DirectoryEntry>;
+
+USB_VOLUME_TABLE EnumFileSystems();
+
+// The N of a path that starts with fsN:.
+std::optional<uint64_t> ParseVolumeNumber(std::u16string_view path);
+
+// Despite its name, for a file on any volume of the table.
+uefi::File OpenUsbFile(const USB_VOLUME_TABLE& table, std::u16string_view path,
+                       uint64_t mode = EFI_FILE_MODE_READ);
+
+// Nothing when the file cannot be read, is empty or is larger than `max_size`.
+std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size);
+
+enum class WriteResult : uint8_t { kWritten, kNotCreated, kNotWritten };
+
+// Creates the file, or replaces its content. A file that could not be written to its end is deleted.
+[[nodiscard]] WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path,
+                                          ByteSpan content);
+
+// The folders, ".." among them, and the files that have one of the extensions anywhere in their name.
+std::optional<DIRECTORY_LISTING> ListDirectory(const USB_VOLUME_TABLE& table, std::u16string_view folder,
+                                               std::span<const std::u16string_view> extensions);
+
+}  // namespace setupapp
