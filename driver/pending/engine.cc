@@ -15,11 +15,6 @@ namespace engine {
 [[gnu::weak]] void StopPostHotKeyTimer() {}
 [[gnu::weak]] void InvalidateBgrt() {}
 [[gnu::weak]] void DrawPostScreen() {}
-[[gnu::weak]] size_t ShownPageIndex() { return 1; }
-[[gnu::weak]] void GotoForm(size_t) {}
-[[gnu::weak]] void BuildMenuTree(size_t, size_t) {}
-[[gnu::weak]] void DropPageTab(const PAGE_RECORD&) {}
-[[gnu::weak]] void GoBackOrConfirmExit() {}
 [[gnu::weak]] EFI_STATUS LaunchOcProfile(OC_PROFILE_PROVIDER) { return EFI_UNSUPPORTED; }
 
 }  // namespace engine

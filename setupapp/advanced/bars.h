@@ -8,7 +8,7 @@ namespace setupapp {
 // The top 75 pixels: the logo, the utility's name and the page's.
 Node TitleBar(NodeText page_name);
 // A title bar with the clock, and a row of tool buttons.
-Node HeaderBar(NodeText page_name, std::vector<Node> tool_buttons);
+Node HeaderBar(NodeText page_name, std::initializer_list<Node> tool_buttons);
 
 // An icon and a caption, as wide as they need. The hint, if there is one, is its tooltip.
 Node ToolButton(NodeText caption, ui::Picture icon, EFI_STRING_ID hint = 0);
@@ -18,7 +18,7 @@ Node LightingButton();
 LayoutNode* FindLightingButton(const LayoutNode& page);
 
 // Everything from y = 708 down: the buttons, which end at the right, and the version line.
-Node BottomBar(std::vector<Node> buttons);
+Node BottomBar(std::initializer_list<Node> buttons);
 Node BottomButton(NodeText caption, Action action);
 // Shows the FaqOverlay, which must be the last node of the same page.
 Node FaqButton();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/data/model.h"
-#include "setupapp/nodes/layout_node.h"
 
 namespace setupapp {
 
@@ -11,9 +10,6 @@ void BuildAdvancedFrame();
 void EnterAdvancedMode(const engine::PAGE_RECORD* page);
 // Makes the frame the current page again, as it was left but with the values of now.
 void ReturnToAdvancedMode();
-
-// The list that holds the rows of the open form; null when there is none.
-LayoutNode* FindShownFormNode();
 
 void SwitchModeKey();  // F7
 void LightingKey();    // F4

@@ -5,6 +5,7 @@ namespace setupapp {
 
 void BuildKySystemSummary();
 void EnterKyMode();
+void LeaveKyMode();
 
 // Puts a boot order that was changed on the page into the cache.
 void WriteBootOrder();

@@ -1,7 +1,7 @@
 #include "setupapp/session/hot_keys.h"
 
 #include "engine/core/firmware.h"
-#include "setupapp/advanced/favorites.h"
+#include "setupapp/advanced/favorites_page.h"
 #include "setupapp/advanced/frame.h"
 #include "setupapp/dialogs/confirm_box.h"
 #include "setupapp/fans/fan_tuning_page.h"

@@ -4,9 +4,10 @@
 
 #include "engine/browser/setup_entry.h"
 #include "engine/strings/format.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "post/boot/option_list.h"
-#include "setupapp/advanced/frame.h"
+#include "setupapp/advanced/navigation.h"
 #include "setupapp/nodes/question_nodes.h"
 #include "setupapp/nodes/question_values.h"
 #include "setupapp/nodes/refresh.h"
@@ -59,6 +60,7 @@ ptrdiff_t PositionOf(const LayoutNode* node) {
 void SetupTest::EnterSetup() {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   Start([] {
+    engine::InitLanguageList();
     post::ScanLoadOptions();
     engine::EnterSetup();
   });

@@ -124,6 +124,13 @@ void CPageContainer::StartFadeOut() {
   StartTransition();
 }
 
+void CPageContainer::FinishTransition() {
+  if (!transition_.IsRunning()) return;
+  transition_.Stop();
+  StepTransition(1);
+  EndTransition();
+}
+
 void CPageContainer::StartTransition() {
   if (!home_) home_ = GetView().GetPosition();
   StepTransition(0);

@@ -16,6 +16,8 @@ class CPageContainer : public CContainerWidget {
   void StartSlideIn();
   // Shows the page and lets it fade; it ends hidden and opaque.
   void StartFadeOut();
+  // Jumps to the end of a slide or fade that is under way.
+  void FinishTransition();
 
   void ApplyProperties(const PropertyList& properties) override;
   CView* GetContentView() override { return &GetView(); }

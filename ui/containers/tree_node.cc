@@ -151,11 +151,13 @@ void CTreeNodeContainer::OnFocusIn() {
   Rect title_bar = GetView().GetBounds();
   title_bar.height = kTitleHeight;
   if (CVerticalListContainer* list = FindListContainer()) list->Reveal(title_bar, 0);
+  Notify(Gate::kUserData, {WIDGET_NOTIFY_GROUP_FOCUS});
   GetView().SetNeedsRender();
 }
 
 void CTreeNodeContainer::OnFocusOut() {
   CContainerWidget::OnFocusOut();
+  Notify(Gate::kUserData, {WIDGET_NOTIFY_GROUP_FOCUS, kGroupFocusLost});
   GetView().SetNeedsRender();
 }
 

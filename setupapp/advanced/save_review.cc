@@ -1,0 +1,79 @@
+#include "setupapp/advanced/save_review.h"
+
+#include "engine/strings/hii_strings.h"
+#include "setupapp/advanced/change_log.h"
+#include "setupapp/advanced/favorites.h"
+#include "setupapp/dialogs/dialog_style.h"
+#include "setupapp/dialogs/save_settings.h"
+#include "setupapp/nodes/pages.h"
+#include "setupapp/session/session_state.h"
+#include "strings/advanced.h"
+#include "strings/text_screen.h"
+
+namespace setupapp {
+namespace {
+
+using namespace ui;
+using namespace ui::style;
+using Lines = std::vector<std::u16string>;
+
+constexpr int kColumnX = 256;
+constexpr int kColumnWidth = 512;
+constexpr int kButtonY = 594;
+constexpr int kCancelX = 638;
+
+struct Review {
+  NodeTree page;
+};
+
+// clang-format off
+Node LinesPage(EFI_STRING_ID title, EFI_STRING_ID message, Lines lines) {
+  if (lines.empty()) lines.push_back(engine::OwnString(STR_NO_CHANGES));
+  return DialogPage().Holding({
+      DialogBand(kDialogTop, 410),
+      DialogTitle(title, {At(kColumnX, 239), Width(kColumnWidth)}),
+      DialogText(message, {At(kColumnX, 279), Width(kColumnWidth)}),
+      DialogRule({At(kColumnX, 311), Width(kColumnWidth)}),
+      Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), Frame(kColumnX, 329, kColumnWidth, 240), ListAutoSize(false)})
+          .Options([lines] { return lines; }, [] { return 0; })
+          .OnCancel(ShowCurrentPage),
+  });
+}
+// clang-format on
+
+Node CancelButton() { return Button(STR_BUTTON_CANCEL, ShowCurrentPage, {At(kCancelX, kButtonY)}); }
+
+void Show(NodeTree tree, LayoutNode* focus) {
+  NodeTree& page = SessionState<Review>().page;
+  page = std::move(tree);
+  ShowPageNode(*page, focus);
+}
+
+void SaveAndExitFromReview(const Lines& changes) {
+  CommitPageChoices();
+  if (!SaveSettings()) return ShowCurrentPage();
+  WriteEventLog(changes);
+  SaveMyFavorites();
+  LeaveSetupAndReset();
+}
+
+}  // namespace
+
+void ShowSaveReview() {
+  const Lines changes = BuildChangeLog();
+  const auto save = [changes] { SaveAndExitFromReview(changes); };
+  WeakNode ok;
+  NodeTree page = LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, changes)
+                      .Holding({Button(STR_BUTTON_OK, save, {At(kCancelX - kButtonPitch, kButtonY)}).Into(ok),
+                                CancelButton()});
+  Show(std::move(page), ok);
+}
+
+void ShowEventLog() {
+  WeakNode cancel;
+  NodeTree page = LinesPage(STR_EVENT_LOG_TITLE, STR_EVENT_LOG_MESSAGE, ReadEventLogLines())
+                      .Holding({CancelButton().Into(cancel)});
+  Show(std::move(page), cancel);
+}
+
+}  // namespace setupapp

@@ -1,0 +1,26 @@
+// What the graphical setup knows about the board's forms. driver/settings.cc gives the values.
+#pragma once
+
+#include <span>
+
+#include "uefi/base.h"
+
+namespace setupapp {
+
+// A form that never has a menu.
+extern const uint16_t kMenulessForm;
+// The first form of this form set has a menu only when another driver has asked to show it.
+extern const EFI_GUID kOnRequestFormSet;
+
+struct DefaultFavorite {
+  EFI_STRING_ID prompt;
+  uint16_t form_id;
+};
+extern const std::span<const DefaultFavorite> DEFAULT_FAVORITES;
+
+// MyFavorites does not offer the questions of these forms.
+extern const std::span<const uint16_t> TREE_MAP_NOT_EXPANDED_FORMS;
+// The review and the event log do not list the questions of these.
+extern const std::span<const uint16_t> REVIEW_EXCLUDED_FORMS;
+
+}  // namespace setupapp
