@@ -2,11 +2,16 @@
 #include "engine/settings.h"
 
 #include "setupapp/settings.h"
+#include "setupapp/boardinfo/identity.h"
 #include "update/settings.h"
 
 const engine::EngineVersion engine::kEngineVersion = {
     .major = 0x2, .minor = 0x17, .build = 0x1246, .year = 0x2018};
 const uint16_t engine::kPasswordMultiplier = 0x6D2B;
+
+const std::string_view setupapp::kBoardModel = "YRN KESTREL X BRIGADE";
+const std::string_view setupapp::kBiosVersion = "1101";
+const std::string_view setupapp::kBiosDate = "02/27/2018";
 
 const char update::kBoardModel[] = "YRN-KESTREL-X-BRIGADE";
 const char update::UpdateServerHostName[] = "update.velk.example";

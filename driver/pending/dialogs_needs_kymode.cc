@@ -3,5 +3,4 @@
 
 [[gnu::weak]] void setupapp::WriteBootOrder() {}
 [[gnu::weak]] void setupapp::CommitKyModeChoices() {}
-[[gnu::weak]] void setupapp::RecordOcSettingsState() {}
 [[gnu::weak]] void setupapp::RefreshKyModeAfterDefaults() {}

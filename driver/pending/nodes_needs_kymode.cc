@@ -4,7 +4,6 @@
 
 namespace setupapp {
 
-[[gnu::weak]] void InitBoardInfo() {}
 [[gnu::weak]] void BuildKySystemSummary() {}
 [[gnu::weak]] void EnterKyMode() {}
 [[gnu::weak]] void BootMenuKey() {}

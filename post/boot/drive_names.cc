@@ -9,7 +9,7 @@
 #include "post/boot/path_nodes.h"
 #include "post/platform/gpio.h"
 #include "uefi/handles.h"
-#include "uefi/platform/setup_variables.h"
+#include "uefi/platform/setup_layout.h"
 #include "uefi/protocols/block_io.h"
 #include "uefi/protocols/disk_info.h"
 #include "uefi/protocols/simple_file_system.h"
@@ -37,14 +37,6 @@ DriveConnector FindConnector(const DevicePath& path) {
     connector.second_m2_port |= pci == kSecondM2RootPort;
   }
   return connector;
-}
-
-// The first SATA port shares its lanes with the first M.2 socket. A pad reads low while that is in use.
-bool IsFirstSataPortInM2Socket() {
-  constexpr size_t kM2DetectionSetting = 4608;
-  constexpr uint32_t kM2PresencePad = 0x0102000A;
-  const auto setup = uefi::ReadVariable(u"Setup", kSetupGuid);
-  return setup && ByteReader(*setup).Seek(kM2DetectionSetting).U8() != 0 && IsGpioInputLow(kM2PresencePad);
 }
 
 bool IsDriveNode(const uefi::PathNode& node) {
@@ -116,6 +108,13 @@ DevicePath FindLegacyDrivePath(const BBS_TABLE& device) {
 }
 
 }  // namespace
+
+bool IsFirstSataPortInM2Socket() {
+  constexpr uint32_t kM2PresencePad = 0x0102000A;
+  const auto setup = uefi::ReadVariable(kSetupName, kSetupGuid);
+  return setup && ByteReader(*setup).Seek(setup_field::kM2SharesSataPort).U8() != 0 &&
+         IsGpioInputLow(kM2PresencePad);
+}
 
 BootDeviceProbe ProbeBootDevicePath(const DevicePath& path) {
   const bool is_drive = std::ranges::any_of(path.Nodes(), IsDriveNode);

@@ -21,6 +21,9 @@ struct BootDeviceProbe {
   std::u16string size_text;  // " (512MB) ", or empty when the path leads to no drive with a medium
 };
 
+// The first SATA port shares its lanes with the first M.2 socket. A pad reads low while that is in use.
+bool IsFirstSataPortInM2Socket();
+
 BootDeviceProbe ProbeBootDevicePath(const uefi::DevicePath& path);
 
 // The name that the storage driver gives the disk that holds `handle`; empty without one.

@@ -6,7 +6,7 @@
 #include "setupapp/advanced/favorites.h"
 #include "setupapp/advanced/form_map.h"
 #include "setupapp/advanced/navigation.h"
-#include "setupapp/boardinfo/board_info.h"
+#include "setupapp/boardinfo/oc_items.h"
 #include "setupapp/fans/pcie_slot_page.h"
 #include "setupapp/nodes/list_questions.h"
 #include "setupapp/nodes/question_nodes.h"
@@ -103,7 +103,11 @@ std::vector<Node> Markers(const CONTROL_RECORD& control) {
   if (!IsOnForm(control, {board_form::kTuning, board_form::kMemoryTimings, board_form::kMemoryLatencies})) {
     return markers;
   }
-  for (const OcReading reading : ListOcReadings(control.prompt)) {
+  const std::optional<OcItemKind> kind = GetOcItemKind(control.prompt);
+  if (!kind) return markers;
+  std::vector<OcItemKind> readings = {*kind};
+  if (kind == OcItemKind::kChannelB) readings.insert(readings.begin(), OcItemKind::kChannelA);
+  for (const OcItemKind reading : readings) {
     markers.push_back(
         Node(NODE_TYPE_CENTRED_LABEL, {Sized(kMarkerWidth, kFieldHeight), FontSize(kTableFontSize)})
             .Text([prompt = control.prompt, reading] { return FormatOcItemValue(prompt, reading); },

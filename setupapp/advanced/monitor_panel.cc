@@ -22,15 +22,15 @@ struct MonitorValue {
 constexpr MonitorValue MONITOR_VALUE_TABLE[] = {
     {STR_MONITOR_CPU, STR_MONITOR_CPU_FREQUENCY, BoardInfo::kCpuFrequency},
     {STR_MONITOR_CPU, STR_MONITOR_CPU_TEMPERATURE, BoardInfo::kCpuTemperature},
-    {STR_MONITOR_CPU, STR_MONITOR_BCLK, BoardInfo::kBclk},
+    {STR_MONITOR_CPU, STR_MONITOR_BCLK, BoardInfo::kBaseClock},
     {STR_MONITOR_CPU, STR_MONITOR_CORE_VOLTAGE, BoardInfo::kCoreVoltage},
     {STR_MONITOR_CPU, STR_MONITOR_RATIO, BoardInfo::kCpuRatio},
-    {STR_MONITOR_MEMORY, STR_MONITOR_MEMORY_FREQUENCY, BoardInfo::kMemoryFrequency},
+    {STR_MONITOR_MEMORY, STR_MONITOR_MEMORY_FREQUENCY, BoardInfo::kMemorySpeed},
     {STR_MONITOR_MEMORY, STR_MONITOR_MEMORY_VOLTAGE, BoardInfo::kMemoryVoltage},
     {STR_MONITOR_MEMORY, STR_MONITOR_CAPACITY, BoardInfo::kMemorySize},
-    {STR_MONITOR_VOLTAGE, STR_MONITOR_12V, BoardInfo::k12Volts},
-    {STR_MONITOR_VOLTAGE, STR_MONITOR_5V, BoardInfo::k5Volts},
-    {STR_MONITOR_VOLTAGE, STR_MONITOR_3V3, BoardInfo::k3Volts},
+    {STR_MONITOR_VOLTAGE, STR_MONITOR_12V, BoardInfo::kRail12V},
+    {STR_MONITOR_VOLTAGE, STR_MONITOR_5V, BoardInfo::kRail5V},
+    {STR_MONITOR_VOLTAGE, STR_MONITOR_3V3, BoardInfo::kRail3V3},
 };
 constexpr size_t kValueCount = std::size(MONITOR_VALUE_TABLE);
 

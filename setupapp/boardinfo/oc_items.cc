@@ -23,7 +23,8 @@ bool IsChannelPopulated(size_t channel) {
   constexpr size_t kSocketsPerChannel = 2;
   const auto* memory = uefi::Locate<MEMORY_INFO_PROTOCOL>();
   if (!memory) return false;
-  const auto sockets = std::span(memory->dimm_status).subspan(channel * kSocketsPerChannel, kSocketsPerChannel);
+  const auto sockets =
+      std::span(memory->dimm_status).subspan(channel * kSocketsPerChannel, kSocketsPerChannel);
   return std::ranges::count(sockets, MEMORY_INFO_PROTOCOL::kDimmPresent) > 0;
 }
 

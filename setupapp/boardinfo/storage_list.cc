@@ -80,9 +80,9 @@ std::optional<uint64_t> PortOf(EFI_DISK_INFO_PROTOCOL& disk) {
 std::u16string Describe(uint64_t port, const Identity& drive) {
   constexpr uint64_t kTenthOfGigabyte = 100'000'000;
   const bool in_socket = port == 0 && post::IsFirstSataPortInM2Socket();
-  const std::u16string start = FormatText(u"%s%s: %s%s", kLabelMarkup,
-                                          in_socket ? u"M.2_1" : FormatText(u"P%d", port + 1), kValueMarkup,
-                                          drive.Model());
+  const std::u16string start =
+      FormatText(u"%s%s: %s%s", kLabelMarkup, in_socket ? u"M.2_1" : FormatText(u"P%d", port + 1),
+                 kValueMarkup, drive.Model());
   if (drive.IsAtapi()) return start + u" ATAPI";
   const uint64_t tenths = drive.Capacity() / kTenthOfGigabyte;
   return start + FormatText(u" (%d.%dGB)", tenths / 10, tenths % 10);

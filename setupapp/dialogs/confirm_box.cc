@@ -8,6 +8,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
 #include "setupapp/advanced/save_review.h"
+#include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
 #include "setupapp/dialogs/start_screen.h"

@@ -112,7 +112,8 @@ FAN_PROFILE_RECORD BuildRecord(const Header& header, const FAN_GROUP& settings, 
 
   FAN_PROFILE_RECORD record{};
   record.fan_id = static_cast<uint32_t>(header.fan);
-  record.profile = settings.mode == kUncontrolled ? FanProfileKind::kFullSpeed : FanProfileKind{settings.profile};
+  record.profile =
+      settings.mode == kUncontrolled ? FanProfileKind::kFullSpeed : FanProfileKind{settings.profile};
   record.variant = variant;
   record.fan_off_available = dc && !header.IsCpu() && !header.IsPump();
   record.fan_off = dc && !header.IsCpu() ? settings.fan_off : 0;
@@ -187,7 +188,8 @@ void LoadFanPresetProfile(Fan fan, uint32_t variant) {
   WriteFanProfileToSetup(fan, record.profile, record.ManualCurve(), variant, record.fan_off);
 }
 
-void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, uint32_t variant, bool fan_off) {
+void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, uint32_t variant,
+                            bool fan_off) {
   const auto group = GroupOf(fan);
   FAN_GROUP* settings = group ? CachedGroup(*group) : nullptr;
   if (!settings) return;

@@ -11,7 +11,6 @@ void LeaveKyMode();
 void WriteBootOrder();
 // The same for the tuning profile and the boot order.
 void CommitKyModeChoices();
-void RecordOcSettingsState();
 void RefreshKyModeAfterDefaults();
 
 void BootMenuKey();  // F8
