@@ -22,11 +22,14 @@ template <class T>
 T ReadPciConfig(PciFunction at, uint8_t offset) {
   constexpr uint32_t kEnable = 1u << 31;
   constexpr uint32_t kByteInWord = 3;
+  const uint32_t address =
+      kEnable | at.bus << 16 | at.device << 11 | at.function << 8 | (offset & ~kByteInWord);
+  auto& hardware = Hardware();
+
   // A timer's handler could select another register between the two accesses.
-  const RaisedTpl undisturbed(TPL_HIGH_LEVEL);
-  WritePort<uint32_t>(kPciAddressPort,
-                      kEnable | at.bus << 16 | at.device << 11 | at.function << 8 | (offset & ~kByteInWord));
-  return ReadPort<T>(kPciDataPort + (offset & kByteInWord));
+  const RaisedTpl undisturbed(TPL_NOTIFY);
+  hardware.WritePort(&hardware, kPciAddressPort, sizeof(address), address);
+  return hardware.ReadPort(&hardware, kPciDataPort + (offset & kByteInWord), sizeof(T));
 }
 
 }  // namespace uefi
