@@ -1,8 +1,8 @@
 // The build settings of every layer, in one place for whoever ports the driver to a board.
 #include "engine/settings.h"
 
-#include "setupapp/settings.h"
 #include "setupapp/boardinfo/identity.h"
+#include "setupapp/settings.h"
 #include "update/settings.h"
 
 const engine::EngineVersion engine::kEngineVersion = {
