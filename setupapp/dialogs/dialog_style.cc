@@ -36,6 +36,7 @@ Node DialogField(const PropertyList& style) {
   static constexpr Property kField[] = {
       FontSize(16),
       TextAlign(Align::kCentre),
+      LabelX(kGrid),
       TextColour(kWhite, kWhite, kDisabledGrey, kWhite, kWhite),
       ShowShadow(false),
       OutlineColour(kDisabledGrey, kAccent, kLineGrey, kWhite, kAccent),

@@ -137,7 +137,11 @@ class KeyboardBridge : public EFI_GRAPHICS_OUTPUT_PROTOCOL, public GUI_MOUSE_PRO
       for (size_t x = 0; x < picture_width; ++x, ++pixel) {
         if (x - left >= width || y - top >= height) continue;
         Pixel& theirs = origin[(y - top) * buffer_width + (x - left)];
-        draws ? * pixel = theirs : theirs = *pixel;
+        if (draws) {
+          *pixel = {theirs.Blue, theirs.Green, theirs.Red, ui::kOpaque};
+        } else {
+          theirs = *pixel;
+        }
       }
     }
     picture_changed_ |= draws;

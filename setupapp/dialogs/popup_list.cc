@@ -18,7 +18,7 @@ constexpr int kColumnX = 256;
 constexpr int kColumnWidth = 512;
 
 Node BuildListAndButtons(const std::vector<std::u16string>& rows) {
-  return Node(NODE_TYPE_PAGE, {Sized(kColumnWidth, 360), Navigation(NavigationMode::kPassAll)})
+  return Node(NODE_TYPE_PAGE, {Sized(kColumnWidth, 360), Navigation(NavigationMode::kRow)})
       .Holding({
           Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), Frame(0, 0, kColumnWidth, 300)})
               .Options([&rows] { return rows; }, [] { return 0; }),

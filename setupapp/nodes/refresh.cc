@@ -12,7 +12,8 @@ namespace {
 using ui::WidgetState;
 
 // Marks the views whose widget has a node as its user data. The parts of a widget have that widget instead.
-constexpr uint32_t kNodeViewId = 0x4E4F4445;
+// It is one bit of the view's id, as a re-orderable list keeps its rows' ids in the low ones.
+constexpr uint32_t kIsNodeView = 1u << 31;
 
 // Null while the parent has no widget.
 ui::CView* ParentViewOf(const LayoutNode& node) {
@@ -22,7 +23,7 @@ ui::CView* ParentViewOf(const LayoutNode& node) {
 }
 
 void BindNodeWidget(LayoutNode& node, ui::CWidgetBase& widget) {
-  widget.GetView().SetId(kNodeViewId);
+  widget.GetView().SetId(widget.GetView().GetId() | kIsNodeView);
   widget.SetUserData(&node);
   widget.ApplyProperties(node.properties.ScaledToScreen());
   widget.SetEventCallback(NodeEventHandler);
@@ -77,7 +78,7 @@ void JoinFocusChain(const LayoutNode& node, bool enabled) {
 }  // namespace
 
 LayoutNode* FindNodeOfView(const ui::CView* view) {
-  while (view && view->GetId() != kNodeViewId) view = view->GetParent();
+  while (view && !(view->GetId() & kIsNodeView)) view = view->GetParent();
   return view ? static_cast<LayoutNode*>(ui::WidgetOf(view)->GetUserData()) : nullptr;
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 using engine::KeyAction;
 
-// Set in a row's view id, beside its 16-bit id, since 0 is an id like any other.
+// Set in a row's view id, beside its 16-bit id, since 0 is an id like any other. The higher bits are
+// the application's.
 constexpr uint32_t kHasRowId = 1 << 16;
 
 std::optional<uint16_t> RowIdOf(const CView& row) {
@@ -61,7 +62,7 @@ CScrollLayoutContainer::CScrollLayoutContainer(CView& parent)
   content_.AddChangeCallback(kChangeContent, [this] { FitViews(); });
 }
 
-void CScrollLayoutContainer::SetRowId(CView& row, uint16_t id) { row.SetId(kHasRowId | id); }
+void CScrollLayoutContainer::SetRowId(CView& row, uint16_t id) { row.SetId((row.GetId() & ~uint32_t{UINT16_MAX}) | kHasRowId | id); }
 
 void CScrollLayoutContainer::Relayout() {
   StopScrolling();

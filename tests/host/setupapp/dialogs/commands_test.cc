@@ -1,0 +1,185 @@
+// Saving, discarding and leaving, and the password editor, on the sample board's forms.
+#include <gmock/gmock.h>
+
+#include "board/forms/fields.h"
+#include "engine/browser/passwords.h"
+#include "engine/core/globals.h"
+#include "engine/variables/cache.h"
+#include "post/security/hdd_security.h"
+#include "setupapp/dialogs/confirm_box.h"
+#include "setupapp/nodes/pages.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/handles.h"
+#include "uefi/platform/hdd_security.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/platform/setup_variables.h"
+
+namespace setupapp {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Commands : public SetupTest {
+ protected:
+  void SetUp() override {
+    StoreSetup(setup_field::kStartInKyMode, 0);
+    StoreSetup(setup_field::kFastBoot, 1);
+    EnterSetup();
+  }
+
+  void Confirm(ConfirmCommand command) {
+    InSetup([command] { AskToConfirm(command); });
+    Press(Key::Enter);
+  }
+  void SwitchFastBootOff() { Choose("Boot", "Fast Boot", "Disabled"); }
+};
+
+TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEdits) {
+  SwitchFastBootOff();
+  firmware.variables.FailWrites(kSetupName);
+  Confirm(ConfirmCommand::kSaveAndExit);
+  EXPECT_THAT(ScreenText(), HasSubstr("could not all be saved"));
+  Press(Key::Enter);
+  ASSERT_TRUE(Running());
+  EXPECT_EQ(ValueOf("Fast Boot"), "Disabled");
+
+  firmware.variables.StopFailing();
+  Confirm(ConfirmCommand::kSaveAndReset);
+  RunUntilFinished();
+  EXPECT_TRUE(firmware.machine.reset);
+  EXPECT_EQ(StoredSetup(setup_field::kFastBoot), 0);
+}
+
+TEST_F(Commands, ABlockedSaveStaysInSetup) {
+  OpenTab("Tuning");
+  Open("Power Delivery");
+  Fill("Short Duration Power Limit (W)", u"40");
+  Confirm(ConfirmCommand::kSaveAndExit);
+  EXPECT_THAT(ScreenText(), HasSubstr("below the long duration limit"));
+  Press(Key::Enter);
+  ASSERT_TRUE(Running());
+  EXPECT_EQ(ValueOf("Short Duration Power Limit (W)"), "40");
+}
+
+TEST_F(Commands, LeavingWithoutSavingCallsOffTheReset) {
+  SwitchFastBootOff();
+  engine::ResetRequired = true;
+  Confirm(ConfirmCommand::kExitWithoutSaving);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_FALSE(firmware.machine.reset);
+  EXPECT_EQ(StoredSetup(setup_field::kFastBoot), 1);
+}
+
+TEST_F(Commands, AnEarlierSaveKeepsItsReset) {
+  engine::ResetRequired = true;
+  Confirm(ConfirmCommand::kSaveValues);
+  Confirm(ConfirmCommand::kExitWithoutSaving);
+  RunUntilFinished();
+  EXPECT_TRUE(firmware.machine.reset);
+}
+
+TEST_F(Commands, TheKeysAskFirst) {
+  SwitchFastBootOff();
+  Press(Key::F1);
+  SavePng("/tmp/dlg/help.png");
+  EXPECT_THAT(ScreenText(), HasSubstr("General Help"));
+  Press(Key::Esc);
+  Press(Key::F2);
+  Click("Cancel");
+  EXPECT_EQ(ValueOf("Fast Boot"), "Disabled");
+  Press(Key::F2);
+  Press(Key::Enter);
+  EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
+  EXPECT_EQ(FocusedText(), "Fast Boot");
+
+  SwitchFastBootOff();
+  Press(Key::F5);
+  Press(Key::Enter);
+  EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
+
+  SwitchFastBootOff();
+  Press(Key::Esc);
+  EXPECT_THAT(ScreenText(), HasSubstr("Quit without saving?"));
+  Press(Key::Enter);
+  EXPECT_EQ(CachedSetup(setup_field::kFastBoot), 1);
+  Click("Setup");
+  EXPECT_TRUE(IsShownPage(PageKind::kAdvancedMode));
+}
+
+class Passwords : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    InSetup([] {
+      post::RegisterHddSecurityNotify();
+      engine::ReloadCachedVariable(engine::kHddSecurityVariable);
+    });
+    OpenTab("Main");
+    Open("Security");
+  }
+
+  // Enter leads from field to field, and on to "Ok".
+  void Enter(std::initializer_list<std::u16string_view> fields) {
+    for (const auto text : fields) {
+      Type(text);
+      Press(Key::Enter);
+    }
+    SavePng("/tmp/dlg/password.png");
+    Press(Key::Enter);
+  }
+  engine::PasswordImage SavedAdministratorImage() {
+    Confirm(ConfirmCommand::kSaveValues);
+    ByteReader record(firmware.variables.Find(u"QELKVBSetup")->data);
+    return record.Seek(offsetof(PASSWORD_RECORD, administrator_password)).Read<engine::PasswordImage>();
+  }
+};
+
+TEST_F(Passwords, IsSetCheckedAndCleared) {
+  Open("Administrator Password");
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Enter Current Password")));
+  for (const auto& [fresh, confirmation] : {std::pair(u"ab", u"ab"), std::pair(u"secret", u"Secret")}) {
+    Enter({fresh, confirmation});
+    EXPECT_THAT(ScreenText(), HasSubstr("Invalid Password"));
+    Press(Key::Enter);
+  }
+  Enter({u"k+m-ü1x\b", u"k+m-1"});
+  EXPECT_TRUE(engine::VerifyPassword(SavedAdministratorImage(), u"k+m-1"));
+
+  Open("Administrator Password");
+  Enter({u"", u"other", u"other"});
+  EXPECT_THAT(ScreenText(), HasSubstr("Invalid Password"));
+  Press(Key::Enter);
+  Enter({u"k+m-2", u"", u""});
+  EXPECT_THAT(ScreenText(), HasSubstr("Invalid Current Password. Retry?"));
+  Press(Key::Enter);
+  Enter({u"k+m-1", u"", u""});
+  EXPECT_THAT(ScreenText(), HasSubstr("Clear Old Password. Continue?"));
+  Press(Key::Enter);
+  EXPECT_EQ(SavedAdministratorImage(), engine::PasswordImage{});
+}
+
+EFI_STATUS EFIAPI Refuse(HDD_SECURITY_INTERFACE_PROTOCOL*, HDD_PASSWORD_TYPE, const char*, uint16_t) {
+  return EFI_DEVICE_ERROR;
+}
+
+TEST_F(Passwords, ADrivesRefusalIsShown) {
+  auto* drive = uefi::Locate<HDD_SECURITY_INTERFACE_PROTOCOL>();
+  const auto accept = std::exchange(drive->SetPassword, Refuse);
+  SavePng("/tmp/dlg/sec.png");
+  Press(Key::End);
+  Press(Key::Enter);
+  Open("Set Drive User Password");
+  Enter({u"lock", u"lock"});
+  EXPECT_THAT(ScreenText(), HasSubstr("The drive did not accept"));
+  Press(Key::Enter);
+  EXPECT_EQ(ValueOf("Drive User Password"), "Not Installed");
+
+  drive->SetPassword = accept;
+  Open("Set Drive User Password");
+  Enter({u"lock", u"lock"});
+  EXPECT_EQ(ValueOf("Drive User Password"), "Installed");
+}
+
+}  // namespace
+}  // namespace setupapp
