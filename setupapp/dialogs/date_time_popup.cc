@@ -65,7 +65,8 @@ Field TimeField(EFI_STRING_ID caption, Number EFI_TIME::*member, uint16_t first,
     State().time.*member = static_cast<Number>(value.number());
     DateTimeFieldChanged();
   };
-  return {caption, DialogField({Sized(70, 46), FontSize(18), CommitOnChange(), InteriorColour(kWellGrey, kAccentWash, kWellGrey, kWellGrey, kAccentWash),
+  return {caption, DialogField({Sized(70, 46), FontSize(18), CommitOnChange(),
+                                InteriorColour(kWellGrey, kAccentWash, kWellGrey, kWellGrey, kAccentWash),
                                 TextColour(kWhite, kAmber, kDisabledGrey, kWhite, kAmber),
                                 OutlineColour(kWhite, kWhite, kDisabledGrey, kAccent, kWhite)})
                        .Number(

@@ -83,9 +83,10 @@ StartScreen& State() { return SessionState<StartScreen>(); }
 
 // As wide as lets all five be seen without scrolling.
 Node BuildTile(const Tile& tile) {
-  return Item(tile.caption, {Frame(0, 450, 156, 122), FontSize(16), TextAlign(Align::kCentre), TextVAlign(Align::kEnd), TextColour(kWhite),
-                             Image(tile.normal), Image(Look::kHovered, tile.hovered),
-                             Image(Look::kFocused, tile.focused), Image(Look::kHoveredFocused, tile.focused)})
+  return Item(tile.caption,
+              {Frame(0, 450, 156, 122), FontSize(16), TextAlign(Align::kCentre), TextVAlign(Align::kEnd),
+               TextColour(kWhite), Image(tile.normal), Image(Look::kHovered, tile.hovered),
+               Image(Look::kFocused, tile.focused), Image(Look::kHoveredFocused, tile.focused)})
       .OnActivate(tile.open);
 }
 

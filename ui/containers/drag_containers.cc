@@ -62,7 +62,9 @@ CScrollLayoutContainer::CScrollLayoutContainer(CView& parent)
   content_.AddChangeCallback(kChangeContent, [this] { FitViews(); });
 }
 
-void CScrollLayoutContainer::SetRowId(CView& row, uint16_t id) { row.SetId((row.GetId() & ~uint32_t{UINT16_MAX}) | kHasRowId | id); }
+void CScrollLayoutContainer::SetRowId(CView& row, uint16_t id) {
+  row.SetId((row.GetId() & ~uint32_t{UINT16_MAX}) | kHasRowId | id);
+}
 
 void CScrollLayoutContainer::Relayout() {
   StopScrolling();

@@ -30,8 +30,10 @@ TEST_F(Boxes, AMessageBoxReturnsTheButton) {
     const char* caption;
     uint8_t answer;
   } cases[] = {
-      {1, {Key::Tab, Key::Enter}, "Ok", 0},  {2, {Key::Enter}, "Cancel", 0},
-      {2, {Key::F5, Key::Esc}, "Cancel", 1}, {3, {Key::Right, Key::Enter}, "No", 1},
+      {1, {Key::Tab, Key::Enter}, "Ok", 0},
+      {2, {Key::Enter}, "Cancel", 0},
+      {2, {Key::F5, Key::Esc}, "Cancel", 1},
+      {3, {Key::Right, Key::Enter}, "No", 1},
   };
   const LayoutNode* page = ShownPage();
   for (const auto& test : cases) {
@@ -39,7 +41,6 @@ TEST_F(Boxes, AMessageBoxReturnsTheButton) {
     InSetup([&] { PostManager().ShowPostMessageBox(u"Network", u"The cable is out.", test.type, &answer); });
     EXPECT_THAT(ScreenText(), HasSubstr("The cable is out."));
     EXPECT_TRUE(FindText(test.caption));
-    SavePng("/tmp/dlg/msg.png");
     for (const Key key : test.keys) Press(key);
     Settle();
     EXPECT_EQ(answer, test.answer);
@@ -49,11 +50,14 @@ TEST_F(Boxes, AMessageBoxReturnsTheButton) {
 
 TEST_F(Boxes, APopupListReportsTheCallersIndex) {
   const auto item = [](const char16_t* text, POST_MENU_ITEM::Type type = POST_MENU_ITEM::kNormal) {
-    return POST_MENU_ITEM{.text = text ? engine::AddHiiStringAllLanguages(nullptr, text) : EFI_STRING_ID{1}, .type = type};
+    return POST_MENU_ITEM{.text = text ? engine::AddHiiStringAllLanguages(nullptr, text) : EFI_STRING_ID{1},
+                          .type = type};
   };
-  POST_MENU_ITEM items[] = {item(u"Secret", POST_MENU_ITEM::kHiddenHotKey), item(nullptr), item(u"First"), item(u"Second")};
+  POST_MENU_ITEM items[] = {item(u"Secret", POST_MENU_ITEM::kHiddenHotKey), item(nullptr), item(u"First"),
+                            item(u"Second")};
   const EFI_STRING_ID title = item(u"Please select boot device:").text;
-  const EFI_STRING_ID help = item(u"↑ and ↓ to move selection\r\nENTER to select\r\nESC to boot using defaults").text;
+  const EFI_STRING_ID help =
+      item(u"↑ and ↓ to move selection\r\nENTER to select\r\nESC to boot using defaults").text;
   EFI_STATUS status = EFI_NOT_READY;
   uint16_t chosen = 0;
   const auto show = [&](uint16_t count) {
@@ -61,7 +65,6 @@ TEST_F(Boxes, APopupListReportsTheCallersIndex) {
   };
 
   show(4);
-  SavePng("/tmp/dlg/list.png");
   EXPECT_THAT(ScreenText(), AllOf(HasSubstr("First"), Not(HasSubstr("Secret"))));
   Press(Key::Down);
   Press(Key::Enter);
@@ -89,7 +92,8 @@ TEST_F(Boxes, AProgressBoxDrawsAtOnceAndGivesThePointerBack) {
   const LayoutNode* page = ShownPage();
   void* handle = nullptr;
   const auto call = [&](uint8_t action, size_t percent) {
-    return PostManager().ShowPostProgressBox(action, u"Erasing", u"Please wait.", nullptr, percent, &handle, nullptr);
+    return PostManager().ShowPostProgressBox(action, u"Erasing", u"Please wait.", nullptr, percent, &handle,
+                                             nullptr);
   };
   uint32_t empty_bar = 0;
   uint32_t full_bar = 0;
@@ -101,7 +105,6 @@ TEST_F(Boxes, AProgressBoxDrawsAtOnceAndGivesThePointerBack) {
     gBS->RestoreTPL(before);
     full_bar = firmware.display.Pixel(400, 465);
   });
-  SavePng("/tmp/dlg/progress.png");
   EXPECT_NE(empty_bar, full_bar);
   EXPECT_THAT(ScreenText(), HasSubstr("Progress: 40%"));
 
@@ -117,7 +120,6 @@ TEST_F(Boxes, TheEditBoxStaysWithinTheCallersBuffer) {
   edit();
   Press(Key::Backspace, 3);
   Type(u"NE and more");
-  SavePng("/tmp/dlg/edit.png");
   Click("Ok");
   EXPECT_EQ(std::u16string(buffer.data()), u"oNE ");
 
@@ -144,7 +146,6 @@ TEST_F(Boxes, TheDateAndTimePopupFollowsTheClockUntilItIsEdited) {
   InSetup(OpenDateTimePopup);
   Wait(4s);
   EXPECT_TRUE(FindText("45"));
-  SavePng("/tmp/dlg/date.png");
 
   Type(u"2");
   Wait(70s);
@@ -188,7 +189,6 @@ TEST_F(OnScreenKeyboard, TypesIntoAClickedFieldWhereverItIsDragged) {
   ASSERT_TRUE(keyboard->Visible);
   Tap(0, 3);  // Shift
   Tap(2, 1);
-  SavePng("/tmp/dlg/keyboard.png");
 
   const ui::Point before = Corner();
   Drag(before + ui::Point{100, -10}, before + ui::Point{50, -510});

@@ -82,7 +82,6 @@ TEST_F(Commands, AnEarlierSaveKeepsItsReset) {
 TEST_F(Commands, TheKeysAskFirst) {
   SwitchFastBootOff();
   Press(Key::F1);
-  SavePng("/tmp/dlg/help.png");
   EXPECT_THAT(ScreenText(), HasSubstr("General Help"));
   Press(Key::Esc);
   Press(Key::F2);
@@ -125,7 +124,6 @@ class Passwords : public Commands {
       Type(text);
       Press(Key::Enter);
     }
-    SavePng("/tmp/dlg/password.png");
     Press(Key::Enter);
   }
   engine::PasswordImage SavedAdministratorImage() {
@@ -166,7 +164,6 @@ EFI_STATUS EFIAPI Refuse(HDD_SECURITY_INTERFACE_PROTOCOL*, HDD_PASSWORD_TYPE, co
 TEST_F(Passwords, ADrivesRefusalIsShown) {
   auto* drive = uefi::Locate<HDD_SECURITY_INTERFACE_PROTOCOL>();
   const auto accept = std::exchange(drive->SetPassword, Refuse);
-  SavePng("/tmp/dlg/sec.png");
   Press(Key::End);
   Press(Key::Enter);
   Open("Set Drive User Password");

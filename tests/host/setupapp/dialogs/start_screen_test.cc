@@ -64,7 +64,6 @@ TEST_F(StartScreen, ADamagedLayoutStillShowsEachTileOnce) {
 TEST_F(StartScreen, DraggedTilesKeepTheirOrderAndContinueBootLeavesWithoutAReset) {
   EnterSetup();
   InSetup(EnterStartScreen);
-  SavePng("/tmp/dlg/start.png");
   const ui::Point first = FindText("Setup")->area.centre();
   Drag(first, first + ui::Point{170, 0}, 4);
   FinishAnimations();
@@ -73,7 +72,6 @@ TEST_F(StartScreen, DraggedTilesKeepTheirOrderAndContinueBootLeavesWithoutAReset
 
   Press(Key::Right, 3);
   FinishAnimations();
-  SavePng("/tmp/dlg/start2.png");
   EXPECT_EQ(FocusedText(), "Boot Menu");
   Press(Key::Left, 4);
   EXPECT_EQ(FocusedText(), "Continue Boot");
@@ -85,7 +83,6 @@ TEST_F(StartScreen, DraggedTilesKeepTheirOrderAndContinueBootLeavesWithoutAReset
 TEST_F(StartScreen, ANewBootOrderIsWrittenAtOnceAndSurvivesTheNextSave) {
   EnterWithThreeOptions();
   Click("Boot Order");
-  SavePng("/tmp/dlg/order.png");
   const ui::Point charlie = FindText("Charlie")->area.centre();
   Drag(charlie, charlie + ui::Point{0, -60}, 4);
   FinishAnimations();
@@ -110,7 +107,6 @@ TEST_F(StartScreen, ANewBootOrderIsWrittenAtOnceAndSurvivesTheNextSave) {
 TEST_F(StartScreen, ThePopupLeavesOutADisabledEntryAndReturnsFromAFailedBoot) {
   EnterWithThreeOptions();
   InSetup(ShowBootMenu);
-  SavePng("/tmp/dlg/popup.png");
   EXPECT_FALSE(FindText("Bravo"));
   Press(Key::Down);
   Press(Key::Enter);
@@ -123,7 +119,6 @@ TEST_F(StartScreen, ThePopupLeavesOutADisabledEntryAndReturnsFromAFailedBoot) {
 TEST_F(StartScreen, TheBootMenuPageBootsTheEntryThatWasClicked) {
   EnterWithThreeOptions();
   InSetup(ShowBootMenuPage);
-  SavePng("/tmp/dlg/menu.png");
   Click("Charlie");
   FinishAnimations();
   ASSERT_FALSE(firmware.images.attempts.empty());
