@@ -2,6 +2,8 @@
 
 #include "board/boot/boot_options.h"
 #include "board/boot/secure_drive.h"
+#include "board/chipset/chipset.h"
+#include "board/chipset/overclocking.h"
 #include "board/console/console.h"
 #include "board/forms/setup_forms.h"
 #include "board/keyboard/on_screen_keyboard.h"
@@ -12,6 +14,8 @@ namespace board {
 
 void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   // A service may rely on those above it.
+  InstallChipset();
+  InstallOcPlatform();
   InstallSetupForms();
   InstallConsoleServices();
   InstallPointerService();

@@ -9,6 +9,7 @@
 #include "engine/strings/languages.h"
 #include "engine/textscreen/screen.h"
 #include "engine/variables/cache.h"
+#include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/form_browser2.h"

@@ -7,27 +7,43 @@
 #include "engine/upcalls.h"
 #include "engine/variables/defaults.h"
 #include "post/boot/drive_names.h"
+#include "post/manager/boot_flow.h"
+#include "post/manager/boot_popup.h"
+#include "post/manager/hot_keys.h"
+#include "post/manager/logo.h"
+#include "post/manager/post_manager.h"
+#include "post/platform/boot_members.h"
+#include "post/platform/oc_notice.h"
+#include "post/platform/post_members.h"
+#include "post/platform/setup_members.h"
 #include "post/security/hdd_security.h"
+#include "post/security/setup_passwords.h"
 
 namespace engine {
+
+using namespace post;
 
 // Members run in the order listed. A hook that is listed without any does nothing.
 std::span<const HookRow> HookTable() {
   static const HookRow kRows[] = {
-      {HOOK_DRAW_POST_SCREEN, {ResetIfRequested}},
-      {HOOK_POST_CHECKS, {post::RegisterHddSecurityNotify}},
-      {HOOK_BEFORE_SETUP, {post::RenameHardDriveBootOptions}},
+      {HOOK_DRAW_POST_SCREEN,
+       {ShowPostLogo, ResetIfRequested, ShowUhdPostPicture, ShowOcNotice, SignalPostConsoleReady}},
+      {HOOK_POST_CHECKS, {OfferMebxHotKey, CheckPostPasswordByPolicy, RegisterHddSecurityNotify}},
+      {HOOK_BEFORE_SETUP,
+       {CheckSetupPassword, SnapshotSetupAtEntry, WithdrawMebxHotKey, RenameHardDriveBootOptions,
+        WatchUsbSupportSave}},
       {HOOK_BEFORE_BOOT},
-      {HOOK_ENGINE_INIT},
+      {HOOK_ENGINE_INIT, {ResetPostMessageArea, ProcessOsIndications, InstallPostInterface}},
       {HOOK_HANDSHAKE_START},
       {HOOK_MAP_KEY, {MapKeyToAction}},
-      {HOOK_CHECK_POST_KEYS},
-      {HOOK_BEFORE_LEGACY_BOOT},
+      {HOOK_CHECK_POST_KEYS, {CallPostKeyCheck, ReadPostHotKeys, CheckSetupRequestHob}},
+      {HOOK_BEFORE_LEGACY_BOOT, {SetNativeGraphicsMode, ClearLegacyRsdpCopy}},
       {HOOK_AFTER_LEGACY_BOOT},
-      {HOOK_BEFORE_EFI_BOOT},
-      {HOOK_AFTER_EFI_BOOT},
-      {HOOK_AFTER_VARIABLES_SAVED},
-      {HOOK_AFTER_LOAD_DEFAULTS},
+      {HOOK_BEFORE_EFI_BOOT, {SetNativeGraphicsMode, PublishLegacyRegionRecords, NotifyBeforeEfiBoot}},
+      {HOOK_AFTER_EFI_BOOT, {NotifyAfterEfiBoot}},
+      {HOOK_AFTER_VARIABLES_SAVED, {SyncEpVariable, CountSetupUpdates}},
+      {HOOK_AFTER_LOAD_DEFAULTS,
+       {RestoreInformationFields, RestoreKeptSetupFields, UpdateSecureVarPresent, RefreshTpmInformation}},
       {HOOK_POST_KEY_WAIT},
       {HOOK_OBJECT_10},
       {HOOK_OBJECT_11},
@@ -38,20 +54,20 @@ std::span<const HookRow> HookTable() {
       {HOOK_INVALID_KEY},
       {HOOK_AFTER_RESTORE_USER_DEFAULTS},
       {HOOK_AFTER_DEFAULT_CACHES},
-      {HOOK_AFTER_LOAD_PREVIOUS},
+      {HOOK_AFTER_LOAD_PREVIOUS, {UpdateSecureVarPresent}},
       {HOOK_CONTROL_VALUE_CHANGED},
       {HOOK_BOOT_POPUP_MENU},
-      {HOOK_BOOT_POPUP_CHOICE},
+      {HOOK_BOOT_POPUP_CHOICE, {MarkBbsPopupAndBoot}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
-      {HOOK_SETUP_SESSION_START, {DisableSataSettingsPreservation}},
+      {HOOK_SETUP_SESSION_START, {PublishResetTypePolicy, DisableSataSettingsPreservation}},
       {HOOK_MAP_MOUSE, {MapMouseToAction}},
       {HOOK_BOOT_OVERRIDE},
       {HOOK_SIGN_ON_COMPLETE},
-      {HOOK_SETUP_MODEL_READY},
-      {HOOK_POST_SCREEN_REDRAWN},
+      {HOOK_SETUP_MODEL_READY, {FixupSetupControls}},
+      {HOOK_POST_SCREEN_REDRAWN, {SignalPostConsoleReady}},
       {HOOK_PAIR_24},
       {HOOK_LOGO_LEFT},
-      {HOOK_SETUP_LOOP_START, {InstallSetupServices}},
+      {HOOK_SETUP_LOOP_START, {InitCsmPolicyWatch, InstallSetupServices}},
       {HOOK_SPARE_27},
   };
   return kRows;
@@ -60,11 +76,18 @@ std::span<const HookRow> HookTable() {
 // What runs for a hook that is not listed above at all.
 std::span<const HookRow> HookDefaults() {
   static const HookRow kRows[] = {
+      {HOOK_DRAW_POST_SCREEN, {ShowPostLogo}},
+      {HOOK_POST_CHECKS, {CheckPostPassword}},
+      {HOOK_BEFORE_SETUP, {CheckSetupPassword}},
+      {HOOK_ENGINE_INIT, {ResetPostMessageArea, ProcessOsIndications}},
       {HOOK_MAP_KEY, {MapKeyToAction}},
+      {HOOK_CHECK_POST_KEYS, {ReadPostHotKeys}},
       {HOOK_ENCODE_PASSWORD, {EncodePasswordInPlace}},
       {HOOK_GET_CONTROL_COLORS, {GetDefaultColors}},
+      {HOOK_BOOT_POPUP_CHOICE, {BootPopupSelection}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
       {HOOK_MAP_MOUSE, {MapMouseToAction}},
+      {HOOK_SETUP_MODEL_READY, {FixupSetupControls}},
   };
   return kRows;
 }

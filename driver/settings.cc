@@ -1,6 +1,7 @@
 // The build settings of every layer, in one place for whoever ports the driver to a board.
 #include "engine/settings.h"
 
+#include "post/settings.h"
 #include "setupapp/boardinfo/identity.h"
 #include "setupapp/settings.h"
 #include "update/settings.h"
@@ -12,6 +13,11 @@ const uint16_t engine::kPasswordMultiplier = 0x6D2B;
 const std::string_view setupapp::kBoardModel = "YRN KESTREL X BRIGADE";
 const std::string_view setupapp::kBiosVersion = "1101";
 const std::string_view setupapp::kBiosDate = "02/27/2018";
+
+const uint64_t post::kEpMaskA = 0x5C3E91A7D24B68F1;
+const uint64_t post::kEpMaskB = 0xB17F04C9E6832DA5;
+// The sample board has no such keys, and no key has the digest zero.
+const std::array<post::Sha256Digest, 2> post::kKnownKeyDigests = {};
 
 const char update::kBoardModel[] = "YRN-KESTREL-X-BRIGADE";
 const char update::UpdateServerHostName[] = "update.velk.example";

@@ -7,6 +7,7 @@ the package, and each picture that is a file of its own. board/pictures/ reads t
 """
 
 import hashlib
+import io
 import re
 import struct
 import subprocess
@@ -16,6 +17,8 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
+from PIL import Image
+
 from pack_strings import write_if_changed
 
 PACKAGE_FILE = "CC5840D2-D8EA-459E-BAF4-349AC710EBBE"
@@ -23,7 +26,7 @@ PACKAGE_HEADER = struct.Struct("<4sI")
 PACKAGE_ENTRY = struct.Struct("<HHHxxII")
 THEME = Path(__file__).parent.parent / "ui/theme.h"
 BANNER = "// Generated from resources/pictures. Do not edit.\n"
-OPTIONS = {"colour", "back", "edge", "hide", "rotate", "group"}
+OPTIONS = {"colour", "back", "edge", "hide", "rotate", "group", "format"}
 
 
 class PictureError(Exception):
@@ -37,6 +40,7 @@ class Picture:
     svg: str
     size: tuple
     group: tuple
+    format: str
 
 
 def theme_colours():
@@ -81,7 +85,10 @@ def parse_picture(fields, folder, theme):
     width, height = map(int, size.split("x"))
     group, index = map(int, options.get("group", "0:0").split(":"))
     svg = styled((folder / drawing).read_text(), options, theme)
-    return Picture(int(key) if key.isdigit() else uuid.UUID(key), name, svg, (width, height), (group, index))
+    if options.get("format", "png") not in ("png", "bmp"):
+        raise PictureError("the format is png or bmp")
+    return Picture(int(key) if key.isdigit() else uuid.UUID(key), name, svg, (width, height), (group, index),
+                   options.get("format", "png"))
 
 
 def read_sections(folder):
@@ -136,6 +143,15 @@ def declaration(picture):
             f"inline constexpr ui::Picture k{picture.name}{{k{picture.name}File}};\n")
 
 
+def to_bmp(png):
+    """256 colours on black, for the POST screens, which know neither PNG nor transparency."""
+    picture = Image.open(io.BytesIO(png)).convert("RGBA")
+    flat = Image.alpha_composite(Image.new("RGBA", picture.size, "black"), picture).convert("RGB")
+    bmp = io.BytesIO()
+    flat.quantize(dither=Image.Dither.NONE).save(bmp, "BMP")
+    return bmp.getvalue()
+
+
 def write_files(folder, rendered):
     for stale in folder.iterdir():
         stale.unlink()
@@ -143,7 +159,8 @@ def write_files(folder, rendered):
     (folder / f"{PACKAGE_FILE}.bin").write_bytes(package(numbered))
     for picture, png in rendered:
         if isinstance(picture.key, uuid.UUID):
-            (folder / f"{str(picture.key).upper()}.png").write_bytes(png)
+            content = to_bmp(png) if picture.format == "bmp" else png
+            (folder / f"{str(picture.key).upper()}.{picture.format}").write_bytes(content)
 
 
 def main(source, output):

@@ -14,7 +14,6 @@ template <typename Number>
 Number LogoShareOf(Number length) {
   return length * 4 / 10;
 }
-int64_t LogoTop(int64_t screen_height, int64_t height) { return screen_height * 382 / 1000 - height / 2; }
 
 constexpr size_t kLeastLogoFileSize = 0x400000;
 
@@ -85,15 +84,7 @@ VisibleSpan Clip(int64_t start, size_t length, size_t screen_length) {
 // The size that a picture is to be scaled to, if any.
 std::optional<PixelSize> ScaledSize(PixelSize image, PixelSize screen) {
   if (LogoGroupDrawing == 0) return std::nullopt;
-  if (LogoNativeMode) {
-    PixelSize target = {LogoShareOf(screen.width), LogoShareOf(screen.height)};
-    if (image.width * target.height < image.height * target.width) {
-      target.width = LogoShareOf(screen.height * image.width) / image.height;
-    } else {
-      target.height = LogoShareOf(screen.width * image.height) / image.width;
-    }
-    return target;
-  }
+  if (LogoNativeMode) return NativeLogoSize(image, screen);
   const auto [numerator, denominator] = LogoScaleRatio;
   if (numerator == 0 || denominator == 0) return std::nullopt;
   return PixelSize{image.width * numerator / denominator, image.height * numerator / denominator};
@@ -111,6 +102,18 @@ bool FitsOnScreen(PixelSize size) {
 }
 
 }  // namespace
+
+int64_t LogoTop(int64_t screen_height, int64_t height) { return screen_height * 382 / 1000 - height / 2; }
+
+PixelSize NativeLogoSize(PixelSize image, PixelSize screen) {
+  PixelSize target = {LogoShareOf(screen.width), LogoShareOf(screen.height)};
+  if (image.width * target.height < image.height * target.width) {
+    target.width = LogoShareOf(screen.height * image.width) / image.height;
+  } else {
+    target.height = LogoShareOf(screen.width * image.height) / image.width;
+  }
+  return target;
+}
 
 EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_switch, PixelSize& size) {
   size = {};

@@ -49,6 +49,10 @@ inline std::optional<PixelRect> PlacementOverride;
 // The size of the screen when the last picture file was drawn.
 inline PixelSize LastImageScreenSize;
 
+// The size that LogoNativeMode gives a picture, and the row at which a logo of that height starts.
+PixelSize NativeLogoSize(PixelSize image, PixelSize screen);
+int64_t LogoTop(int64_t screen_height, int64_t height);
+
 enum class ModeSwitch : bool { kNever, kWhenTooLarge };
 
 // Draws a BMP or JPEG file; `size` receives its size before any scaling. A picture that is larger than the

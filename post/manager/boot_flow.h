@@ -10,6 +10,9 @@ namespace post {
 // The boot option of the last Key#### combination that was pressed.
 inline std::optional<uint16_t> HotKeyBootOption;
 
+// Whether setup or a boot flow has been asked for.
+bool IsRequestPending();
+
 // The BootFlow variable, which carries a request from one step of POST to the next. 0 without one.
 uint32_t ReadStoredBootFlow();
 void StoreBootFlow(uint32_t id);

@@ -1,4 +1,4 @@
-// The interfaces through which the firmware core drives POST, and their start-up.
+// The interfaces through which the firmware core and other drivers take part in POST.
 #pragma once
 
 #include "uefi/platform/post_manager.h"
@@ -9,11 +9,20 @@ namespace post {
 extern POST_MANAGER_PROTOCOL PostManager;
 extern LOGO_INVALIDATE_PROTOCOL LogoInvalidate;
 
-// Watches for the consoles; their arrival brings up the POST screen and POST input.
-EFI_STATUS RegisterConsoleNotifications();
+// Off while setup has the screen.
+inline bool PostMessagesEnabled = true;
 
-// For a start that fails: closes the console notifications and removes whatever the POST code's
-// members of HOOK_ENGINE_INIT have installed.
+// Writes a line of the text POST screen.
+EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message);
+EFI_STATUS EFIAPI AdvanceProgressBar();
+
+// Gives the POST messages the screen that every console has.
+void ResetPostMessageArea();
+
+// Publishes POST_INTERFACE_PROTOCOL.
+void InstallPostInterface();
+
+// For a start that fails: closes the console notifications and removes that protocol again.
 void WithdrawPostServices();
 
 }  // namespace post

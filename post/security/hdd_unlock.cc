@@ -1,7 +1,6 @@
 // Asking for the passwords of locked drives during POST.
 #include <algorithm>
 
-#include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
 #include "engine/strings/text_width.h"
 #include "engine/textscreen/screen.h"
@@ -56,10 +55,7 @@ void AskForPassword(HDD_SECURITY_DEVICE& drive) {
 }
 
 void PromptHddUnlock(HDD_SECURITY_DEVICE& drive) {
-  // A hot key that is waiting would otherwise be lost with the reset.
-  engine::CallHook(engine::HOOK_CHECK_POST_KEYS);
-  if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
-
+  KeepHotKeyAndResetInput();
   uefi::Announce(kHddUnlockPromptStartGuid);
   AskForPassword(drive);
   uefi::Announce(kHddUnlockPromptEndGuid);

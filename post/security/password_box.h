@@ -4,6 +4,7 @@
 #include <span>
 
 #include "uefi/base.h"
+#include "uefi/protocols/simple_text_input.h"
 
 namespace post {
 
@@ -22,5 +23,11 @@ void ShowPasswordMessage(size_t width, EFI_STRING_ID message, TextPosition posit
 
 // Reads a NUL-terminated line that fits `buffer`, which the caller wipes. EFI_ABORTED after Esc.
 EFI_STATUS ReadMaskedLine(std::span<char16_t> buffer, TextPosition position);
+
+// Polls, so that it also works in a notify function, and goes on until there is a keyboard and a key.
+EFI_INPUT_KEY WaitForKeyStroke();
+
+// Discards what was typed before a prompt, after giving a hot key among it its due.
+void KeepHotKeyAndResetInput();
 
 }  // namespace post

@@ -1,10 +1,10 @@
 // The user and administrator passwords: what is installed, the prompt, and the access level it grants.
 #pragma once
 
-#include <optional>
-
 #include "engine/browser/passwords.h"
 #include "engine/core/globals.h"
+
+struct POST_CHECK_POLICY_PROTOCOL;
 
 namespace post {
 
@@ -35,7 +35,10 @@ engine::AccessLevel PromptForPassword(uint64_t tries);
 bool CheckPostPassword();
 void CheckSetupPassword();
 
-// CheckPostPassword, unless the platform's policy waives it.
+// The platform's policy as it was found when the driver started, or null.
+inline const POST_CHECK_POLICY_PROTOCOL* PostCheckPolicy = nullptr;
+
+// CheckPostPassword, unless that policy waives it.
 bool CheckPostPasswordByPolicy();
 
 }  // namespace post

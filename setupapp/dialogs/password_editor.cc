@@ -9,6 +9,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/nodes/question_nodes.h"
 #include "strings/dialogs.h"
+#include "strings/post.h"
 #include "strings/text_screen.h"
 #include "uefi/text.h"
 #include "ui/widgets/value_edit.h"

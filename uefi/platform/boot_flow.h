@@ -6,7 +6,11 @@
 // A u32: the id of the boot flow that an earlier step of POST asked for.
 inline constexpr char16_t kBootFlowName[] = u"BootFlow";
 inline constexpr EFI_GUID kBootFlowGuid = "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"_guid;
+inline constexpr uint32_t kBootFlowOsRequest = 4;
+inline constexpr uint32_t kBootFlowBootPopup = 6;
 inline constexpr uint32_t kBootFlowFastBoot = 7;
+inline constexpr uint32_t kBootFlowHotKey = 0xA;
+inline constexpr uint32_t kBootFlowRaidWizard = 0xA001;
 
 // The platform's fast-boot driver, which takes over the launch in that flow.
 struct FAST_BOOT_PROTOCOL {

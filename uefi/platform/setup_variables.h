@@ -13,10 +13,12 @@ inline constexpr EFI_GUID kEngineVariableGuid = "C811FA38-42C8-4579-A9BB-60E94ED
 
 struct [[gnu::packed]] PASSWORD_RECORD {
   static constexpr size_t kPasswordLength = 20;
+  // The value of `quiet_boot` that scales the logo to the monitor's own resolution.
+  static constexpr uint8_t kNativeLogo = 2;
 
   char16_t user_password[kPasswordLength];  // All zero: not installed.
   char16_t administrator_password[kPasswordLength];
-  BOOLEAN quiet_boot;
+  uint8_t quiet_boot;  // Not 0: POST shows the logo.
 };
 static_assert(sizeof(PASSWORD_RECORD) == 81);
 inline constexpr size_t kPasswordImagesSize = offsetof(PASSWORD_RECORD, quiet_boot);

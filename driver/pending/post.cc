@@ -1,0 +1,3 @@
+#include "post/upcalls.h"
+
+[[gnu::weak]] void post::ReadSecureEraseFlag() {}

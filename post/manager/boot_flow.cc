@@ -1,0 +1,186 @@
+#include "post/manager/boot_flow.h"
+
+#include <algorithm>
+
+#include "engine/core/firmware.h"
+#include "engine/core/globals.h"
+#include "engine/data/model.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/textscreen/post_boxes.h"
+#include "engine/textscreen/screen.h"
+#include "post/boot/launch.h"
+#include "post/manager/sign_on.h"
+#include "post/security/setup_passwords.h"
+#include "uefi/handles.h"
+#include "uefi/platform/boot_flow.h"
+#include "uefi/platform/post_interface.h"
+#include "uefi/platform/setup_variables.h"
+#include "uefi/protocols/simple_text_output.h"
+#include "uefi/protocols/status_code.h"
+#include "uefi/variables.h"
+
+namespace post {
+namespace {
+
+constexpr EFI_GUID kTpmBootFlowGuid = "B6460A49-0AC1-484F-AE58-F16EB239DB3D"_guid;
+constexpr uint32_t kBootPopupEnteredCode = 0x0302900D;
+constexpr uint64_t EFI_OS_INDICATIONS_BOOT_TO_FW_UI = 0x1;
+
+// A setup page, named by the class of its form set.
+struct PageName {
+  uint16_t form_class = 0;  // 0: no page
+  uint16_t subclass = 0;
+  uint16_t form_id = 0;
+};
+
+struct BOOT_FLOW_ENTRY {
+  uint32_t id;
+  PageName page{};
+  EFI_STRING_ID message = 0;
+  uint16_t message_seconds = 0;   // 0: the message stays
+  bool refuses_boot = false;      // setup cannot be left
+  bool keeps_trying = false;      // nothing to boot does not lead to setup
+  bool try_default_boot = false;  // nothing to boot leads to removable media, and then to the shell
+  bool boots_at_once = false;     // no wait, and no setup
+  EFI_STATUS (*handler)() = nullptr;
+};
+
+EFI_STATUS RequestBootPopup() {
+  uefi::ReportStatusCode(engine::kFrontEndStatusCode, kBootPopupEnteredCode);
+  const auto [user, administrator] = GetPasswordStatus();
+  const bool withheld = user && (!administrator || engine::SystemAccessLevel == engine::AccessLevel::kUser);
+  if (!withheld) {
+    engine::PostState = POST_STATE::kBootPopup;
+    engine::EnterSetupRequested = true;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS LaunchHotKeyOption() {
+  return HotKeyBootOption ? LaunchBootOptionNumber(*HotKeyBootOption) : EFI_NOT_FOUND;
+}
+
+EFI_STATUS SetBootFlowSeven() {
+  engine::CurrentBootFlowId = kBootFlowFastBoot;
+  return EFI_SUCCESS;
+}
+
+constexpr PageName kBoardStartPage = {1, 0, 10003};
+
+// The flows without a name here are started by other firmware components.
+constexpr BOOT_FLOW_ENTRY kBootFlows[] = {
+    {.id = 0},
+    {.id = kBootFlowRaidWizard, .page = kBoardStartPage},
+    {.id = 0xA002, .page = kBoardStartPage},
+    {.id = 1, .page = {0xF00C, 0, 1}, .refuses_boot = true, .try_default_boot = true},
+    {.id = 2, .page = {0x40, 0, 1}, .try_default_boot = true},
+    {.id = 9, .page = {0x79, 0, 1}, .try_default_boot = true},
+    {.id = kBootFlowOsRequest, .page = kBoardStartPage, .try_default_boot = true},
+    {.id = 0xB},
+    {.id = kBootFlowHotKey, .handler = LaunchHotKeyOption},
+    {.id = kBootFlowBootPopup, .handler = RequestBootPopup},
+    {.id = 0x1005},
+    {.id = 5, .keeps_trying = true, .boots_at_once = true},
+    {.id = kBootFlowFastBoot, .try_default_boot = true, .boots_at_once = true, .handler = SetBootFlowSeven},
+};
+
+// Remembered by its form, since parsing the forms moves the pages.
+struct RequestedForm {
+  EFI_GUID form_set;
+  uint16_t form_id;
+};
+std::optional<RequestedForm> requested_form;
+
+const BOOT_FLOW_ENTRY* FindCurrentFlow() {
+  const uint32_t tpm_flow = uefi::ReadVariableAs<uint32_t>(u"TPMBootFlow", kTpmBootFlowGuid).value_or(0);
+  const auto* flow =
+      std::ranges::find(kBootFlows, tpm_flow != 0 ? tpm_flow : ReadStoredBootFlow(), &BOOT_FLOW_ENTRY::id);
+  return flow == std::end(kBootFlows) ? nullptr : flow;
+}
+
+void RequestSetupPage(const PageName& wanted) {
+  for (const auto& page : engine::Pages()) {
+    const engine::FORMSET_RECORD* form_set = engine::GetFormSetRecord(page->form_set);
+    if (form_set && form_set->form_class == wanted.form_class && form_set->subclass == wanted.subclass &&
+        page->form_id == wanted.form_id) {
+      requested_form = {form_set->guid, page->form_id};
+      engine::EnterSetupRequested = true;
+      return;
+    }
+  }
+}
+
+void ShowFlowMessage(const BOOT_FLOW_ENTRY& flow) {
+  if (!gST->ConOut) return;
+  SelectTextConsole();
+  gST->ConOut->Reset(gST->ConOut, false);
+  const ConsoleSize size = QueryConsoleSize();
+  engine::SetScreenSize(size.columns, size.rows);
+  engine::ClearScreen();
+  engine::ShowTextBox({}, engine::OwnString(flow.message), flow.message_seconds);
+}
+
+}  // namespace
+
+bool IsRequestPending() { return engine::EnterSetupRequested || engine::CurrentBootFlowId != 0; }
+
+uint32_t ReadStoredBootFlow() {
+  return uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid).value_or(0);
+}
+
+void StoreBootFlow(uint32_t id) {
+  uefi::WriteVariable(kBootFlowName, kBootFlowGuid, uefi::kVolatile, BytesOf(id));
+}
+
+EFI_STATUS RunBootFlow() {
+  const BOOT_FLOW_ENTRY* flow = FindCurrentFlow();
+  if (!flow) return EFI_SUCCESS;
+  const EFI_STATUS status = flow->handler ? flow->handler() : EFI_SUCCESS;
+  if (flow->message != 0) ShowFlowMessage(*flow);
+  if (flow->page.form_class != 0) RequestSetupPage(flow->page);
+  if (flow->boots_at_once) {
+    engine::EnterSetupRequested = false;
+    return EFI_NOT_STARTED;
+  }
+  return flow->refuses_boot ? EFI_UNSUPPORTED : status;
+}
+
+EFI_STATUS RunBootFlowFallback() {
+  const BOOT_FLOW_ENTRY* flow = FindCurrentFlow();
+  if (!flow) return EFI_SUCCESS;
+  if (flow->page.form_class != 0) {
+    RequestSetupPage(flow->page);
+    return EFI_NOT_STARTED;
+  }
+  if (flow->try_default_boot) {
+    LaunchFilePath(kRemovableMediaFile);
+    uefi::Announce(kBeforeShellFallbackGuid);
+    LaunchFvFile(kShellFileGuid);
+  }
+  return flow->keeps_trying ? EFI_NOT_STARTED : EFI_UNSUPPORTED;
+}
+
+std::optional<size_t> FindRequestedStartPage() {
+  if (!requested_form) return std::nullopt;
+  const engine::PAGE_RECORD* page = engine::FindPageOfForm(requested_form->form_set, requested_form->form_id);
+  if (!page) return std::nullopt;
+  return page->index;
+}
+
+void ProcessOsIndications() {
+  // Some firmware has written this already and made it read-only, which is no reason to ignore a request.
+  uefi::WriteVariable(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE, uefi::kVolatileRuntime,
+                      BytesOf(EFI_OS_INDICATIONS_BOOT_TO_FW_UI));
+
+  constexpr char16_t kName[] = u"OsIndications";
+  uefi::Variable indications;
+  if (EFI_ERROR(uefi::ReadVariable(kName, EFI_GLOBAL_VARIABLE, indications))) {
+    uefi::WriteVariable(kName, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, BytesOf(uint64_t{0}));
+  } else if (ByteReader(indications.data).U8() & EFI_OS_INDICATIONS_BOOT_TO_FW_UI) {
+    StoreBootFlow(kBootFlowOsRequest);
+    indications.data[0] &= ~EFI_OS_INDICATIONS_BOOT_TO_FW_UI;
+    uefi::WriteVariable(kName, EFI_GLOBAL_VARIABLE, indications.attributes, indications.data);
+  }
+}
+
+}  // namespace post

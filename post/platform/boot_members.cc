@@ -1,0 +1,78 @@
+#include "post/platform/boot_members.h"
+
+#include "post/platform/stored_setup.h"
+#include "uefi/handles.h"
+#include "uefi/hardware.h"
+#include "uefi/platform/platform_policy.h"
+#include "uefi/protocols/acpi_table.h"
+#include "uefi/variables.h"
+
+namespace post {
+namespace {
+
+constexpr EFI_GUID kSmbiosTableGuid = "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid;
+constexpr size_t kSmbiosEntryPointSize = 31;
+constexpr size_t kRsdpSize = 36;
+constexpr char kEfiMark[] = "IFE$";
+constexpr size_t kRecordAlignment = 16;
+
+void* rsdp_copy = nullptr;
+
+// Makes the memory from 0xE0000 to 0xFFFFF writable for a scope.
+class ShadowRegionAccess {
+ public:
+  ShadowRegionAccess() {
+    for (size_t i = 0; i < kRegisters.size(); ++i) {
+      saved_[i] = uefi::ReadRegister<uint8_t>(kRegisters[i].address);
+      uefi::WriteRegister<uint8_t>(kRegisters[i].address, saved_[i] | kRegisters[i].read_write);
+    }
+  }
+  ShadowRegionAccess(const ShadowRegionAccess&) = delete;
+  ShadowRegionAccess& operator=(const ShadowRegionAccess&) = delete;
+  ~ShadowRegionAccess() {
+    for (size_t i = 0; i < kRegisters.size(); ++i) uefi::WriteRegister(kRegisters[i].address, saved_[i]);
+  }
+
+ private:
+  struct AttributeRegister {
+    uint64_t address;
+    uint8_t read_write;
+  };
+  // PAM0, PAM5 and PAM6 of the host bridge.
+  static constexpr std::array<AttributeRegister, 3> kRegisters = {
+      {{0xE0000080, 0x30}, {0xE0000085, 0x33}, {0xE0000086, 0x33}}};
+
+  std::array<uint8_t, kRegisters.size()> saved_{};
+};
+
+}  // namespace
+
+void PublishLegacyRegionRecords() {
+  const void* rsdp = uefi::FindConfigurationTable(ACPI_20_TABLE_GUID);
+  if (!rsdp) rsdp = uefi::FindConfigurationTable(ACPI_10_TABLE_GUID);
+  auto* region = uefi::Locate<LEGACY_REGION_COPY_PROTOCOL>();
+  if (!rsdp || !region || uefi::ReadVariable(u"Exitflag", LEGACY_REGION_COPY_PROTOCOL::kGuid)) return;
+
+  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &rsdp_copy);
+  region->Copy(kEfiMark, kRecordAlignment, sizeof(kEfiMark), nullptr);
+  if (const void* smbios = uefi::FindConfigurationTable(kSmbiosTableGuid)) {
+    region->Copy(smbios, kRecordAlignment, kSmbiosEntryPointSize, nullptr);
+  }
+}
+
+void ClearLegacyRsdpCopy() {
+  const auto setup = rsdp_copy ? ReadStoredSetup() : std::nullopt;
+  if (!setup || (*setup)[kCsmStateOffset] != kCsmOn) return;
+  const ShadowRegionAccess writable;
+  uefi::Wipe({static_cast<uint8_t*>(rsdp_copy), kRsdpSize});
+}
+
+void NotifyBeforeEfiBoot() {
+  if (auto* platform = uefi::Locate<BOOT_NOTIFY_PROTOCOL>()) platform->BeforeEfiBoot();
+}
+
+void NotifyAfterEfiBoot() {
+  if (auto* platform = uefi::Locate<BOOT_NOTIFY_PROTOCOL>()) platform->AfterEfiBoot();
+}
+
+}  // namespace post

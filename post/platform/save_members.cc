@@ -1,0 +1,138 @@
+// What the board does just before and just after setup saves its values.
+#include "engine/variables/cache.h"
+#include "post/platform/setup_members.h"
+#include "post/platform/stored_setup.h"
+#include "post/settings.h"
+#include "uefi/event.h"
+#include "uefi/platform/board_forms.h"
+#include "uefi/platform/setup_services.h"
+#include "uefi/platform/setup_variables.h"
+#include "uefi/variables.h"
+
+namespace post {
+namespace {
+
+constexpr EFI_GUID kEpGuid = "73DAD563-8F27-42AF-918F-8651EB0A93EF"_guid;
+constexpr EFI_GUID kUpdateCountGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
+
+// The fields of Setup that are mirrored, and their mirror.
+struct EpSettings {
+  static constexpr size_t kOffset = 1540;
+
+  uint8_t unrelated;
+  uint8_t enabled;
+  uint8_t mode;
+  uint32_t number;
+  uint64_t first;
+  uint64_t second;
+};
+static_assert(EpSettings::kOffset + offsetof(EpSettings, second) == 1556);
+
+struct EP_RECORD {
+  uint8_t kept;
+  uint8_t enabled;
+  uint8_t mode;
+  std::array<uint8_t, 5> reserved0;
+  uint64_t masked_first;
+  uint64_t masked_second;
+  uint32_t number;
+  uint32_t reserved1;
+
+  bool operator==(const EP_RECORD&) const = default;
+};
+static_assert(sizeof(EP_RECORD) == 32 && offsetof(EP_RECORD, number) == 24);
+
+constexpr size_t kCsmSelectionOffset = 4654;
+constexpr uint8_t kCsmFollowsSecureBoot = 0;
+constexpr size_t kCsmPoliciesOffset = 4660;
+constexpr uint8_t kAutomaticCsmPolicies[] = {0, 5, 5, 2, 5};
+
+constexpr char16_t kUsbSupportName[] = u"UsbSupport";
+constexpr size_t kUsbSupportSize = 33;
+constexpr size_t kUsbSwitchOffset = 7;
+constexpr size_t kUsbInverseOffset = 27;
+
+uint8_t CsmAtStart = kCsmOn;
+bool ForceCsm = false;
+uefi::Event csm_watch;
+uefi::Event usb_watch;
+
+// The cache's own bytes, which the next save stores; empty unless there are `least_size` of them.
+MutableByteSpan CachedBytes(std::u16string_view name, const EFI_GUID& guid, size_t least_size) {
+  const auto index = engine::FindCachedVariable(name, guid);
+  if (!index || *index >= engine::CurrentCache.size()) return {};
+  ByteVector& bytes = engine::CurrentCache[*index];
+  return bytes.size() >= least_size ? bytes : MutableByteSpan();
+}
+
+void ApplyCsmPolicyBeforeSave() {
+  const MutableByteSpan setup =
+      CachedBytes(u"Setup", kSetupGuid, kCsmPoliciesOffset + sizeof(kAutomaticCsmPolicies));
+  const ByteSpan secure_boot = CachedBytes(u"SecureBootSetup", kBoardFormSetGuid, 1);
+  if (setup.empty() || secure_boot.empty()) return;
+
+  if (setup[kCsmSelectionOffset] == kCsmFollowsSecureBoot) {
+    setup[kCsmStateOffset] = secure_boot.front() == 1 && !ForceCsm ? kCsmOff : kCsmOn;
+    uefi::StoreBytes(setup, kCsmPoliciesOffset, kAutomaticCsmPolicies);
+  } else {
+    setup[kCsmStateOffset] = setup[kCsmSelectionOffset];
+  }
+  // The default orders were made without the legacy devices.
+  if (CsmAtStart == kCsmOff && setup[kCsmStateOffset] == kCsmOn) {
+    uefi::DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
+    uefi::DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
+  }
+}
+
+void SyncUsbSupportBeforeSave() {
+  const MutableByteSpan cached = CachedBytes(kUsbSupportName, kSetupGuid, kUsbSupportSize);
+  uefi::Variable stored;
+  if (cached.empty() || EFI_ERROR(uefi::ReadVariable(kUsbSupportName, kSetupGuid, stored)) ||
+      stored.data.size() < kUsbSupportSize || cached[kUsbSwitchOffset] > 1) {
+    return;
+  }
+  stored.data[kUsbInverseOffset] = cached[kUsbInverseOffset] = !cached[kUsbSwitchOffset];
+  uefi::WriteVariable(kUsbSupportName, kSetupGuid, stored.attributes, stored.data);
+}
+
+}  // namespace
+
+void InitCsmPolicyWatch() {
+  uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
+  const auto setup = ReadStoredSetup();
+  CsmAtStart = setup ? (*setup)[kCsmStateOffset] : kCsmOn;
+  ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
+  csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
+}
+
+void WatchUsbSupportSave() { usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave); }
+
+void SyncEpVariable() {
+  constexpr char16_t kName[] = u"Ep";
+  const ByteVector setup = ReadStoredSetup().value_or(ByteVector());
+  const auto settings = ByteReader(setup).Seek(EpSettings::kOffset).Read<EpSettings>();
+  uefi::Variable stored;
+  const bool exists = !EFI_ERROR(uefi::ReadVariable(kName, kEpGuid, stored));
+  if (!settings.enabled) {
+    if (exists) uefi::DeleteVariable(kName, kEpGuid);
+    return;
+  }
+
+  const auto before = ByteReader(stored.data).Read<EP_RECORD>();
+  EP_RECORD record = before;
+  record.enabled = settings.enabled;
+  record.mode = settings.mode;
+  record.masked_first = settings.first ^ kEpMaskA;
+  record.masked_second = settings.second ^ kEpMaskB;
+  record.number = settings.number;
+  if (record == before) return;
+  uefi::WriteVariable(kName, kEpGuid, exists ? stored.attributes : uefi::kPersistentRuntime, BytesOf(record));
+}
+
+void CountSetupUpdates() {
+  constexpr char16_t kName[] = u"SetUpdateCountVar";
+  const uint32_t count = uefi::ReadVariableAs<uint32_t>(kName, kUpdateCountGuid).value_or(0) + 1;
+  uefi::WriteVariable(kName, kUpdateCountGuid, uefi::kPersistentRuntime, BytesOf(count));
+}
+
+}  // namespace post

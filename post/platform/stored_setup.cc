@@ -1,0 +1,16 @@
+#include "post/platform/stored_setup.h"
+
+#include "uefi/platform/setup_variables.h"
+#include "uefi/variables.h"
+
+namespace post {
+
+std::optional<ByteVector> ReadPaddedVariable(const char16_t* name, const EFI_GUID& guid, size_t size) {
+  auto bytes = uefi::ReadVariable(name, guid);
+  if (bytes) bytes->resize(size);
+  return bytes;
+}
+
+std::optional<ByteVector> ReadStoredSetup() { return ReadPaddedVariable(u"Setup", kSetupGuid, kSetupSize); }
+
+}  // namespace post
