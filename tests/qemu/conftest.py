@@ -3,7 +3,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import Machine
+from harness import Machine, Setup
 
 
 @pytest.fixture
@@ -13,3 +13,9 @@ def machine(request):
         yield board
         if board.is_on:
             board.save_screenshot(f"last/{request.node.name}")
+
+
+@pytest.fixture
+def setup(machine):
+    """The verbs of the graphical setup, on that board."""
+    return Setup(machine)

@@ -67,6 +67,11 @@ void SetupTest::EnterSetup() {
   FinishAnimations();
 }
 
+void SetupTest::EnterAdvancedSetup() {
+  StoreSetup(setup_field::kStartInKyMode, 0);
+  EnterSetup();
+}
+
 void SetupTest::InSetup(std::function<void()> action) {
   action_timer_ = ui::GetRepeatTimer().AddCallback(ui::GetUiScreen().GetRootView(), 1, [this, action] {
     action_timer_.reset();

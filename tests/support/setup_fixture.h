@@ -14,6 +14,8 @@ class SetupTest : public DriverTest, public ScreenUser {
 
   // Powers on, presses Delete and waits for the first page.
   void EnterSetup();
+  // The same, on a board that is set to start in Advanced Mode.
+  void EnterAdvancedSetup();
   // Runs `action` inside the setup's loop, as a handler would be, and returns at the next wait for input.
   void InSetup(std::function<void()> action);
   // Lets slides and fades end.

@@ -78,8 +78,10 @@ void MainTab(Menu& menu) {
                  .storage = menu.StorageOf({StoreName::kLanguage})},
                 {{u"English", 0}}, IfrType::kUint16);
   });
-  forms.Date({.prompt = u"System Date", .help = u"Set the date. Tab moves between month, day and year."});
-  forms.Time({.prompt = u"System Time", .help = u"Set the time. Tab moves between hour, minute and second."});
+  forms.Date({.prompt = u"System Date",
+              .help = u"Enter opens the date. The arrow keys choose and change day, month and year."});
+  forms.Time({.prompt = u"System Time",
+              .help = u"Enter opens the time. The arrow keys choose and change hour, minute and second."});
   menu.Status(u"Access Level", {StoreName::kSystemAccess}, {{u"Administrator", 0}, {u"User", 1}});
   menu.Separator();
   menu.SubMenu(kSecurityForm, u"Security",

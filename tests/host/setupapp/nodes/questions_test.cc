@@ -1,0 +1,182 @@
+// Another driver's questions, as the user meets them under the Advanced tab.
+#include <gmock/gmock.h>
+
+#include "engine/core/globals.h"
+#include "engine/variables/cache.h"
+#include "setupapp/session/setup_start.h"
+#include "tests/support/form_driver.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+using board::Equals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr EFI_GUID kCardGuid = "11111111-2222-3333-4444-555555555555"_guid;
+constexpr uint16_t kStoreSize = 32;
+
+class Questions : public SetupTest {
+ protected:
+  void Show(const board::Body& form, ByteVector stored = {}) {
+    forms.Form(1, u"Card Settings", form);
+    stored.resize(kStoreSize);
+    card.emplace(firmware, forms, std::move(stored));
+    EnterAdvancedSetup();
+    OpenTab("Advanced");
+    Open("Card");
+  }
+
+  static uint32_t Variable() { return *engine::FindCachedVariable(u"Store", kCardGuid); }
+  static uint64_t Cached(size_t offset, size_t width = 1) {
+    return *engine::ReadVariableNumber(Variable(), offset, width);
+  }
+
+  board::FormBuilder forms{{.guid = kCardGuid, .title = u"Card", .help = u"The card's own help"}};
+  const board::Store store = forms.BufferStore(kCardGuid, "Store", kStoreSize);
+  std::optional<fake::FormDriver> card;
+};
+
+TEST_F(Questions, EachKindIsWrittenInItsFullWidth) {
+  Show([&] {
+    forms.OneOf({.prompt = u"Wide", .storage = store.At(0)}, {{u"None", 0}, {u"Large", 0x12345678}},
+                IfrType::kUint32);
+    forms.CheckBox({.prompt = u"Tick", .storage = store.At(4)});
+    forms.Numeric({.prompt = u"Hex", .storage = store.At(6)},
+                  {0, 0xFFFF, 1, IfrType::kUint16, EFI_IFR_DISPLAY_UINT_HEX});
+    forms.Numeric({.prompt = u"Signed", .storage = store.At(8)},
+                  {0xF6, 10, 1, IfrType::kUint8, EFI_IFR_DISPLAY_INT_DEC});
+    forms.String({.prompt = u"Name", .storage = store.At(10)}, 0, 4);
+    forms.CheckBox({.prompt = u"Neighbour", .storage = store.At(18)});
+  });
+  Choose("Wide", "Large");
+  Choose("Tick", "Enabled");
+  Fill("Hex", u"1f0");
+  FocusRow("Signed");
+  Type(u"--");
+  Press(Key::Enter);
+  Fill("Name", u"abcdef");
+
+  EXPECT_EQ(Cached(0, 4), 0x12345678u);
+  EXPECT_EQ(Cached(4), 1u);
+  EXPECT_EQ(Cached(6, 2), 0x1F0u);
+  EXPECT_EQ(Cached(8), 0xFEu);
+  EXPECT_EQ(ValueOf("Signed"), "-2");
+  EXPECT_EQ(ValueOf("Name"), "abcd");
+  EXPECT_EQ(Cached(18), 0u);
+}
+
+TEST_F(Questions, AValueThatIsNoOptionBecomesTheDefaultOrTheSmallest) {
+  Show(
+      [&] {
+        forms.OneOf({.prompt = u"With", .storage = store.At(0), .standard = 5},
+                    {{u"Three", 3}, {u"Five", 5}});
+        forms.OneOf({.prompt = u"Without", .storage = store.At(1)}, {{u"Five", 5}, {u"Three", 3}});
+      },
+      {9, 9});
+  EXPECT_EQ(ValueOf("With"), "Five");
+  EXPECT_EQ(ValueOf("Without"), "Three");
+  EXPECT_EQ(Cached(0, 2), 0x0305u);
+}
+
+TEST_F(Questions, AControllingValueHidesAndGreysRows) {
+  Show([&] {
+    const uint16_t main = forms.CheckBox({.prompt = u"Main Switch", .storage = store.At(0)});
+    forms.SuppressIf(Equals(main, 0), [&] { forms.CheckBox({.prompt = u"Hidden", .storage = store.At(1)}); });
+    forms.GreyOutIf(Equals(main, 0), [&] { forms.CheckBox({.prompt = u"Grey", .storage = store.At(2)}); });
+    forms.CheckBox({.prompt = u"Locked", .storage = store.At(3), .flags = EFI_IFR_FLAG_READ_ONLY});
+    forms.CheckBox({.prompt = u"Last", .storage = store.At(4)});
+  });
+  const auto walk_down = [&](int rows) {
+    FocusRow("Main Switch");
+    std::vector<std::string> visited;
+    while (rows-- > 0) {
+      Press(Key::Down);
+      visited.push_back(FocusedText());
+    }
+    return visited;
+  };
+  EXPECT_FALSE(FindText("Hidden"));
+  EXPECT_TRUE(FindText("Grey"));
+  EXPECT_THAT(walk_down(1), ElementsAre("Last"));
+  Choose("Main Switch", "Enabled");
+  EXPECT_THAT(walk_down(3), ElementsAre("Hidden", "Grey", "Last"));
+}
+
+TEST_F(Questions, OnlyAnAcceptedChangeAsksForAReset) {
+  Show(
+      [&] {
+        constexpr uint8_t kFlags = EFI_IFR_FLAG_CALLBACK | EFI_IFR_FLAG_RESET_REQUIRED;
+        forms.Numeric({.prompt = u"Limit", .storage = store.At(0), .flags = kFlags}, {0, 99});
+        forms.CheckBox({.prompt = u"Other", .storage = store.At(1)});
+      },
+      {7});
+  card->on_callback = [](auto& call, auto&) { return call.value.u8 > 50 ? EFI_ACCESS_DENIED : EFI_SUCCESS; };
+
+  FocusRow("Limit");
+  FocusRow("Other");
+  Fill("Limit", u"60");
+  EXPECT_EQ(ValueOf("Limit"), "7");
+  EXPECT_FALSE(engine::ResetRequired);
+
+  Fill("Limit", u"40");
+  EXPECT_EQ(Cached(0), 40u);
+  EXPECT_TRUE(engine::ResetRequired);
+}
+
+TEST_F(Questions, ADateInAVariableLeavesTheClockAlone) {
+  Show([&] { forms.Date({.prompt = u"Expiry", .storage = store.At(0)}, QF_STORAGE_NORMAL); },
+       {0xEA, 0x07, 6, 20});
+  EXPECT_EQ(ValueOf("Expiry"), "06/20/2026");
+  Open("Expiry");
+  Press(Key::Up);
+  Press(Key::Enter);
+  EXPECT_EQ(ValueOf("Expiry"), "06/21/2026");
+  EXPECT_EQ(Cached(3), 21u);
+  OpenTab("Main");
+  EXPECT_EQ(ValueOf("System Date"), "03/15/2024");
+}
+
+TEST_F(Questions, AValueWithARefreshIntervalFollowsItsStore) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Count", .storage = store.At(0), .inside = [&] { forms.Refresh(1); }}, {0, 99});
+  });
+  card->store[0] = 42;
+  Wait(2s);
+  EXPECT_EQ(ValueOf("Count"), "42");
+}
+
+TEST_F(Questions, AFormSubmitRenewsTheEntrySnapshot) {
+  Show([&] {
+    forms.CheckBox({.prompt = u"Tick", .storage = store.At(0)});
+    forms.Action({.prompt = u"Apply", .flags = EFI_IFR_FLAG_CALLBACK});
+  });
+  card->on_callback = [](auto&, auto& request) {
+    request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    return EFI_SUCCESS;
+  };
+  Choose("Tick", "Enabled");
+  EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 0);
+  Open("Apply");
+  EXPECT_EQ(card->store[0], 1);
+  EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 1);
+}
+
+TEST_F(Questions, FormSetsMayChangeAndGoWhileTheyAreShown) {
+  Show([&] { forms.CheckBox({.prompt = u"Before", .storage = store.At(0)}); });
+  board::FormBuilder changed({.guid = kCardGuid, .title = u"Card"});
+  const board::Store same = changed.BufferStore(kCardGuid, "Store", kStoreSize);
+  changed.Form(1, u"Card Settings", [&] { changed.CheckBox({.prompt = u"After", .storage = same.At(0)}); });
+  card->Update(changed);
+  FinishAnimations();
+  EXPECT_FALSE(FindText("Before"));
+  Choose("After", "Enabled");
+  EXPECT_EQ(Cached(0), 1u);
+
+  card->Remove();
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("CPU Configuration"));
+  EXPECT_FALSE(FindText("Card"));
+}
+
+}  // namespace

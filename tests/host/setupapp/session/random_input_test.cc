@@ -1,0 +1,66 @@
+// A user who presses and clicks at random. VELK_RANDOM_INPUTS and VELK_RANDOM_SEED make the run longer or
+// another.
+#include <cstdlib>
+#include <random>
+
+#include "setupapp/nodes/pages.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+unsigned long Setting(const char* name, unsigned long usual) {
+  const char* text = std::getenv(name);
+  return text ? std::strtoul(text, nullptr, 10) : usual;
+}
+
+// Each as often as it is to be struck.
+constexpr Key kKeys[] = {
+    Key::Down,  Key::Down,  Key::Down,     Key::Down,   Key::Down,   Key::Up,    Key::Up,     Key::Left,
+    Key::Right, Key::Right, Key::Enter,    Key::Enter,  Key::Enter,  Key::Enter, Key::Escape, Key::Escape,
+    Key::Home,  Key::End,   Key::PageDown, Key::PageUp, Key::Delete, Key(u'\t'), Key(u'\b'),  Key(u' '),
+    Key(u'+'),  Key(u'-'),  Key(u'1'),     Key(u'9'),   Key(u'a'),
+};
+
+class RandomInput : public SetupTest {
+ protected:
+  int Below(int limit) { return static_cast<int>(random_() % limit); }
+  ui::Point AnyPoint() { return {Below(ui::kDesignSize.width), Below(ui::kDesignSize.height)}; }
+
+  // Whether a dialog offers something that would store the settings or end the session.
+  bool IsAskingToLeave() {
+    using setupapp::PageKind;
+    if (IsShownPage(PageKind::kAdvancedMode) || IsShownPage(PageKind::kKyMode)) return false;
+    for (const VisibleText& shown : VisibleTexts()) {
+      if (shown.text.ends_with("?") || shown.text == "Ok" || shown.text == "Yes") return true;
+    }
+    return false;
+  }
+
+  void DoAnything() {
+    const int choice = Below(100);
+    if (choice < 2) return Press(static_cast<Key::Scan>(Key::F1 + Below(12)));
+    if (choice < 4) return Wheel(Below(2) ? 1 : -1);
+    if (choice < 5) return Drag(AnyPoint(), AnyPoint());
+    if (choice < 20) return Click(AnyPoint());
+    Press(kKeys[Below(std::size(kKeys))]);
+  }
+
+ private:
+  std::mt19937 random_{Setting("VELK_RANDOM_SEED", 1)};
+};
+
+TEST_F(RandomInput, NeitherCrashesNorStoresAnything) {
+  EnterAdvancedSetup();
+  const auto stored = [this] {
+    return std::pair(firmware.variables.Find(u"Setup")->data, firmware.variables.Find(u"QELKVBSetup")->data);
+  };
+  const auto before = stored();
+
+  for (unsigned long input = 0, inputs = Setting("VELK_RANDOM_INPUTS", 1000); input < inputs; ++input) {
+    IsAskingToLeave() ? Press(Key::Escape) : DoAnything();
+    ASSERT_TRUE(Running()) << "after input " << input;
+  }
+  EXPECT_EQ(stored(), before);
+}
+
+}  // namespace

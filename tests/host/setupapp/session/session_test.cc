@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include "board/forms/fields.h"
+#include "engine/browser/form_browser.h"
+#include "engine/core/globals.h"
+#include "post/boot/load_option.h"
+#include "tests/support/boot_fixture.h"
+#include "tests/support/form_driver.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/platform/oc_platform.h"
+#include "uefi/platform/picture_resource.h"
+#include "uefi/protocols/form_browser2.h"
+#include "ui/core/application.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Session : public SetupTest {
+ protected:
+  // Three options that come back at once; the second is disabled.
+  void AddBootOptions() {
+    InstallBoard();
+    const auto add = [this](const char16_t* variable, const char16_t* name, uint32_t attributes) {
+      firmware.variables.Set(variable, EFI_GLOBAL_VARIABLE,
+                             LoadOptionBytes(name, FilePath(name).bytes(), attributes));
+      firmware.images.Add({.path = FilePath(name), .main = [this, name](EFI_HANDLE) {
+                             booted += name;
+                             return EFI_SUCCESS;
+                           }});
+    };
+    add(u"Boot0010", u"Alpha", post::LOAD_OPTION_ACTIVE);
+    add(u"Boot0011", u"Beta", 0);
+    add(u"Boot0012", u"Gamma", post::LOAD_OPTION_ACTIVE);
+    firmware.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, {0x10, 0, 0x11, 0, 0x12, 0});
+  }
+
+  void LeaveSetup() {
+    InSetup([] { ui::GetUiApplication().ExitMainLoop(); });
+  }
+
+  std::u16string booted;
+};
+
+TEST_F(Session, SavedChangeSurvivesTheReset) {
+  EnterAdvancedSetup();
+  Choose("Boot", "Fast Boot", "Disabled");
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr("Fast Boot [Enabled]->[Disabled]"));
+  Press(Key::Enter);
+  RunUntilFinished();
+  EXPECT_EQ(firmware.machine.reset, EfiResetWarm);
+  EXPECT_EQ(StoredSetup(setup_field::kFastBoot), 0);
+}
+
+TEST_F(Session, AResetPolicyMakesTheResetCold) {
+  RESET_POLICY_PROTOCOL policy;
+  firmware.handles.Add(RESET_POLICY_PROTOCOL::kGuid, &policy);
+  InstallBoard();
+  firmware.handles.RemoveAll(OC_PLATFORM_PROTOCOL::kGuid);
+  firmware.handles.RemoveAll(PICTURE_RESOURCE_PROTOCOL::kGuid);
+  EnterSetup();
+  engine::ResetRequired = true;
+  LeaveSetup();
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
+TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
+  constexpr EFI_GUID kGuid = "11111111-2222-3333-4444-555555555555"_guid;
+  board::FormBuilder forms({.guid = kGuid, .title = u"Card"});
+  const board::Store store = forms.BufferStore(kGuid, "Store", 1);
+  forms.Form(1, u"Card", [&] { forms.CheckBox({.prompt = u"Card Switch", .storage = store.At(0)}); });
+  fake::FormDriver card(firmware, forms, {0});
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const POST_MANAGER_PROTOCOL before = PostManager();
+
+  for (int session = 0; session < 2; ++session) {
+    Start([&] {
+      engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+    });
+    FinishAnimations();
+    EXPECT_NE(PostManager().ShowPostMessageBox, before.ShowPostMessageBox);
+    EXPECT_THAT(ScreenText(), Not(HasSubstr("General Help")));
+    EXPECT_EQ(ValueOf("Card Switch"), "Disabled");
+    Choose("Card Switch", "Enabled");
+    Press(Key::F1);
+    LeaveSetup();
+    ASSERT_TRUE(RunUntilFinished());
+    EXPECT_EQ(std::memcmp(&PostManager(), &before, sizeof(before)), 0);
+  }
+}
+
+TEST_F(Session, TheBootOrderRowsSwapAndLoseADeletedOption) {
+  AddBootOptions();
+  EnterAdvancedSetup();
+  Choose("Boot", "Boot Option #1", "Gamma");
+  EXPECT_EQ(ValueOf("Boot Option #2"), "Alpha");
+  EXPECT_EQ(ValueOf("Boot Option #3"), "Disabled");
+
+  Open("Delete Boot Option");
+  Choose("Delete Boot Option", "Gamma");
+  Press(Key::Enter);  // It is acknowledged.
+  EXPECT_EQ(ValueOf("Delete Boot Option"), "Select one to delete");
+  Press(Key::Escape);
+  FinishAnimations();
+  EXPECT_EQ(ValueOf("Boot Option #1"), "Alpha");
+  EXPECT_FALSE(FindText("Gamma"));
+}
+
+TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
+  AddBootOptions();
+  EnterAdvancedSetup();
+  OpenTab("Boot");
+  Open("Gamma");
+  EXPECT_EQ(booted, u"Gamma");
+  EXPECT_EQ(FocusedText(), "Gamma");
+
+  engine::ResetRequired = true;
+  Open("Alpha");
+  EXPECT_THAT(ScreenText(), HasSubstr("Save configuration and reset?"));
+  EXPECT_EQ(booted, u"Gamma");
+}
+
+TEST_F(Session, AShellThatDoesNotStartIsExplained) {
+  EnterAdvancedSetup();
+  OpenTab("Exit");
+  Open("Launch EFI Shell from USB Drives");
+  EXPECT_THAT(ScreenText(), HasSubstr("The Secure Boot is enabled"));
+}
+
+}  // namespace
