@@ -69,7 +69,7 @@ Node TitleBar(NodeText page_name) { return BarWithTitle(std::move(page_name), 23
 
 Node HeaderBar(NodeText page_name, std::initializer_list<Node> tool_buttons) {
   return BarWithTitle(std::move(page_name), 6).Holding({
-      Node(NODE_TYPE_CLOCK, {Frame(12, 35, 170, 36), TextColour(kWhite, kAccent, kWhite, kAccent, kAccent)})
+      Node(NODE_TYPE_CLOCK, {Frame(12, 34, 170, 36), TextColour(kWhite, kAccent, kWhite, kAccent, kAccent)})
           .OnActivate(OpenDateTimePopup),
       Node(NODE_TYPE_HORIZONTAL_LIST, {Frame(206, 42, 816, 24), ListSpacing(0, 2 * kGrid), NoWrap()})
           .Holding(tool_buttons),

@@ -51,6 +51,8 @@ constexpr Property kTreeRowStyle[] = {Width(kTreeWidth),
                                       FontSize(14),
                                       LayoutGaps(0, 2),
                                       Focusable(),
+                                      BackColour(Look::kFocused, kAccentWash),
+                                      BackColour(Look::kHovered, kPanelGrey),
                                       ExpandedArrow(pictures::kBranchOpen),
                                       CollapsedArrow(pictures::kBranchClosed),
                                       NodeIcon(pictures::kAddFavorite),
@@ -213,6 +215,7 @@ void ToggleExpandAll() {
   State().tree->view->BroadcastEvent(State().expanded ? WIDGET_EVENT_COLLAPSE_ALL : WIDGET_EVENT_EXPAND_ALL);
   State().tree->widget()->GetContentView()->SetY(0);
   ShowExpandButton(!State().expanded);
+  if (!State().tree->children.empty()) FocusNode(*State().tree->children.front());
 }
 
 void TurnTreePage(KeyAction key) {

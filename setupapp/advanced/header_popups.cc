@@ -5,6 +5,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
+#include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/nodes/node.h"
 #include "setupapp/nodes/pages.h"
 #include "setupapp/nodes/refresh.h"
@@ -49,8 +50,8 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
   NodeTree& page = SessionState<HeaderPopup>().page;
   page = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 768)})
              .OnCancel(ShowCurrentPage)
-             .Holding({Node(NODE_TYPE_LIST_BOX,
-                            {Use(kPopupListStyle), Width(drop_down.width), ListAutoSize(), DismissOutside()})
+             .Holding({Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), ShowFrame(), Width(drop_down.width),
+                                                 ListAutoSize(), DismissOutside()})
                            .Options(drop_down.rows, drop_down.selected)
                            .OnChange(choose)
                            .OnCancel(ShowCurrentPage)
@@ -85,13 +86,8 @@ struct Lighting {
   std::span<uint8_t> led_data;
 };
 
-std::span<uint8_t> CachedBytes(std::u16string_view name) {
-  const auto index = engine::FindCachedVariable(name, kSetupGuid);
-  return index && *index < engine::CurrentCache.size() ? engine::CurrentCache[*index] : std::span<uint8_t>();
-}
-
 std::optional<Lighting> FindLighting() {
-  const Lighting lighting = {CachedBytes(kSetupName), CachedBytes(kLedDataName)};
+  const Lighting lighting = {CachedSetupBytes(), FindCachedBytes(kLedDataName, kSetupGuid)};
   if (lighting.setup.size() <= setup_field::kLightingWhenOff || lighting.led_data.size() < kLedDataSize) {
     return std::nullopt;
   }

@@ -5,7 +5,6 @@
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/session/session_state.h"
 #include "strings/advanced.h"
-#include "ui/core/application.h"
 
 namespace setupapp {
 namespace {
@@ -52,12 +51,7 @@ struct MonitorPanel {
 
 MonitorPanel& State() { return SessionState<MonitorPanel>(); }
 
-bool IsPointerBusy() {
-  const CMousePointerSource* source = GetUiApplication().GetPointerSource();
-  return source && source->GetMouse().IsActive(&source->GetMouse());
-}
-
-// The sensors are slow, so a tick reads only one, and none while the pointer would stutter for it.
+// The sensors are slow, so a tick reads only one.
 void RefreshMonitorPanel() {
   MonitorPanel& state = State();
   if (IsPointerBusy()) return;
@@ -85,8 +79,9 @@ std::vector<Node> Readings() {
       y += kEntryHeight;
     }
     const int x = kMargin + column * kColumnWidth;
-    nodes.push_back(
-        Label(value.label, {At(x, y), Width(kColumnWidth), FontSize(11), TextColour(kMutedGrey)}));
+    // A label that needs two lines grows upwards.
+    nodes.push_back(Label(value.label, {Frame(x, y - 15, kColumnWidth - 2, 31), TextVAlign(Align::kEnd),
+                                        FontSize(11), TextColour(kMutedGrey)}));
     nodes.push_back(
         Label([i] { return State().texts[i]; }, {At(x, y + 18), Width(kColumnWidth), FontSize(12)}));
   }

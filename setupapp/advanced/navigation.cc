@@ -139,7 +139,12 @@ bool IsTabsOwnForm(const PAGE_RECORD& page) {
 
 }  // namespace
 
-Node BuildMenuArea(const ui::PropertyList& style) { return Node(NODE_TYPE_PAGE, style).Into(State().area); }
+// It passes the arrow keys on, or they would lead into a menu that is still fading.
+Node BuildMenuArea(const ui::PropertyList& style) {
+  return Node(NODE_TYPE_PAGE, {ui::style::Navigation(ui::NavigationMode::kPassAll)})
+      .Styled(style)
+      .Into(State().area);
+}
 
 Node BuildHelpLine(const ui::PropertyList& style) { return Label(HelpText, style).Into(State().help_line); }
 

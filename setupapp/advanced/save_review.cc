@@ -23,19 +23,26 @@ constexpr int kButtonY = 594;
 constexpr int kCancelX = 638;
 
 struct Review {
+  Lines changes;
   NodeTree page;
 };
 
-// clang-format off
-Node LinesPage(EFI_STRING_ID title, EFI_STRING_ID message, Lines lines) {
+Review& State() { return SessionState<Review>(); }
+
+Lines OrNoChanges(Lines lines) {
   if (lines.empty()) lines.push_back(engine::OwnString(STR_NO_CHANGES));
+  return lines;
+}
+
+// clang-format off
+Node LinesPage(EFI_STRING_ID title, EFI_STRING_ID message, Lines (*lines)()) {
   return DialogPage().Holding({
       DialogBand(kDialogTop, 410),
       DialogTitle(title, {At(kColumnX, 239), Width(kColumnWidth)}),
       DialogText(message, {At(kColumnX, 279), Width(kColumnWidth)}),
       DialogRule({At(kColumnX, 311), Width(kColumnWidth)}),
       Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), Frame(kColumnX, 329, kColumnWidth, 240), ListAutoSize(false)})
-          .Options([lines] { return lines; }, [] { return 0; })
+          .Options([lines] { return OrNoChanges(lines()); }, [] { return 0; })
           .OnCancel(ShowCurrentPage),
   });
 }
@@ -44,15 +51,17 @@ Node LinesPage(EFI_STRING_ID title, EFI_STRING_ID message, Lines lines) {
 Node CancelButton() { return Button(STR_BUTTON_CANCEL, ShowCurrentPage, {At(kCancelX, kButtonY)}); }
 
 void Show(NodeTree tree, LayoutNode* focus) {
-  NodeTree& page = SessionState<Review>().page;
-  page = std::move(tree);
-  ShowPageNode(*page, focus);
+  State().page = std::move(tree);
+  ShowPageNode(*State().page, focus);
 }
 
-void SaveAndExitFromReview(const Lines& changes) {
+// Not before the page is shown: a field that was being edited commits its value only then.
+Lines FillReviewList() { return State().changes = BuildChangeLog(); }
+
+void SaveAndExitFromReview() {
   CommitPageChoices();
   if (!SaveSettings()) return ShowCurrentPage();
-  WriteEventLog(changes);
+  WriteEventLog(State().changes);
   SaveMyFavorites();
   LeaveSetupAndReset();
 }
@@ -60,18 +69,18 @@ void SaveAndExitFromReview(const Lines& changes) {
 }  // namespace
 
 void ShowSaveReview() {
-  const Lines changes = BuildChangeLog();
-  const auto save = [changes] { SaveAndExitFromReview(changes); };
   WeakNode ok;
-  NodeTree page = LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, changes)
-                      .Holding({Button(STR_BUTTON_OK, save, {At(kCancelX - kButtonPitch, kButtonY)}).Into(ok),
-                                CancelButton()});
+  NodeTree page =
+      LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, FillReviewList)
+          .Holding(
+              {Button(STR_BUTTON_OK, SaveAndExitFromReview, {At(kCancelX - kButtonPitch, kButtonY)}).Into(ok),
+               CancelButton()});
   Show(std::move(page), ok);
 }
 
 void ShowEventLog() {
   WeakNode cancel;
-  NodeTree page = LinesPage(STR_EVENT_LOG_TITLE, STR_EVENT_LOG_MESSAGE, ReadEventLogLines())
+  NodeTree page = LinesPage(STR_EVENT_LOG_TITLE, STR_EVENT_LOG_MESSAGE, ReadEventLogLines)
                       .Holding({CancelButton().Into(cancel)});
   Show(std::move(page), cancel);
 }

@@ -17,7 +17,6 @@
 #include "setupapp/nodes/special_actions.h"
 #include "setupapp/session/setup_start.h"
 #include "uefi/platform/board_forms.h"
-#include "ui/core/application.h"
 #include "ui/widgets/date_time_editor.h"
 
 namespace setupapp {
@@ -114,11 +113,6 @@ Node ValueNode(NODE_TYPE type, ui::VALUE_KIND kind, const CONTROL_RECORD& contro
 // An editor that was cancelled shows the clock again.
 Node ClockNode(NODE_TYPE type, ui::VALUE_KIND kind, const CONTROL_RECORD& control) {
   return ValueNode(type, kind, control).OnActivate(RefreshCurrentPageStates);
-}
-
-bool IsPointerBusy() {
-  ui::CMousePointerSource* source = ui::GetUiApplication().GetPointerSource();
-  return source && source->GetMouse().IsActive(&source->GetMouse());
 }
 
 bool IsEditingClock() {

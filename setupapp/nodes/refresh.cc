@@ -3,6 +3,7 @@
 #include "setupapp/nodes/node_events.h"
 #include "setupapp/nodes/pages.h"
 #include "setupapp/nodes/widget_factory.h"
+#include "ui/core/application.h"
 #include "ui/core/focus_chain.h"
 #include "ui/core/screen.h"
 
@@ -142,6 +143,11 @@ void SetNodeState(LayoutNode& node, WidgetState state) {
   node.item.state = [state] { return state; };
   node.MarkDirty(Dirty::kState);
   RefreshNodeTree(node);
+}
+
+bool IsPointerBusy() {
+  const ui::CMousePointerSource* source = ui::GetUiApplication().GetPointerSource();
+  return source && source->GetMouse().IsActive(&source->GetMouse());
 }
 
 bool FocusNode(LayoutNode& node) {

@@ -27,6 +27,9 @@ void ApplyNodeProperties(LayoutNode& node, const ui::PropertyList& properties);
 // Shows, disables or hides the node at once, in place of any state function.
 void SetNodeState(LayoutNode& node, ui::WidgetState state);
 
+// While the pointer moves, slow readings of the hardware wait, or it would stutter.
+bool IsPointerBusy();
+
 // Gives the focus to the node, or else to the first thing in it that takes it. False when nothing does.
 bool FocusNode(LayoutNode& node);
 // Null when nothing has the focus.

@@ -55,6 +55,8 @@ CTreeNodeContainer::CTreeNodeContainer(CView& parent)
       title_(body_.Add<CTextLabel>()),
       layout_(body_.SetLayoutOwner(std::make_unique<CTreeNodeLayout>())) {
   container_class_ = ContainerClass::kTreeNode;
+  back_colours_[Look::kFocused] = kFocusWash;
+  back_colours_[Look::kHovered] = kHoverWash;
   title_.EditStyle().font_size = ScaleY(kTitleFontSize);
   title_.GetView().SetForegroundColor(kWhite);
   title_.GetView().SetAutoWidth(true);
@@ -110,7 +112,7 @@ void CTreeNodeContainer::Paint(CLayer& layer) {
   const int width = GetLabelView().GetWidth();
   if (focused_ || hovered_) {
     SkPaint paint;
-    paint.setColor(focused_ ? kFocusWash : kHoverWash);
+    paint.setColor(back_colours_[focused_ ? Look::kFocused : Look::kHovered]);
     layer.canvas().drawRect(SkRect::MakeIWH(width, kTitleHeight), paint);
   }
   if (hovered_ && icon_ && hovered_icon_) {

@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+
+#include "board/forms/fields.h"
+#include "engine/strings/languages.h"
+#include "engine/variables/cache.h"
+#include "setupapp/advanced/form_map.h"
+#include "setupapp/nodes/pages.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/platform/setup_variables.h"
+#include "uefi/platform/tool_variables.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kNoChanges[] = "You have not made any changes to the BIOS settings.";
+
+class AdvancedMode : public SetupTest {
+ protected:
+  AdvancedMode() { StoreSetup(setup_field::kStartInKyMode, 0); }
+
+  const fake::Variables::Variable* Stored(std::u16string_view name) {
+    return firmware.variables.Find(name, kBoardMakerGuid);
+  }
+  void SaveAndReset() {
+    Press(Key::F10);
+    Press(Key::Enter);
+    ASSERT_TRUE(firmware.WasReset());
+  }
+  size_t TimesShown(std::string_view text) {
+    return std::ranges::count(VisibleTexts(), text, &VisibleText::text);
+  }
+};
+
+TEST_F(AdvancedMode, TheWayBackLeadsToTheRowThatWasLeft) {
+  EnterSetup();
+  OpenTab("Advanced");
+  Open("USB Configuration");
+  Open("USB Single Port Control");
+  EXPECT_EQ(FocusedText(), "Advanced\\USB Configuration\\USB Single Port Control");
+  FocusRow("USB Port 3");
+  EXPECT_THAT(ScreenText(), HasSubstr("Switches the port on or off."));
+
+  // The tab remembers the form, and the form its row, however fast the keys come.
+  Press(Key::Right);
+  Press(Key::Left);
+  FinishAnimations();
+  EXPECT_EQ(FocusedText(), "USB Port 3");
+
+  Press(Key::Escape);
+  EXPECT_EQ(FocusedText(), "USB Single Port Control");
+  Click("Advanced\\USB Configuration");
+  EXPECT_EQ(FocusedText(), "USB Configuration");
+  Press(Key::Escape);
+  EXPECT_THAT(ScreenText(), HasSubstr("Quit without saving?"));
+}
+
+TEST_F(AdvancedMode, TabGoesRoundTheBarsAndBackToTheRow) {
+  EnterSetup();
+  FocusRow("Security");
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedText(), "Last Modified");
+  Press(Key::Right, 2);
+  Press(Key::Enter);
+  EXPECT_TRUE(FindText("Search for more answers in the FAQ page."));
+  Press(Key::Tab);
+  Press(Key::Right, 2);
+  EXPECT_EQ(FocusedText(), "MyFavorite(F3)");
+  EXPECT_FALSE(FindText("Search for more answers in the FAQ page."));
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedText(), "Security");
+}
+
+TEST_F(AdvancedMode, TheMonitorPanelAndTheMarkersShowTheHardware) {
+  EnterSetup();
+  Wait(3s);
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("N/A")));
+  OpenTab("Tuning");
+  const int row = FindText("DRAM Voltage")->area.centre().y;
+  EXPECT_TRUE(std::ranges::any_of(VisibleTexts(), [row](const VisibleText& text) {
+    return text.text.ends_with("0V") && text.area.y < row && row < text.area.bottom();
+  })) << ScreenText();
+}
+
+TEST_F(AdvancedMode, TheLanguageChangesAtOnce) {
+  firmware.variables.Set(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE,
+                         ByteWriter().Bytes(ElementBytes(std::string_view("en-US;de-DE"))).bytes());
+  EnterSetup();
+  Press(Key::Tab, 2);
+  Press(Key::Right);
+  Press(Key::Enter);
+  Press(Key::Down);
+  Press(Key::Enter);
+  EXPECT_EQ(engine::GetPlatformLanguage(), "de-DE");
+  EXPECT_EQ(FocusedText(), fake::ToUtf8(engine::LanguageList.at(1).name));
+}
+
+TEST_F(AdvancedMode, OffAndStealthModeAreToldApart) {
+  EnterSetup();
+  const uint32_t led_data = *engine::FindCachedVariable(kLedDataName, kSetupGuid);
+  const struct {
+    const char* choice;
+    uint8_t enabled;
+    uint8_t mode;
+  } kCases[] = {{"Stealth Mode", 0, 0}, {"OFF", 1, 0}, {"ON", 1, 1}};
+  for (const auto& test : kCases) {
+    Press(Key::F4);
+    Click(test.choice);
+    Press(Key::F4);
+    Press(Key::Enter);  // The list opens on the row that is in force.
+    EXPECT_EQ(CachedSetup(setup_field::kLightingWhenOn), test.enabled) << test.choice;
+    EXPECT_EQ(CachedSetup(setup_field::kLightingWhenOff), test.enabled) << test.choice;
+    EXPECT_THAT(engine::CopyCachedVariable(led_data), testing::ElementsAre(test.mode, test.mode, 0, 0));
+  }
+  Press(Key::F4);
+  Click("Boot");
+  EXPECT_TRUE(setupapp::IsShownPage(setupapp::PageKind::kAdvancedMode));
+}
+
+TEST(ReturnFormList, OnlyAWayAcrossOrDownIsRemembered) {
+  // 1 is the parent of 2 and 3; 4 and 5 are each other's.
+  for (const uint16_t parent : {0, 0, 1, 1, 5, 4}) engine::AddPageRecord({.parent = parent, .controls = {}});
+  setupapp::ReturnFormList list;
+  EXPECT_FALSE(list.ShouldRememberReturnForm(2, 1));
+  EXPECT_FALSE(list.ShouldRememberReturnForm(1, 3));
+  EXPECT_FALSE(list.ShouldRememberReturnForm(4, 2));
+  ASSERT_TRUE(list.ShouldRememberReturnForm(2, 3));
+  list.RememberReturnForm(2, 3);
+  EXPECT_EQ(list.WayBackFrom(*engine::GetPageRecord(3)), 2);
+  EXPECT_TRUE(list.ShouldRememberReturnForm(1, 3));
+  list.Forget(2);
+  EXPECT_EQ(list.WayBackFrom(*engine::GetPageRecord(3)), 1);
+}
+
+using Review = AdvancedMode;
+
+TEST_F(Review, TheLogHoldsTheLinesOfTheLastReviewAlone) {
+  EnterSetup();
+  Press(Key::F10);
+  EXPECT_TRUE(FindText(kNoChanges));
+  Press(Key::Escape);
+
+  Choose("Boot", "Next Boot after AC Power Loss", "Fast Boot");
+  Press(Key::F10);
+  EXPECT_TRUE(FindText("Next Boot after AC Power Loss [Normal Boot]->[Fast Boot]"));
+  Click("Cancel");
+  Choose("Fast Boot", "Disabled");  // It hides the row that was changed.
+  Open("Boot Configuration");
+  Choose("Bootup NumLock State", "Off");
+  Choose("Bootup NumLock State", "On");
+  FocusRow("POST Delay Time (s)");
+  Type(u"12");  // F10 comes in place of Enter.
+  SaveAndReset();
+
+  ByteReader log(Stored(u"BiosEventLog")->data);
+  EXPECT_THAT(fake::ToUtf8(log.Ucs2String()), testing::MatchesRegex(R"(\[2024/03/15 09:30:..\])"));
+  EXPECT_EQ(log.Ucs2String(), u"Fast Boot [Enabled]->[Disabled]");
+  EXPECT_EQ(log.Ucs2String(), u"POST Delay Time (s) [3]->[12]");
+  EXPECT_TRUE(log.ok() && log.AtEnd());
+}
+
+TEST_F(Review, AFailedSaveStaysInSetupAndLogsNothing) {
+  EnterSetup();
+  Choose("Boot", "Fast Boot", "Disabled");
+  firmware.variables.FailWrites(kSetupName);
+  Press(Key::F10);
+  Press(Key::Enter);
+  Press(Key::Enter);
+  EXPECT_FALSE(firmware.WasReset());
+  EXPECT_FALSE(Stored(u"BiosEventLog"));
+
+  firmware.variables.StopFailing();
+  Press(Key::F10);
+  EXPECT_TRUE(FindText("Fast Boot [Enabled]->[Disabled]"));
+}
+
+TEST_F(Review, ADamagedLogShowsItsWholeLinesAndAnEmptySaveKeepsIt) {
+  const ByteVector log = ByteWriter().Ucs2String(u"A [1]->[2]").U16(u'x').U8(1).bytes();
+  firmware.variables.Set(u"BiosEventLog", kBoardMakerGuid, log);
+  EnterSetup();
+  Click("Last Modified");
+  EXPECT_TRUE(FindText("A [1]->[2]"));
+  Press(Key::Enter);
+  SaveAndReset();
+  EXPECT_EQ(Stored(u"BiosEventLog")->data, log);
+}
+
+using Favorites = AdvancedMode;
+
+TEST_F(Favorites, TheDefaultsAreThereUntilAllAreDeleted) {
+  EnterSetup();
+  OpenTab("My Favorites");
+  Choose("Fast Boot", "Disabled");
+  EXPECT_EQ(CachedSetup(setup_field::kFastBoot), 0);
+
+  Press(Key::F3);
+  Click("Delete All");
+  Click("Recover Default");
+  EXPECT_TRUE(FindText("Overclock Tuner"));
+  Click("Delete All");
+  Press(Key::Escape);
+  EXPECT_THAT(ScreenText(), HasSubstr("There are no favorites yet."));
+  SaveAndReset();
+  EXPECT_FALSE(Stored(u"MyFav"));
+  EXPECT_THAT(Stored(u"CheckFavDelAll")->data, testing::ElementsAre(1));
+}
+
+TEST_F(Favorites, AreAddedOnceRemovedAndVisitedByKeys) {
+  firmware.variables.Set(u"CheckFavDelAll", kBoardMakerGuid, {1}, uefi::kPersistent);
+  EnterSetup();
+  Press(Key::F3);
+  Click("Advanced");
+  Press(Key::Right);
+  for (int row = 0; row < 3; ++row) {
+    Press(Key::Down);
+    Press(Key::Enter, 2);
+  }
+  EXPECT_EQ(TimesShown("Virtualization Technology"), 2u);
+  EXPECT_THAT(Stored(u"CheckFavDelAll")->data, testing::ElementsAre(0));
+
+  Press(Key::Tab);
+  Press(Key::End);
+  Press(Key::Delete);
+  EXPECT_EQ(TimesShown("Virtualization Technology"), 1u);
+  EXPECT_EQ(FocusedText(), "Active Processor Cores");
+  Press(Key::F4);
+  EXPECT_TRUE(FindText("Advanced\\CPU Configuration"));
+  EXPECT_EQ(FocusedText(), "Active Processor Cores");
+  SaveAndReset();
+  EXPECT_EQ(Stored(u"MyFav")->data.size(), 2 * 6u);
+}
+
+TEST_F(Favorites, EntriesOfOtherFirmwareAreKeptAndASubFormLeadsBack) {
+  ByteWriter stored;
+  for (uint16_t id = 0; id < 150; ++id) stored.U16(id).U16(id).U16(999);
+  firmware.variables.Set(u"MyFav", kBoardMakerGuid, stored.U8(7).bytes());
+  EnterSetup();
+  Press(Key::F3);
+  Click("Advanced");
+  Press(Key::Enter);
+  Press(Key::Escape);
+
+  OpenTab("My Favorites");
+  Open("CPU Configuration");
+  Open("CPU Power Management");
+  EXPECT_EQ(FocusedText(), "My Favorites\\CPU Configuration\\CPU Power Management");
+  Press(Key::Escape, 2);
+  EXPECT_EQ(FocusedText(), "CPU Configuration");
+  EXPECT_FALSE(FindText("USB Configuration"));
+  SaveAndReset();
+  EXPECT_EQ(Stored(u"MyFav")->data.size(), 151 * 6u);
+}
+
+}  // namespace
