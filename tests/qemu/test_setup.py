@@ -1,5 +1,7 @@
 """The main road: into setup, change a value, save, and find it again."""
 
+from harness.setup import PROMPTS
+
 
 def test_a_saved_change_survives_the_reset(machine, setup):
     setup.enter_advanced_mode()
@@ -16,9 +18,50 @@ def test_a_saved_change_survives_the_reset(machine, setup):
     machine.wait_for_text("Fast Boot [Enabled]->[Disabled]")
 
 
-def test_the_boot_popup_leads_into_setup(machine):
-    machine.start()
-    machine.press_until("f8", lambda: machine.find_text("Please select boot device"))
+def test_the_boot_popup_leads_into_setup(machine, setup):
+    setup.interrupt_post("f8")
+    machine.wait_for_text("Please select boot device")
     machine.save_screenshot("boot_popup")
     machine.click_text("Enter Setup")
     machine.wait_for_text("Search on FAQ")
+
+
+# Each form set of the stock firmware, as the Advanced tab lists them, and a text of its first form.
+STOCK_FORM_SETS = {
+    "Secure Boot Configuration": "Current Secure Boot State",
+    "Driver Health Manager": "Driver Health Manager",
+    "RAM Disk Configuration": "Create raw",
+    "Tls Auth Configuration": "Server CA Configuration",
+    "Platform Configuration": "Preferred Resolution",
+    "iSCSI Configuration": "Add an Attempt",
+    "VLAN Configuration": "Enter Configuration Menu",
+    "IPv4 Network Configuration": "Save Changes and Exit",
+    "IPv6 Network Configuration": "Enter Configuration Menu",
+    "HTTP Boot Configuration": "Boot URI",
+}
+
+
+def test_the_stock_form_sets_open(machine, setup):
+    setup.enter_advanced_mode()
+    setup.open_tab("Advanced")
+    for title, row in STOCK_FORM_SETS.items():
+        setup.open(title)
+        machine.wait_for_text(row, PROMPTS)
+        machine.save_screenshot("stock/" + title.replace(" ", "_"))
+        machine.press("esc")
+
+
+def test_a_stock_setting_survives_the_reset(machine, setup):
+    def open_ipv4_form():
+        setup.enter_advanced_mode()
+        setup.open_tab("Advanced")
+        setup.open("IPv4 Network Configuration")
+
+    open_ipv4_form()
+    assert not machine.find_text("Enable DHCP", PROMPTS)
+    for switch in ("Configured", "Enable DHCP"):
+        setup.toggle(switch)
+    setup.save_and_reset()
+
+    open_ipv4_form()
+    machine.wait_for_text("Enable DHCP", PROMPTS)  # Only a configured interface has it.

@@ -5,6 +5,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/strings/format.h"
 #include "engine/strings/languages.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "post/boot/option_list.h"
 #include "setupapp/advanced/navigation.h"
@@ -62,6 +63,7 @@ void SetupTest::EnterSetup() {
   Start([] {
     engine::InitLanguageList();
     post::ScanLoadOptions();
+    engine::StopPostHotKeyTimer();  // It would take some of the keys.
     engine::EnterSetup();
   });
   FinishAnimations();

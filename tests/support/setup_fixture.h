@@ -12,7 +12,7 @@ class SetupTest : public DriverTest, public ScreenUser {
  protected:
   SetupTest() : ScreenUser(firmware) {}
 
-  // Powers on, presses Delete and waits for the first page.
+  // Starts the driver, opens setup without going through POST, and waits for the first page.
   void EnterSetup();
   // The same, on a board that is set to start in Advanced Mode.
   void EnterAdvancedSetup();

@@ -11,11 +11,16 @@ class Setup:
     def __init__(self, machine):
         self.machine = machine
 
-    def enter(self):
-        """Switches on if need be, presses Delete and waits for the first page."""
+    def interrupt_post(self, key):
+        """Switches on if need be, and taps the key until a graphical page is up."""
         if not self.machine.is_on:
             self.machine.start()
-        self.machine.press_until("del", lambda: self.machine.find_text("Search on FAQ", BOTTOM_BAR))
+        # POST's screens are black at their edge. Reading text between two taps could outlast its delay.
+        self.machine.press_until(key, lambda: any(self.machine.pixel(2, 400)))
+
+    def enter(self):
+        self.interrupt_post("del")
+        self.machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
 
     def enter_advanced_mode(self):
         self.enter()
@@ -59,6 +64,10 @@ class Setup:
         self.focus(prompt)
         self.machine.press("enter", *["down" if steps > 0 else "up"] * abs(steps), "enter")
 
+    def toggle(self, prompt):
+        self.focus(prompt)
+        self.machine.press("enter")
+
     def wait_for_value(self, prompt, value):
         _, y = self.find_row(prompt)
         self.machine.wait_for_text(value, (PROMPTS[2], y - 12, MENU[2], y + 12))
@@ -69,3 +78,4 @@ class Setup:
         self.machine.wait_for_text(change or "Cancel")
         self.machine.press("enter")
         self.machine.wait_for_event("RESET")
+        self.machine.wait_for_pixel(2, 400, (0, 0, 0))

@@ -129,4 +129,16 @@ TEST_F(Session, AShellThatDoesNotStartIsExplained) {
   EXPECT_THAT(ScreenText(), HasSubstr("The Secure Boot is enabled"));
 }
 
+TEST_F(Session, TheBootPopupHidesADisabledOptionAndBootsTheChosenOne) {
+  AddBootOptions();
+  PowerOn();
+  Press(Key::F8);
+  ASSERT_TRUE(RunUntil([] { return ui::GetUiScreen().IsOpen(); }));
+  FinishAnimations();
+  EXPECT_TRUE(FindText("Enter Setup"));
+  EXPECT_FALSE(FindText("Beta"));
+  Click("Gamma");
+  EXPECT_TRUE(booted.starts_with(u"Gamma"));
+}
+
 }  // namespace
