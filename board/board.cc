@@ -7,6 +7,7 @@
 #include "board/console/console.h"
 #include "board/forms/setup_forms.h"
 #include "board/keyboard/on_screen_keyboard.h"
+#include "board/network/network.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
 
@@ -22,6 +23,7 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallOnScreenKeyboard();
   InstallPictureService();
   InstallSecureDrive();
+  InstallNetworkServices();
   UpdateBootOptions();
 }
 

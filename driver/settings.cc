@@ -19,7 +19,7 @@ const uint64_t post::kEpMaskB = 0xB17F04C9E6832DA5;
 // The sample board has no such keys, and no key has the digest zero.
 const std::array<post::Sha256Digest, 2> post::kKnownKeyDigests = {};
 
-const char update::kBoardModel[] = "YRN-KESTREL-X-BRIGADE";
+const char update::kIndexModelName[] = "YRN-KESTREL-X-BRIGADE";
 const char update::UpdateServerHostName[] = "update.velk.example";
 const char update::kAlternateUpdateServerHostName[] = "mirror.velk.example";
 const EFI_IPv4_ADDRESS update::kFallbackDnsServer = {192, 0, 2, 53};

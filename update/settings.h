@@ -5,8 +5,8 @@
 
 namespace update {
 
-// The board's name, which is also that of its index on the update server.
-extern const char kBoardModel[];
+// The board's name on the update server, which its index is named after.
+extern const char kIndexModelName[];
 
 // The update server; the second is used when "FTMActiveFlag" exists and is not 1.
 extern const char UpdateServerHostName[];

@@ -1,0 +1,13 @@
+// Reads the input as the update index.
+#include <cstdlib>
+
+#include "tests/fake_firmware/firmware.h"
+#include "update/net/update_index.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  [[maybe_unused]] static auto* const firmware = new fake::Firmware;
+  const auto record = update::AnalyzeIdx({reinterpret_cast<const char*>(data), size});
+  const std::u16string path = record.ROMPath + record.Name;
+  if (path.size() > size || path.find_first_of(u"\r\n") != path.npos) std::abort();
+  return 0;
+}

@@ -1,0 +1,175 @@
+// The way to the update server: time-outs, fallbacks, and that every failure leaves nothing behind.
+#include "update/net/connection.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/globals.h"
+#include "tests/fake_firmware/drive.h"
+#include "tests/fake_firmware/network_card.h"
+#include "tests/support/firmware_test.h"
+#include "uefi/handles.h"
+#include "update/net/interfaces.h"
+#include "update/settings.h"
+
+namespace update {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr char kIndexPath[] = "/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx";
+constexpr std::string_view kIndex = "<version>1301\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n";
+constexpr FixedLink kFixed = {{10, 0, 0, 9}, {255, 255, 255, 0}, {10, 0, 0, 254}, {10, 0, 0, 53}};
+
+class Connection : public FirmwareTest {
+ protected:
+  Connection() {
+    engine::ImageHandle = image;
+    card.Publish(kIndexPath, ElementBytes(kIndex));
+  }
+
+  // Whether the step succeeded. `seconds` is then how long it took.
+  bool Timed(const std::function<bool()>& step) {
+    bool succeeded = false;
+    const auto start = Now();
+    Run(
+        [&] {
+          succeeded = step();
+          seconds = std::chrono::round<std::chrono::seconds>(Now() - start).count();
+        },
+        2min);
+    return succeeded;
+  }
+
+  bool Connect(const LinkSettings& link) {
+    return Timed([&] { return !EFI_ERROR(ConnectNetwork(link)); });
+  }
+
+  bool FetchIndex() {
+    return Timed([] { return FetchLatestRelease().has_value(); });
+  }
+
+  void ExpectNothingLeft() {
+    EXPECT_FALSE(IsNetworkConnected());
+    EXPECT_FALSE(card.DhcpIsRunning());
+    EXPECT_EQ(card.ChildCount(), 0u);
+    EXPECT_EQ(firmware.events.OpenCount(), events_before);
+    EXPECT_EQ(firmware.pool.OutstandingBlocks(), blocks_before);
+  }
+
+  fake::NetworkCard card;
+  int seconds = 0;
+  size_t events_before = firmware.events.OpenCount();
+  size_t blocks_before = firmware.pool.OutstandingBlocks();
+};
+
+TEST_F(Connection, ReleaseIsCopiedToUsbDrivesOnlyAndSurvivesAClosedConnection) {
+  const ByteVector content(20'000, 7);
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", content));
+  card.closes_after_response = true;
+  fake::Drive first(fake::PartitionPath(fake::UsbPath(1)));
+  fake::Drive full(fake::PartitionPath(fake::UsbPath(2)));
+  fake::Drive second(fake::PartitionPath(fake::UsbPath(3)));
+  fake::Drive disk(fake::PartitionPath(fake::SataPath(0)));
+  full.capacity = 0;
+  second.AddFile(u"NEW.CAP", ByteVector(30'000));
+
+  ASSERT_TRUE(Connect(DhcpLink{}));
+  EXPECT_THAT(card.gateways, testing::Each(EFI_IPv4_ADDRESS{10, 0, 0, 1}));
+  EXPECT_TRUE(
+      Timed([&] { return ToVector(DownloadRelease(FetchLatestRelease().value()).value()) == content; }));
+  EXPECT_EQ(first.Content(u"NEW.CAP"), content);
+  EXPECT_EQ(second.Content(u"NEW.CAP"), content);
+  EXPECT_THAT(disk.Files(), testing::IsEmpty());
+  Run(DisconnectNetwork);
+  ExpectNothingLeft();
+}
+
+TEST_F(Connection, DhcpIsRestartedOnce) {
+  card.dhcp_answers_after.reset();
+  EXPECT_FALSE(Connect(DhcpLink{}));
+  EXPECT_EQ(seconds, 20);
+  ExpectNothingLeft();
+
+  card.dhcp_answers_after = 12s;
+  EXPECT_TRUE(Connect(DhcpLink{}));
+}
+
+TEST_F(Connection, SecondControllerIsTriedOnlyWhenThereAreExactlyTwo) {
+  card.dhcp_answers_after.reset();
+  card.name_server = {};
+  fake::NetworkCard second;
+  EXPECT_TRUE(Connect(DhcpLink{}));
+  EXPECT_TRUE(Connect(kFixed));
+  EXPECT_FALSE(second.DhcpIsRunning());
+
+  const fake::NetworkCard third;
+  EXPECT_FALSE(Connect(DhcpLink{}));
+}
+
+TEST_F(Connection, SilentNameServerIsReplacedByTheFallbackTwice) {
+  card.name_server = {};
+  EXPECT_FALSE(Connect(kFixed));
+  EXPECT_THAT(card.asked_name_servers,
+              ElementsAre(kFixed.dns_server, kFallbackDnsServer, kFallbackDnsServer));
+  EXPECT_EQ(seconds, 30);
+  ExpectNothingLeft();
+
+  card.name_server = kFallbackDnsServer;
+  EXPECT_TRUE(Connect(kFixed));
+  EXPECT_EQ(seconds, 10);
+}
+
+TEST_F(Connection, StalledOrCutResponseEndsTheConnection) {
+  card.responses[kIndexPath].pop_back();
+  for (const bool cut : {false, true}) {
+    card.closes_after_response = cut;
+    ASSERT_TRUE(Connect(DhcpLink{}));
+    EXPECT_FALSE(FetchIndex());
+    EXPECT_EQ(seconds, cut ? 0 : 10);
+    ExpectNothingLeft();
+  }
+  EXPECT_EQ(card.requests.size(), 2u);
+}
+
+TEST_F(Connection, UnansweredCloseIsGivenUp) {
+  card.answers_close = false;
+  ASSERT_TRUE(Connect(kFixed));
+  Timed([] { return DisconnectNetwork(), true; });
+  EXPECT_EQ(seconds, 10);
+  ExpectNothingLeft();
+}
+
+TEST_F(Connection, LineWithoutAConcentratorGetsSixPadis) {
+  EXPECT_FALSE(Connect(PppoeLink{u"user", u"secret"}));
+  EXPECT_EQ(seconds, 3);
+  EXPECT_EQ(card.frames.size(), 6u);
+  ExpectNothingLeft();
+}
+
+TEST_F(Connection, FlagChoosesTheOtherServerAndIndex) {
+  firmware.variables.Set(u"FTMActiveFlag", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid, ByteVector{0});
+  ASSERT_TRUE(Connect(kFixed));
+  EXPECT_FALSE(FetchIndex());
+  EXPECT_THAT(card.requests,
+              ElementsAre(testing::AllOf(HasSubstr(" /pub/VELK/mb/idx/Z3/YRN-KESTREL-X-BRIGADE.idx "),
+                                         HasSubstr(kAlternateUpdateServerHostName))));
+}
+
+TEST_F(Connection, InterfacesServeOtherCallersToo) {
+  card.Publish("/plain", ByteVector{1, 2, 3});
+  fake::Drive stick(fake::PartitionPath(fake::UsbPath(1)));
+  ASSERT_TRUE(Connect(kFixed));
+  auto* download = uefi::Locate<VELK_DOWNLOAD_FILE_PROTOCOL>();
+  EXPECT_EQ(download->Download_File(download, "host", "/plain", false, true, nullptr, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(stick.Content(u"Download.zip"), (ByteVector{1, 2, 3}));
+
+  EFI_IPv4_ADDRESS address{};
+  for (const char16_t* text : {u"1.2.3.4", u"9.9.9.256", u"9.9.9", u"9..9.9"}) {
+    EXPECT_EQ(uefi::Locate<VELK_HTTP_PROTOCOL>()->HTTP_StrToIp(text, &address), EFI_SUCCESS);
+    EXPECT_EQ(address, (EFI_IPv4_ADDRESS{1, 2, 3, 4}));
+  }
+}
+
+}  // namespace
+}  // namespace update

@@ -1,0 +1,78 @@
+#include "update/net/http_client.h"
+
+namespace update {
+namespace {
+
+constexpr uint16_t kHttpPort = 80;
+constexpr size_t kMaxIndexSize = 1 << 20;
+
+}  // namespace
+
+HttpClient::HttpClient(EFI_HANDLE agent, EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask)
+    : path_{.agent = agent,
+            .ends = {.StationAddress = station,
+                     .SubnetMask = subnet_mask,
+                     .RemotePort = kHttpPort,
+                     .ActiveFlag = true}} {}
+
+EFI_STATUS HttpClient::Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, RouteTable routes) {
+  DebugPrint("HTTP Connect\n");
+  path_.controller = controller;
+  path_.ends.RemoteAddress = server;
+  path_.routes = std::move(routes);
+  return connection_.Open(path_);
+}
+
+EFI_STATUS HttpClient::Disconnect() {
+  DebugPrint("HTTP Disconnect\n");
+  return connection_.Close();
+}
+
+EFI_STATUS HttpClient::HTTP_GET(std::string_view host, std::string_view path, size_t max_size,
+                                uefi::Buffer& body) {
+  const auto request = BuildHttpRequest(host, path);
+  if (!request) return Failed("GET Fail\n", kHttpFailure);
+
+  HttpResponse response(max_size);
+  EFI_STATUS status = Exchange(*request, response);
+  // A server closes an idle connection, and the user may have taken minutes over a question.
+  if (EFI_ERROR(status) && status != EFI_TIMEOUT && !response.started()) {
+    status = connection_.Open(path_);
+    if (!EFI_ERROR(status)) status = Exchange(*request, response);
+  }
+  if (EFI_ERROR(status)) {
+    // The rest of this response must not be taken for the next.
+    connection_.Reset();
+    DebugPrint("HTTP Receive Fail: %r\n", status);
+    return status == EFI_CONNECTION_FIN ? status : kHttpFailure;
+  }
+  body = response.TakeBody();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpClient::Exchange(std::string_view request, HttpResponse& response) {
+  DebugPrint("TransferData = %a\n", request);
+  EFI_STATUS status = connection_.Send(ElementBytes(request));
+  while (!EFI_ERROR(status) && !response.complete()) {
+    ByteSpan segment;
+    status = connection_.Receive(segment);
+    if (!EFI_ERROR(status)) status = response.Append(segment);
+  }
+  return status;
+}
+
+EFI_STATUS HttpClient::GetIndex(std::string_view host, std::string_view path) {
+  IdexDataptr.reset();
+  uefi::Buffer text;
+  const EFI_STATUS status = HTTP_GET(host, path, kMaxIndexSize, text);
+  DebugPrint("GET_Idx Status = %r\ncontentBufferSize = %d\n", status, text.size());
+  if (EFI_ERROR(status)) return status;
+
+  IdexDataptr = AnalyzeIdx({reinterpret_cast<const char*>(text.data()), text.size()});
+  DebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04d\n", IdexDataptr->Version);
+  DebugPrint("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", IdexDataptr->ROMPath);
+  DebugPrint("Final (HTTPptr->IdexDataptr)->Name = %s\n", IdexDataptr->Name);
+  return EFI_SUCCESS;
+}
+
+}  // namespace update
