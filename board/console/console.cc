@@ -43,13 +43,20 @@ class ConsoleControl : public EFI_CONSOLE_CONTROL_PROTOCOL {
     return EFI_SUCCESS;
   }
 
+  // The stock console lays its text out for one resolution, and sets that only when its mode changes.
+  static void RestartText(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
+    const int32_t text_mode = console.Mode->Mode;
+    console.Reset(&console, false);
+    console.SetMode(&console, text_mode);
+  }
+
   // Text and graphics share one frame buffer here, so a switch only removes what the other mode left.
   EFI_STATUS Switch(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
     if (mode > EfiConsoleControlScreenGraphics) return EFI_INVALID_PARAMETER;
     if (mode == EfiConsoleControlScreenGraphics && !HasGraphics()) return EFI_UNSUPPORTED;
     if (mode != mode_ && gST->ConOut) {
+      if (mode == EfiConsoleControlScreenText) RestartText(*gST->ConOut);
       gST->ConOut->EnableCursor(gST->ConOut, false);
-      if (mode == EfiConsoleControlScreenText) gST->ConOut->ClearScreen(gST->ConOut);
     }
     mode_ = mode;
     return EFI_SUCCESS;

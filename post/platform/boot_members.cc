@@ -62,7 +62,7 @@ void PublishLegacyRegionRecords() {
 
 void ClearLegacyRsdpCopy() {
   const auto setup = rsdp_copy ? ReadStoredSetup() : std::nullopt;
-  if (!setup || (*setup)[kCsmStateOffset] != kCsmOn) return;
+  if (!setup || (*setup)[setup_field::kCsmState] != kCsmOn) return;
   const ShadowRegionAccess writable;
   uefi::Wipe({static_cast<uint8_t*>(rsdp_copy), kRsdpSize});
 }

@@ -31,11 +31,6 @@ constexpr uint64_t kLargestPercentShown = 99;
 constexpr uint32_t kPlatformInfoMsr = 0xCE;
 constexpr uint32_t kTurboRatioLimitMsr = 0x1AD;
 
-// Fields of the overclocking store, and of Setup.
-constexpr size_t kBaseClockOffset = 59;
-constexpr size_t kNoticeEnabledOffset = 212;
-constexpr size_t kUseTurboRatioOffset = 1314;
-
 // The base clock counts in units of 100 Hz.
 constexpr uint64_t kDefaultBaseClock = 1'000'000;
 constexpr uint64_t kClockUnitsPerMhz = 10'000;
@@ -62,13 +57,13 @@ Frequencies ComputeOcFrequencies(OC_PLATFORM_PROTOCOL& platform, ByteSpan store)
   ReadItem(platform, OC_PLATFORM_PROTOCOL::kFrequencyQuery);
   ByteReader in(store);
   const bool filled = in.U16() != 0;
-  const uint32_t stored_clock = in.Seek(kBaseClockOffset).U32();
+  const uint32_t stored_clock = in.Seek(oc_field::kBaseClock).U32();
   const uint64_t base_clock = filled && stored_clock != 0 ? stored_clock : kDefaultBaseClock;
 
   const auto setup = ReadStoredSetup();
   const uint8_t default_ratio = GetMaxNonTurboRatio(platform);
   const uint8_t ratio =
-      setup && (*setup)[kUseTurboRatioOffset] == 1 ? uefi::ReadMsr(kTurboRatioLimitMsr) : default_ratio;
+      setup && (*setup)[setup_field::kTurboMode] == 1 ? uefi::ReadMsr(kTurboRatioLimitMsr) : default_ratio;
   return {default_ratio * kDefaultBaseClock / kClockUnitsPerMhz, ratio * base_clock / kClockUnitsPerMhz};
 }
 
@@ -76,10 +71,10 @@ Frequencies ComputeOcFrequencies(OC_PLATFORM_PROTOCOL& platform, ByteSpan store)
 uint64_t PercentToShow() {
   auto* platform = uefi::Locate<OC_PLATFORM_PROTOCOL>();
   if (!platform || ReadItem(*platform, OC_PLATFORM_PROTOCOL::kNoticeSuppressed) == 1) return 0;
-  const auto store = ReadPaddedVariable(kOcStoreName, kOcStoreGuid, kOcStoreSize);
+  const auto store = ReadPaddedVariable(kOcSettingsName, kOcSettingsGuid, kOcSettingsSize);
   if (!store) return 0;
   const auto [default_mhz, current_mhz] = ComputeOcFrequencies(*platform, *store);
-  if ((*store)[kNoticeEnabledOffset] == 0 || default_mhz == 0 || current_mhz <= default_mhz) return 0;
+  if ((*store)[oc_field::kPostNotice] == 0 || default_mhz == 0 || current_mhz <= default_mhz) return 0;
   return std::min((current_mhz - default_mhz) * 100 / default_mhz, kLargestPercentShown);
 }
 

@@ -12,6 +12,10 @@
 namespace post {
 namespace {
 
+using setup_field::kBootDeviceControl;
+using setup_field::kCsmSelection;
+using setup_field::kCsmState;
+
 constexpr EFI_GUID kEpGuid = "73DAD563-8F27-42AF-918F-8651EB0A93EF"_guid;
 constexpr EFI_GUID kUpdateCountGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
 
@@ -42,10 +46,9 @@ struct EP_RECORD {
 };
 static_assert(sizeof(EP_RECORD) == 32 && offsetof(EP_RECORD, number) == 24);
 
-constexpr size_t kCsmSelectionOffset = 4654;
-constexpr uint8_t kCsmFollowsSecureBoot = 0;
-constexpr size_t kCsmPoliciesOffset = 4660;
-constexpr uint8_t kAutomaticCsmPolicies[] = {0, 5, 5, 2, 5};
+// From kBootDeviceControl on.
+constexpr uint8_t kAutomaticCsmPolicies[] = {0, kRomLegacyOnly, kRomLegacyOnly, kRomLegacyVideo,
+                                             kRomLegacyOnly};
 
 constexpr char16_t kUsbSupportName[] = u"UsbSupport";
 constexpr size_t kUsbSupportSize = 33;
@@ -67,18 +70,18 @@ MutableByteSpan CachedBytes(std::u16string_view name, const EFI_GUID& guid, size
 
 void ApplyCsmPolicyBeforeSave() {
   const MutableByteSpan setup =
-      CachedBytes(u"Setup", kSetupGuid, kCsmPoliciesOffset + sizeof(kAutomaticCsmPolicies));
+      CachedBytes(kSetupName, kSetupGuid, kBootDeviceControl + sizeof(kAutomaticCsmPolicies));
   const ByteSpan secure_boot = CachedBytes(u"SecureBootSetup", kBoardFormSetGuid, 1);
   if (setup.empty() || secure_boot.empty()) return;
 
-  if (setup[kCsmSelectionOffset] == kCsmFollowsSecureBoot) {
-    setup[kCsmStateOffset] = secure_boot.front() == 1 && !ForceCsm ? kCsmOff : kCsmOn;
-    uefi::StoreBytes(setup, kCsmPoliciesOffset, kAutomaticCsmPolicies);
+  if (setup[kCsmSelection] == kCsmAuto) {
+    setup[kCsmState] = secure_boot.front() == 1 && !ForceCsm ? kCsmOff : kCsmOn;
+    uefi::StoreBytes(setup, kBootDeviceControl, kAutomaticCsmPolicies);
   } else {
-    setup[kCsmStateOffset] = setup[kCsmSelectionOffset];
+    setup[kCsmState] = setup[kCsmSelection];
   }
   // The default orders were made without the legacy devices.
-  if (CsmAtStart == kCsmOff && setup[kCsmStateOffset] == kCsmOn) {
+  if (CsmAtStart == kCsmOff && setup[kCsmState] == kCsmOn) {
     uefi::DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
     uefi::DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
   }
@@ -100,7 +103,7 @@ void SyncUsbSupportBeforeSave() {
 void InitCsmPolicyWatch() {
   uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
   const auto setup = ReadStoredSetup();
-  CsmAtStart = setup ? (*setup)[kCsmStateOffset] : kCsmOn;
+  CsmAtStart = setup ? (*setup)[kCsmState] : kCsmOn;
   ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
   csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
 }

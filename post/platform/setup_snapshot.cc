@@ -31,8 +31,6 @@ constexpr size_t kOptionalDetectedValidOffset = 1725;
 constexpr FieldCopy kOptionalDetectedField = {1715, 1716};
 constexpr FieldCopy kFieldKeptWhenSet = {1845, 1845};
 
-constexpr size_t kResetPolicyOffset = 1794;
-
 constexpr FieldCopy kTpmFields[] = {{4015, 19}, {4012, 3},  {4004, 4},  {4011, 8},  {4005, 9},
                                     {4006, 10}, {4007, 11}, {4009, 12}, {4010, 13}, {4014, 14}};
 constexpr size_t kTpmAbsentOffset = 4013;
@@ -77,7 +75,8 @@ void RestoreKeptSetupFields() {
 }
 
 void RefreshTpmInformation() {
-  if (at_entry[kResetPolicyOffset] == 1) uefi::InstallOnNewHandle<RESET_POLICY_PROTOCOL>(nullptr);
+  if (at_entry[setup_field::kDriveEncryptionKeys] == 1)
+    uefi::InstallOnNewHandle<RESET_POLICY_PROTOCOL>(nullptr);
   const auto* policy = uefi::Locate<TPM_POLICY_PROTOCOL>();
   if (!policy) return;
 

@@ -1,6 +1,5 @@
 #include "post/platform/stored_setup.h"
 
-#include "uefi/platform/setup_variables.h"
 #include "uefi/variables.h"
 
 namespace post {
@@ -11,6 +10,6 @@ std::optional<ByteVector> ReadPaddedVariable(const char16_t* name, const EFI_GUI
   return bytes;
 }
 
-std::optional<ByteVector> ReadStoredSetup() { return ReadPaddedVariable(u"Setup", kSetupGuid, kSetupSize); }
+std::optional<ByteVector> ReadStoredSetup() { return ReadPaddedVariable(kSetupName, kSetupGuid, kSetupSize); }
 
 }  // namespace post

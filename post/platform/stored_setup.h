@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "uefi/bytes.h"
+#include "uefi/platform/setup_layout.h"
 
 namespace post {
 
@@ -12,10 +13,5 @@ std::optional<ByteVector> ReadPaddedVariable(const char16_t* name, const EFI_GUI
 
 // The same for Setup.
 std::optional<ByteVector> ReadStoredSetup();
-
-// Whether Setup has the compatibility support module on.
-inline constexpr size_t kCsmStateOffset = 4655;
-inline constexpr uint8_t kCsmOn = 1;
-inline constexpr uint8_t kCsmOff = 2;
 
 }  // namespace post

@@ -1,4 +1,4 @@
-// The board's processor and overclocking interface, and its store.
+// The board's processor and overclocking interface.
 #pragma once
 
 #include "uefi/base.h"
@@ -18,10 +18,6 @@ struct OC_PLATFORM_PROTOCOL {
   EFI_STATUS(EFIAPI* SetItem)(OC_PLATFORM_PROTOCOL*, uint32_t item, uint8_t value);
 };
 static_assert(offsetof(OC_PLATFORM_PROTOCOL, SetItem) == 16);
-
-inline constexpr char16_t kOcStoreName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
-inline constexpr EFI_GUID kOcStoreGuid = "A3A3B874-7636-4182-BA1E-F52C584494E3"_guid;
-inline constexpr size_t kOcStoreSize = 9562;
 
 // Has no interface. While it is installed, the reset that ends setup may have to be a cold one.
 struct RESET_POLICY_PROTOCOL {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/browser/form_browser.h"
+#include "engine/browser/passwords.h"
 #include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/cache.h"
@@ -168,6 +169,26 @@ TEST_F(Callbacks, PasswordReachesTheDriverAsTypedIsCachedEncodedAndLeavesNoStrin
 
   BroadcastBrowserAction(EngineAction::kRetrieve);
   EXPECT_EQ(cached(), encoded) << "encoding it again would decode it";
+}
+
+TEST_F(Callbacks, NoTextThatTheDriverReturnsReplacesTheHashOfASetupPassword) {
+  const auto passwords = forms.BufferStore(kEngineVariableGuid, "QELKVBSetup", sizeof(PASSWORD_RECORD));
+  fake::FormDriver& driver = Show(
+      [&] { forms.Password({.prompt = u"User", .storage = passwords.At(0), .flags = kCallback}, 3, 20); });
+  const CONTROL_RECORD& question = Control(u"User");
+  driver.on_callback = [&](Call& call, auto&) {
+    call.value.string = question.prompt;
+    return EFI_SUCCESS;
+  };
+  SaveControlOldValue(&question);
+  SaveControlOldString(question, u"secret");
+  ASSERT_EQ(WritePassword(question, u"secret"), EFI_SUCCESS);
+  const ByteVector hashed = CopyCachedVariable(kPasswordVariable);
+  EXPECT_EQ(ByteReader(hashed).U16(), 0xFFFF);
+
+  InvokeControlCallback(question, question.question_id, EngineAction::kChanging);
+  EXPECT_EQ(CopyCachedVariable(kPasswordVariable), hashed);
+  EXPECT_TRUE(ComparePassword(question, u"secret"));
 }
 
 TEST_F(Callbacks, BrowserCallbackHandsOutTheEditedStore) {

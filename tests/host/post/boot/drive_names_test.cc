@@ -87,6 +87,19 @@ TEST_F(DriveNames, AnOptionShowsItsConnectorAndModel) {
   EXPECT_EQ(NameOfOption(), "OS (Drive not present)");
 }
 
+TEST_F(DriveNames, TheFirstPortIsAnM2SocketOnlyWhenItsPadReadsLow) {
+  const NamedDisk disk(firmware, fake::PciPath(0x17), 0, u"Disk");
+  firmware.variables.Set(u"Setup", kSetupGuid, ByteVector(kSetupSize, 1));
+  EXPECT_EQ(NameOfOption(), "OS (P1: Disk)") << "the pad of an unknown chipset cannot be read";
+
+  firmware.hardware.registers.Set(0xE00F8002, 0xA145, sizeof(uint16_t));
+  firmware.hardware.registers.Set(0xFDAE0024, 0);
+  firmware.hardware.registers.Set(0xFDAE0450, 0);
+  EXPECT_EQ(NameOfOption(), "OS (M1: Disk)");
+  firmware.variables.Set(u"Setup", kSetupGuid, ByteVector(kSetupSize, 0));
+  EXPECT_EQ(NameOfOption(), "OS (P1: Disk)");
+}
+
 TEST_F(DriveNames, ADescriptionGainsTheSizeOfTheWholeDisk) {
   fake::BlockDevice disk(fake::UsbPath(1), 1024 << 20);
   const fake::Drive partition(fake::PartitionPath(fake::UsbPath(1)));

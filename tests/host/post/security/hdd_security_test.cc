@@ -12,6 +12,8 @@ namespace {
 
 using testing::HasSubstr;
 
+constexpr uint32_t kStillLockedCode = 0x03051004;
+
 class HddSecurity : public BootTest {
  protected:
   static uint32_t Digest(std::string_view password) {
@@ -96,6 +98,57 @@ TEST_F(HddSecurity, ARefusalIsNotMistakenForAnOrdinaryQuestion) {
   EXPECT_EQ(SetHddPasswordFromControl(user, u"secret"), HddPasswordResult::kRefused);
   EXPECT_EQ(SetHddPasswordFromControl({.variable = engine::kPasswordVariable}, u"secret"),
             HddPasswordResult::kNotDriveQuestion);
+}
+
+TEST_F(HddSecurity, ALockedDriveAsksUntilItsPasswordIsRight) {
+  PlugIn("secret");
+  StartPost();
+  Enter(u"guess");
+  EXPECT_THAT(ConsoleText(), HasSubstr("P5:Velk SecureDisk 256"));
+  EXPECT_THAT(ConsoleText(), HasSubstr("Enter User password:"));
+  EXPECT_THAT(ConsoleText(), HasSubstr("Invalid Password"));
+  Press(Key::Enter);
+  Enter(u"secret");
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_FALSE(Is(HDD_SECURITY_LOCKED));
+  EXPECT_STREQ((*Drive().DriveListLink)->unlock_password, "secret");
+  EXPECT_FALSE(firmware.machine.Reported(kStillLockedCode));
+}
+
+TEST_F(HddSecurity, ThreeWrongPasswordsLeaveItLockedAndItIsNotAskedForAgain) {
+  PlugIn("secret");
+  StartPost();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Enter(u"guess");
+    EXPECT_EQ(ConsoleText().find("HDD is Locked") != std::string::npos, attempt == 2);
+    Press(Key::Enter);
+  }
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_TRUE(Is(HDD_SECURITY_LOCKED));
+  EXPECT_TRUE(firmware.machine.Reported(kStillLockedCode));
+
+  EXPECT_TRUE(Run([this] { firmware.handles.Add<HDD_SECURITY_INIT_PROTOCOL>(nullptr); }));
+  EXPECT_EQ(firmware.handles.TimesInstalled(kHddUnlockPromptStartGuid), 1u);
+  EXPECT_EQ(SetHddPasswordFromControl(user, u"mine"), HddPasswordResult::kRefused);
+}
+
+TEST_F(HddSecurity, EscapeGivesUpAtOnce) {
+  PlugIn("secret");
+  StartPost();
+  Press(Key::Escape);
+  EXPECT_THAT(ConsoleText(), HasSubstr("Invalid Password. HDD is Locked"));
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
+}
+
+TEST_F(HddSecurity, ADriveThatTakesNoMoreTriesAsksForAPowerCycle) {
+  PlugIn("secret");
+  while (!Is(HDD_SECURITY_COUNT_EXPIRED)) Drive().UnlockPassword(&Drive(), HDD_PASSWORD_TYPE::User, "guess");
+  StartPost();
+  Wait(1s);
+  EXPECT_THAT(ConsoleText(), HasSubstr("Power-off the system and then power it on to unlock the drive"));
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
 }
 
 }  // namespace

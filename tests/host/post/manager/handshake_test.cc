@@ -1,0 +1,156 @@
+#include "engine/core/hooks.h"
+#include "engine/data/model.h"
+#include "post/boot/option_list.h"
+#include "post/manager/boot_flow.h"
+#include "post/manager/boot_popup.h"
+#include "tests/host/post/manager/post_fixture.h"
+#include "uefi/handles.h"
+#include "uefi/platform/post_interface.h"
+
+namespace post {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using Handshake = PostTest;
+
+TEST_F(Handshake, WaitsTenSecondsWithoutATimeoutAndStoresThat) {
+  firmware.variables.Remove(u"SetupTimeout");
+  AddOption(1);
+  PowerOn();
+  Wait(9900ms);
+  EXPECT_FALSE(booted);
+  EXPECT_TRUE(Boots(500ms));
+  EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(10, 0));
+}
+
+TEST_F(Handshake, OnlyTheSetupKeysWithoutModifiersAskForSetup) {
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  auto& post = *uefi::Locate<POST_INTERFACE_PROTOCOL>();
+  const struct {
+    Key key;
+    bool setup;
+    uint32_t flow;
+  } cases[] = {{Key::Delete, true, 0}, {Key::F2, true, 0},
+               {u'.', true, 0},        {Key(Key::Delete).Control(), false, 0},
+               {Key::F1, false, 0},    {Key::F8, false, kBootFlowBootPopup}};
+  for (const auto& [key, setup, flow] : cases) {
+    engine::EnterSetupRequested = false;
+    firmware.keyboard.Queue(key);
+    BOOLEAN enter_setup = false;
+    uint32_t boot_flow = 0;
+    EXPECT_EQ(post.GetPostKeyRequest(&enter_setup, &boot_flow), setup || flow ? EFI_SUCCESS : EFI_NOT_READY);
+    EXPECT_EQ(enter_setup, setup);
+    EXPECT_EQ(boot_flow, flow);
+  }
+}
+
+TEST_F(Handshake, AnEndlessWaitEndsWithAKey) {
+  SetTimeout(0xFFFF);
+  AddOption(1);
+  PowerOn();
+  Wait(30s);
+  firmware.keyboard.Queue(Key::F2);
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_EQ(PostManager().ShowPostMessage(u"Too late"), EFI_UNSUPPORTED);
+}
+
+TEST_F(Handshake, TriesBootNextThenTheOrderUpToAnInactiveOptionThenSetup) {
+  AddOption(1, Loader::kFails);
+  AddOption(2, Loader::kFails);
+  AddOption(3, Loader::kRuns, 0);
+  SetGlobal(u"BootNext", BytesOf(uint16_t{2}));
+  PowerOn();
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_THAT(started, ElementsAre(2, 1, 2));
+  EXPECT_THAT(firmware.Variable(u"BootNext"), IsEmpty());
+  EXPECT_EQ(firmware.handles.TimesInstalled(kAfterFirstBootOptionGuid), 1);
+}
+
+TEST_F(Handshake, LeavesABootNextOfTheWrongSizeAlone) {
+  AddOption(1);
+  AddOption(2);
+  SetGlobal(u"BootNext", BytesOf(uint32_t{2}));
+  PowerOn();
+  ASSERT_TRUE(Boots());
+  EXPECT_THAT(started, ElementsAre(1));
+  EXPECT_EQ(firmware.Variable(u"BootNext").size(), 4);
+}
+
+TEST_F(Handshake, HonoursTheOperatingSystemEvenWhenItCannotAnnounceSupport) {
+  AddOption(1);
+  SetGlobal(u"OsIndications", BytesOf(uint64_t{0x5}));
+  firmware.variables.FailWrites(u"OsIndicationsSupported", EFI_WRITE_PROTECTED);
+  PowerOn();
+  ASSERT_TRUE(EntersSetup());
+  EXPECT_EQ(firmware.Variable(u"OsIndications"), ToVector(BytesOf(uint64_t{0x4})));
+  Wait(1s);
+  EXPECT_EQ(engine::GetPageRecord(FindRequestedStartPage().value())->form_id, 10003);
+}
+
+TEST_F(Handshake, AFastBootReadsOneOptionAndReturnsWhenThatFails) {
+  SetTimeout(100);
+  SetBootFlow(kBootFlowFastBoot);
+  AddOption(1, Loader::kFails);
+  AddOption(2);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  ASSERT_TRUE(Run([] { PostManager().BootFlowHandshake(); }, 5s));
+  EXPECT_THAT(started, testing::Not(testing::Contains(2)));
+  EXPECT_EQ(ReadStoredBootFlow(), 0);
+}
+
+TEST_F(Handshake, ASetupKeyCallsOffAFastBootAndCountsForTheNextCall) {
+  SetBootFlow(kBootFlowFastBoot);
+  AddOption(1);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  firmware.keyboard.Queue(Key::Delete);
+  ASSERT_TRUE(Run([] { EXPECT_EQ(PostManager().BootFlowHandshake(), EFI_UNSUPPORTED); }));
+  PowerOn();
+  EXPECT_TRUE(EntersSetup());
+}
+
+TEST_F(Handshake, TheTpmsFlowWinsAndCanKeepSetupAway) {
+  SetQuietBoot(0);
+  firmware.variables.Remove(u"BootOrder");
+  SetBootFlow(kBootFlowBootPopup);
+  firmware.variables.Set(u"TPMBootFlow", "B6460A49-0AC1-484F-AE58-F16EB239DB3D"_guid, {5, 0, 0, 0});
+  PowerOn();
+  Wait(100ms);
+  EXPECT_THAT(ConsoleText(), HasSubstr("No option to boot to."));
+  EXPECT_FALSE(engine::InSetup);
+}
+
+TEST_F(Handshake, TheAnswerToANoticeCanAskForSetup) {
+  static POST_NOTICE_PROTOCOL notices;
+  notices.Collect = []() EFIAPI {
+    notices.has_notices = 1;
+    return EFI_SUCCESS;
+  };
+  notices.ShowAndAsk = [](uint8_t*) EFIAPI { return POST_NOTICE_PROTOCOL::kSetupWanted; };
+  POST_NOTICE_CHECK_PROTOCOL check = {[](POST_NOTICE_PROTOCOL*) EFIAPI { return EFI_SUCCESS; }};
+  uefi::InstallOnNewHandle(&notices);
+  uefi::InstallOnNewHandle(&check);
+  firmware.variables.Set(u"CMOSfailflag", "C89DC9C7-5105-472C-A743-B1621E142B41"_guid, {1, 1});
+  AddOption(1);
+  PowerOn();
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_THAT(firmware.Variable(u"CMOSfailflag"), ElementsAre(1, 0));
+}
+
+TEST_F(Handshake, ThePopupBootsTheChosenEntryAndThenTheOtherEnabledOnes) {
+  for (const uint16_t number : {1, 2, 3}) AddOption(number, Loader::kFails);
+  AddOption(4, Loader::kFails, 0);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  ScanLoadOptions();
+  ASSERT_EQ(InitBootDevicePopup(), EFI_SUCCESS);
+  EXPECT_THAT(BootPopupItems, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003", u"Boot0004"));
+  BootPopupChoice = 1;
+  Run([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
+  EXPECT_THAT(started, ElementsAre(2, 1, 3));
+  EXPECT_THAT(firmware.Variable(u"BbsPopupCalled"), ElementsAre(0xAA, 0x55, 0xAA, 0x55));
+}
+
+}  // namespace
+}  // namespace post

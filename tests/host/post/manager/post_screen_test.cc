@@ -1,0 +1,164 @@
+#include <numeric>
+
+#include "post/manager/boot_graphics_table.h"
+#include "post/manager/logo.h"
+#include "tests/host/post/manager/post_fixture.h"
+#include "uefi/event.h"
+#include "uefi/handles.h"
+#include "uefi/platform/post_interface.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/protocols/edid_active.h"
+
+namespace post {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct AcpiTables : EFI_ACPI_TABLE_PROTOCOL {
+  AcpiTables() : EFI_ACPI_TABLE_PROTOCOL{uefi::Method<&AcpiTables::Add>, uefi::Method<&AcpiTables::Remove>} {
+    uefi::InstallOnNewHandle<EFI_ACPI_TABLE_PROTOCOL>(this);
+  }
+  EFI_STATUS Add(const void* bytes, size_t size, size_t* new_key) {
+    EXPECT_FALSE(table);
+    const ByteSpan all = {static_cast<const uint8_t*>(bytes), size};
+    EXPECT_EQ(std::accumulate(all.begin(), all.end(), 0) % 256, 0);
+    table = ByteReader(all).Read<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE>();
+    *new_key = ++key;
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Remove(size_t given_key) {
+    EXPECT_EQ(given_key, key);
+    table.reset();
+    return EFI_SUCCESS;
+  }
+
+  std::optional<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE> table;
+  size_t key = 0;
+};
+
+class PostScreen : public PostTest {
+ protected:
+  bool AnythingDrawnInRows(size_t first, size_t end) const {
+    const auto pixels = firmware.display.Pixels();
+    const size_t width = firmware.display.width();
+    return std::any_of(&pixels[first * width], &pixels[end * width],
+                       [](uint32_t pixel) { return pixel != 0; });
+  }
+
+  // The sample processor's default ratio is 40.
+  void SetBaseClockMhz(double mhz) {
+    firmware.variables.Remove(kSetupName);
+    ByteVector store(kOcSettingsSize);
+    store[0] = store[212] = 1;
+    uefi::StoreBytes(store, 59, BytesOf(static_cast<uint32_t>(mhz * 10'000)));
+    firmware.variables.Set(kOcSettingsName, kOcSettingsGuid, store);
+  }
+};
+
+TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
+  AcpiTables acpi;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  ASSERT_TRUE(acpi.table);
+  EXPECT_EQ(acpi.table->Status, 1);
+  EXPECT_EQ(acpi.table->ImageOffsetX, (1024 - 409) / 2);
+  EXPECT_EQ(acpi.table->ImageAddress[0], 'B');
+  EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
+
+  PostManager().ShowPostMessage(u"Memory is fine");
+  firmware.keyboard.Queue(Key::Tab);
+  Run([] { gBS->Stall(600'000); });
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kTextScreen);
+  EXPECT_THAT(ConsoleText(), HasSubstr("Memory is fine"));
+  EXPECT_EQ(acpi.table->Status, 0);
+  EXPECT_EQ(PostManager().ReturnToPostScreen(), EFI_UNSUPPORTED);
+  EXPECT_EQ(PostManager().ShowQuietBootText(u"Hello", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
+  RemoveBgrt();
+  EXPECT_FALSE(acpi.table);
+}
+
+TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
+  int ready = 0;
+  const auto listener = uefi::Event::InGroup(POST_CONSOLE_READY_GROUP, [&ready] { ++ready; });
+  firmware.display.Unplug();
+  firmware.keyboard.Unplug();
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kStarting);
+  firmware.display.Plug();
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_EQ(ready, 0);
+  firmware.keyboard.Plug();
+  EXPECT_EQ(ready, 1);
+  EXPECT_NE(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+}
+
+TEST_F(PostScreen, ChoosesTheModeThatSuitsTheMonitor) {
+  std::array<uint8_t, 128> edid{};
+  EFI_EDID_ACTIVE_PROTOCOL monitor = {edid.size(), edid.data()};
+  firmware.handles.Add<EFI_EDID_ACTIVE_PROTOCOL>(&monitor, firmware.display.handle());
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  firmware.display.SetModes({{640, 480}, {1024, 768}, {2560, 1440}, {1280, 720}});
+  const struct {
+    uint16_t width, height, chosen_width;
+  } cases[] = {{2560, 1440, 2560}, {1920, 1080, 1280}, {1280, 1024, 1024}, {0, 0, 1024}};
+  for (const auto [width, height, chosen_width] : cases) {
+    edid[24] = 2;
+    edid[56] = width;
+    edid[58] = width >> 8 << 4;
+    edid[59] = height;
+    edid[61] = height >> 8 << 4;
+    SetNativeGraphicsMode();
+    EXPECT_EQ(firmware.display.width(), chosen_width) << width;
+  }
+}
+
+TEST_F(PostScreen, ShowsNoNoticeBelowOnePercent) {
+  SetBaseClockMhz(100.9);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_FALSE(AnythingDrawnInRows(430, 460));
+}
+
+TEST_F(PostScreen, ShowsANoticeEvenBeyondTwoDigits) {
+  SetBaseClockMhz(250);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_TRUE(AnythingDrawnInRows(430, 460));
+}
+
+TEST_F(PostScreen, TheProgressBarMovesInWholeSteps) {
+  firmware.display.Unplug();
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  auto& manager = PostManager();
+  EXPECT_EQ(manager.AdvanceProgressBar(), EFI_UNSUPPORTED);
+  EXPECT_EQ(manager.StartProgressBar(0, 0, 100, 20, 0), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(manager.StartProgressBar(0, 0, 100, 20, 3), EFI_SUCCESS);
+  firmware.display.Plug();
+  manager.AdvanceProgressBar();
+  EXPECT_EQ(firmware.display.Pixel(65, 10), 0xC0C0C0);
+  EXPECT_EQ(firmware.display.Pixel(66, 10), 0);
+  EXPECT_EQ(firmware.display.Pixel(98, 10), 0xC0C0C0);
+  EXPECT_EQ(firmware.display.Pixel(99, 10), 0);
+}
+
+TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
+  using Override = POST_UI_OVERRIDE_PROTOCOL;
+  static std::vector<uint32_t> shared;
+  Override ui{};
+  ui.Attach = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) EFIAPI {};
+  ui.ShareState = [](Override::SharedState index, BOOLEAN, void*, void* second) EFIAPI {
+    shared.push_back(index);
+    if (index == Override::kPostState) *static_cast<POST_STATE*>(second) = POST_STATE::kHandshake;
+    return EFI_SUCCESS;
+  };
+  ui.ShowPostMessageBox = [](const char16_t*, const char16_t*, uint8_t, uint8_t*)
+                              EFIAPI { return EFI_TIMEOUT; };
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().ShowPostMenu(nullptr, 0, 0, nullptr, 0, nullptr), EFI_NOT_READY);
+  uefi::InstallOnNewHandle(&ui);
+  EXPECT_EQ(PostManager().ShowPostMessageBox(u"Title", u"Text", 1, nullptr), EFI_TIMEOUT);
+  EXPECT_THAT(shared, ElementsAre(0, 3, 4, 5, 6, 7, 8, 9, 12, 13));
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kHandshake);
+}
+
+}  // namespace
+}  // namespace post

@@ -1,0 +1,92 @@
+"""From power-on to a loader: the logo, the hot keys, the boot variables and the passwords."""
+
+import hashlib
+import struct
+import time
+
+import pytest
+
+from sample_machine import BUILD
+
+ENGINE = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+HIDDEN_FROM_THE_OPERATING_SYSTEM = 3
+FOR_EVER = 0xFFFF
+PROMPT = "Please press DEL or F2 to enter UEFI BIOS setting"
+PROMPT_BOX = (200, 670, 824, 730)
+SETUP_TEXT = "UEFI BIOS Utility"
+
+
+def set_timeout(machine, seconds):
+    machine.set_variable("SetupTimeout", ENGINE, struct.pack("<H", seconds), HIDDEN_FROM_THE_OPERATING_SYSTEM)
+
+
+def hashed(password):
+    salt = bytes(range(14))
+    return b"\xff\xff" + salt + hashlib.pbkdf2_hmac("sha256", password.encode("utf-16le").ljust(40, b"\0"), salt, 20000, 24)
+
+
+def test_logo_and_then_the_disks_own_loader(machine):
+    set_timeout(machine, 5)
+    machine.start()
+    machine.wait_for_text(PROMPT, PROMPT_BOX)
+    machine.save_screenshot("post_logo")
+    machine.wait_for_console("Reboot Into Firmware Interface")
+
+    # The loader sets OsIndications and resets.
+    machine.press_until("enter", lambda: machine.log().count("launcher: handshake") == 2)
+    machine.wait_for_text(SETUP_TEXT)
+    assert machine.variable("OsIndications") == bytes(8)
+
+
+def test_tab_leaves_a_logo_with_an_overclocking_notice(machine):
+    store = bytearray(9562)
+    store[0] = store[212] = 1
+    struct.pack_into("<I", store, 59, 1_250_000)
+    machine.set_variable("VARSTORE_OCMR_SETTINGS_NAME", "A3A3B874-7636-4182-BA1E-F52C584494E3", bytes(store))
+    set_timeout(machine, FOR_EVER)
+    machine.start()
+    machine.wait_for_text("CPU overclocked by", (300, 420, 724, 470))
+    machine.save_screenshot("post_overclocked")
+    machine.press("tab")
+    machine.wait_for_text("boot menu")
+    machine.save_screenshot("post_text_screen")
+
+
+@pytest.mark.parametrize("key", ["del", "f2", "dot"])
+def test_setup_keys(machine, key):
+    set_timeout(machine, FOR_EVER)
+    machine.start()
+    machine.wait_for_log("launcher: handshake")
+    machine.press(key)
+    machine.wait_for_text(SETUP_TEXT)
+
+
+def test_a_refused_image_is_reported(machine):
+    set_timeout(machine, 0)
+    machine.start(app="refuse_images")
+    machine.wait_for_text("Secure Boot Violation")
+    machine.save_screenshot("post_secure_boot_violation")
+
+
+def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):
+    machine.disk.write("EFI/BOOT/BOOTX64.EFI", (BUILD / "loader_app.efi").read_bytes())
+    machine.set_variable("QELKVBSetup", ENGINE, hashed("user") + hashed("admin") + b"\2",
+                         HIDDEN_FROM_THE_OPERATING_SYSTEM)
+    set_timeout(machine, 0)
+    machine.start()
+    machine.wait_for_console("Enter Password")
+    for attempt in (1, 2, 3):
+        machine.type("wrong")
+        machine.save_screenshot("post_password")
+        machine.press("enter")
+        machine.wait_until(lambda: machine.console().count("Invalid Password") == attempt, "the refusal")
+        machine.press("enter")
+    machine.type("user\n")
+    time.sleep(3)
+    machine.save_screenshot("post_password_refused")
+    assert "launcher: handshake" not in machine.log()
+
+    machine.power_cycle()
+    machine.wait_for_console("Enter Password")
+    machine.type("user\n")
+    machine.wait_for_log("loader: current=")
