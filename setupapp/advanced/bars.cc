@@ -80,7 +80,7 @@ Node BottomBar(std::initializer_list<Node> buttons) {
   return Node(NODE_TYPE_PAGE, {Frame(0, 708, 1024, 60)}).Holding({
       Node(NODE_TYPE_PLACEMENT, {Frame(0, 0, 1024, 29), Placement(PlacementMode::kFromBottomRight)})
           .Holding(buttons),
-      Panel({Frame(0, -4, 1024, 1), BackColour(kRaisedGrey)}),
+      Panel({Frame(0, -4, 1024, 2), BackColour(kRaisedGrey)}),
       Label(STR_VERSION_LINE, {Frame(0, 30, 1024, 26), FontSize(14), CentredText(), TextColour(kDisabledGrey)}),
   });
 }

@@ -50,8 +50,8 @@ Node Header() {
 
 Node SetupArea() {
   return Node(NODE_TYPE_VELK_SETUP_PAGE, {Frame(0, 81, 1024, 607)}).Holding({
+      Panel({Frame(0, 28, kMenuSize.width, 2), BackColour(kRaisedGrey)}),
       BuildTopBar({Frame(44, 0, 749, 29)}),
-      Panel({Frame(0, 29, kMenuSize.width, 1), BackColour(kLineGrey)}),
       Panel({Frame(0, 504, kMenuSize.width, 103), BackColour(kPanelGrey)}),
       Panel({Frame(11, 518, 26, 26), Image(pictures::kHelpMark)}),
       Node(NODE_TYPE_PAGE, {Frame(50, 514, 777, 88), ClipChildren()}).Holding({

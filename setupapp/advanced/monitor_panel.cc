@@ -70,7 +70,7 @@ std::vector<Node> Readings() {
     const MonitorValue& value = MONITOR_VALUE_TABLE[i];
     if (i == 0 || value.group != MONITOR_VALUE_TABLE[i - 1].group) {
       y += kEntryHeight + 1;
-      nodes.push_back(Panel({Frame(0, y, kPanelWidth, 1), BackColour(kLineGrey)}));
+      nodes.push_back(Panel({Frame(0, y - 2, kPanelWidth, 2), BackColour(kRaisedGrey)}));
       nodes.push_back(
           Label(value.group, {At(kMargin, y + 16), Width(kTextWidth), FontSize(16), TextColour(kAmber)}));
       y += kHeadingHeight;

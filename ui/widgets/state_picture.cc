@@ -49,7 +49,7 @@ void CCentredLabelWidget::ApplyProperties(const PropertyList& properties) {
   properties.Read(WIDGET_PROP_LABEL_POS_X, label_position_.x);
   properties.Read(WIDGET_PROP_LABEL_POS_Y, label_position_.y);
   label_.GetView().SetBackgroundColor(back_colours_[Look::kNormal]);
-  label_.EditStyle().font_size = ScaleY(font_size_ ? font_size_ : kCaptionFontSize);
+  label_.EditStyle().font_size = font_size_ ? font_size_ : ScaleY(kCaptionFontSize);
 }
 
 void CCentredLabelWidget::SetValue(WidgetValue value) {

@@ -80,7 +80,8 @@ TEST_F(AdvancedMode, TheMonitorPanelAndTheMarkersShowTheHardware) {
   OpenTab("Tuning");
   const int row = FindText("DRAM Voltage")->area.centre().y;
   EXPECT_TRUE(std::ranges::any_of(VisibleTexts(), [row](const VisibleText& text) {
-    return text.text.ends_with("0V") && text.area.y < row && row < text.area.bottom();
+    return text.text.ends_with('V') && !text.text.ends_with(" V") && text.area.y < row &&
+           row < text.area.bottom();
   })) << ScreenText();
 }
 

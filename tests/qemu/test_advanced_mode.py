@@ -1,0 +1,39 @@
+"""Advanced Mode on real firmware: its function keys and the favourites."""
+
+from harness.setup import MENU, PROMPTS
+
+
+def test_the_function_keys(machine, setup):
+    setup.enter_advanced_mode()
+    for key, text in [("f10", "You have not made any changes"), ("f1", "General Help"), ("f4", "Stealth Mode")]:
+        machine.press(key)
+        machine.wait_for_text(text)
+        machine.press("esc")
+        machine.wait_for_text_to_go(text)
+
+    setup.open_tab("Boot")
+    for key, question in [("f2", "Load Previous Values"), ("f5", "Load Optimized Defaults")]:
+        setup.choose("Fast Boot", -1)
+        machine.wait_for_text_to_go("AC Power Loss", PROMPTS)
+        machine.press(key)
+        machine.wait_for_text(question)
+        machine.press("enter")
+        machine.wait_for_text("AC Power Loss", PROMPTS)
+
+
+def test_a_favourite_survives_the_reset(machine, setup):
+    setup.enter_advanced_mode()
+    machine.press("f3")
+    machine.wait_for_text("Setup Tree Map")
+    machine.save_screenshot("favorites")
+    machine.click_text("Delete All")
+    machine.click_text("Advanced")
+    machine.click_text("USB Configuration")
+    machine.press("enter", "esc")
+    setup.save_and_reset()
+
+    setup.enter_advanced_mode()
+    setup.open_tab("My Favorites")
+    assert not machine.find_text("Overclock Tuner", MENU)
+    setup.open("USB Configuration")
+    machine.wait_for_text("USB Single Port Control", MENU)
