@@ -23,9 +23,8 @@ using testing::Not;
 class Commands : public SetupTest {
  protected:
   void SetUp() override {
-    StoreSetup(setup_field::kStartInKyMode, 0);
     StoreSetup(setup_field::kFastBoot, 1);
-    EnterSetup();
+    EnterAdvancedSetup();
   }
 
   void Confirm(ConfirmCommand command) {
