@@ -1,6 +1,8 @@
 """The main road: into setup, change a value, save, and find it again."""
 
-from harness.setup import PROMPTS
+from harness.setup import BOTTOM_BAR, PROMPTS
+
+POPUP = (240, 230, 640, 420)
 
 
 def test_a_saved_change_survives_the_reset(machine, setup):
@@ -20,10 +22,10 @@ def test_a_saved_change_survives_the_reset(machine, setup):
 
 def test_the_boot_popup_leads_into_setup(machine, setup):
     setup.interrupt_post("f8")
-    machine.wait_for_text("Please select boot device")
+    machine.wait_for_text("Please select boot device", POPUP)
     machine.save_screenshot("boot_popup")
-    machine.click_text("Enter Setup")
-    machine.wait_for_text("Search on FAQ")
+    machine.click_text("Enter Setup", POPUP)
+    machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
 
 
 # Each form set of the stock firmware, as the Advanced tab lists them, and a text of its first form.
@@ -56,12 +58,15 @@ def test_a_stock_setting_survives_the_reset(machine, setup):
         setup.enter_advanced_mode()
         setup.open_tab("Advanced")
         setup.open("IPv4 Network Configuration")
+        setup.toggle("Configured")  # The driver does not keep this one: it only unfolds the form.
+        machine.wait_for_text("Enable DHCP", PROMPTS)
+        setup.settle()
 
     open_ipv4_form()
-    assert not machine.find_text("Enable DHCP", PROMPTS)
-    for switch in ("Configured", "Enable DHCP"):
-        setup.toggle(switch)
+    machine.wait_for_text("Local NetMask", PROMPTS)
+    setup.toggle("Enable DHCP")
+    machine.wait_for_text_to_go("Local NetMask", PROMPTS)
     setup.save_and_reset()
 
     open_ipv4_form()
-    machine.wait_for_text("Enable DHCP", PROMPTS)  # Only a configured interface has it.
+    assert not machine.find_text("Local NetMask", PROMPTS)

@@ -1,17 +1,10 @@
-// A user who presses and clicks at random. VELK_RANDOM_INPUTS and VELK_RANDOM_SEED make the run longer or
-// another.
-#include <cstdlib>
+// A user who presses and clicks at random.
 #include <random>
 
 #include "setupapp/nodes/pages.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
-
-unsigned long Setting(const char* name, unsigned long usual) {
-  const char* text = std::getenv(name);
-  return text ? std::strtoul(text, nullptr, 10) : usual;
-}
 
 // Each as often as it is to be struck.
 constexpr Key kKeys[] = {
@@ -45,22 +38,36 @@ class RandomInput : public SetupTest {
     Press(kKeys[Below(std::size(kKeys))]);
   }
 
+  void ExpectNoCrashAndNothingStored(int seed, int inputs) {
+    random_.seed(seed);
+    EnterAdvancedSetup();
+    const auto stored = [this] {
+      return std::pair(firmware.variables.Find(u"Setup")->data,
+                       firmware.variables.Find(u"QELKVBSetup")->data);
+    };
+    const auto before = stored();
+
+    for (int input = 0; input < inputs; ++input) {
+      IsAskingToLeave() ? Press(Key::Escape) : DoAnything();
+      ASSERT_TRUE(Running()) << "after input " << input;
+    }
+    EXPECT_EQ(stored(), before);
+  }
+
  private:
-  std::mt19937 random_{Setting("VELK_RANDOM_SEED", 1)};
+  std::mt19937 random_;
 };
 
 TEST_F(RandomInput, NeitherCrashesNorStoresAnything) {
-  EnterAdvancedSetup();
-  const auto stored = [this] {
-    return std::pair(firmware.variables.Find(u"Setup")->data, firmware.variables.Find(u"QELKVBSetup")->data);
-  };
-  const auto before = stored();
+  ExpectNoCrashAndNothingStored(/*seed=*/0, /*inputs=*/500);
+}
 
-  for (unsigned long input = 0, inputs = Setting("VELK_RANDOM_INPUTS", 1000); input < inputs; ++input) {
-    IsAskingToLeave() ? Press(Key::Escape) : DoAnything();
-    ASSERT_TRUE(Running()) << "after input " << input;
-  }
-  EXPECT_EQ(stored(), before);
+// 100,000 inputs in all.
+class SlowRandomInput : public RandomInput, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Seeds, SlowRandomInput, testing::Range(1, 21));
+
+TEST_P(SlowRandomInput, NeitherCrashesNorStoresAnything) {
+  ExpectNoCrashAndNothingStored(GetParam(), /*inputs=*/5000);
 }
 
 }  // namespace
