@@ -14,11 +14,20 @@ ROUNDS = 5
 LONGEST_BOOT = 120
 ENGINE_VARIABLES = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 HIDDEN_FROM_THE_OPERATING_SYSTEM = 3
+PE_HEADER_POINTER, SUBSYSTEM_OFFSET, EFI_APPLICATION = 0x3C, 92, 10
+
+
+def loader():
+    """The test applications are built as drivers, and the stock boot manager starts only applications."""
+    image = bytearray((sample_machine.BUILD / "loader_app.efi").read_bytes())
+    header, = struct.unpack_from("<I", image, PE_HEADER_POINTER)
+    struct.pack_into("<H", image, header + SUBSYSTEM_OFFSET, EFI_APPLICATION)
+    return bytes(image)
 
 
 def prepare(folder, with_driver):
     state = sample_machine.State(folder)
-    state.disk.write("EFI/BOOT/BOOTX64.EFI", (sample_machine.BUILD / "loader_app.efi").read_bytes())
+    state.disk.write("EFI/BOOT/BOOTX64.EFI", loader())
     command = [*sample_machine.qemu_command(state, network="user,restrict=on"), "-display", "none"]
     if with_driver:
         variable_store.write(state.flash, "SetupTimeout", ENGINE_VARIABLES, struct.pack("<H", 0),
