@@ -1,6 +1,7 @@
 #include "board/forms/setup_forms.h"
 
 #include "board/forms/oc_profile.h"
+#include "board/forms/platform_language.h"
 #include "board/forms/sata_mode.h"
 #include "board/forms/tabs/tabs.h"
 #include "board/forms/translations.h"
@@ -128,6 +129,7 @@ void InstallSetupForms() {
   Menu menu(forms);
   menu.Write(Tabs);
   PublishSettings(menu);
+  PublishLanguages();
 
   if (auto* database = uefi::Locate<EFI_HII_DATABASE_PROTOCOL>()) {
     static SetupForms driver(*database, forms.PackageList());

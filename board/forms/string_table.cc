@@ -13,18 +13,31 @@ constexpr size_t kLanguageWindowSize = 16 * sizeof(char16_t);
 constexpr size_t kHeaderSizeWithoutCode =
     sizeof(EFI_HII_PACKAGE_HEADER) + 2 * sizeof(uint32_t) + kLanguageWindowSize + sizeof(EFI_STRING_ID);
 
+size_t Hash(std::u16string_view text) {
+  size_t hash = 0;
+  for (const char16_t character : text) hash = hash * 31 + character;
+  return hash;
+}
+
 }  // namespace
 
 EFI_STRING_ID StringTable::Add(const Text& text) {
-  const auto known = std::ranges::find_if(entries_, [&](const Entry& entry) {
-    return text.fixed_id ? entry.id == text.fixed_id : !entry.fixed && entry.english == text.english;
-  });
-  if (known != entries_.end()) return known->id;
+  // A form set has thousands of texts, and all are added at every start.
+  auto& similar = ids_by_hash_[Hash(text.english) % ids_by_hash_.size()];
+  const auto entry_of = [this](EFI_STRING_ID id) { return std::ranges::lower_bound(entries_, id, {}, &Entry::id); };
+  if (text.fixed_id) {
+    const auto known = entry_of(text.fixed_id);
+    if (known != entries_.end() && known->id == text.fixed_id) return text.fixed_id;
+  } else {
+    for (const EFI_STRING_ID id : similar) {
+      if (entry_of(id)->english == text.english) return id;
+    }
+    similar.push_back(next_id_);
+  }
 
   const EFI_STRING_ID id = text.fixed_id ? text.fixed_id : next_id_;
   next_id_ = std::max<EFI_STRING_ID>(next_id_, id + 1);
-  entries_.insert(std::ranges::upper_bound(entries_, id, {}, &Entry::id),
-                  {id, text.english, text.fixed_id != 0});
+  entries_.insert(entry_of(id), {id, text.english});
   return id;
 }
 

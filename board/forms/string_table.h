@@ -1,6 +1,7 @@
 // Builds the string packages of an HII package list.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,7 +44,6 @@ class StringTable {
   struct Entry {
     EFI_STRING_ID id;
     std::u16string english;
-    bool fixed;
   };
   struct Language {
     std::string code;
@@ -55,6 +55,7 @@ class StringTable {
 
   EFI_STRING_ID next_id_;
   std::vector<Entry> entries_;  // in the order of their ids
+  std::array<std::vector<EFI_STRING_ID>, 256> ids_by_hash_;  // of the texts without a fixed id
   std::vector<Language> languages_{{"en-US", u"English"}};
 };
 

@@ -44,7 +44,5 @@ inline bool InSetup = false;
 inline bool ResetRequired = false;
 // Something was saved already, so discarding later edits must not call off the reset.
 inline bool ValuesSavedInSession = false;
-// A value was edited. The graphical setup clears this when it has rebuilt its rows.
-inline bool ValueChanged = false;
 
 }  // namespace engine

@@ -15,6 +15,13 @@ namespace {
 // Enough for most strings, and most lists of languages, to come with the first call.
 constexpr size_t kFirstGuess = 64;
 
+struct SharedString {
+  EFI_HII_HANDLE handle;
+  std::u16string text;
+  EFI_STRING_ID id = 0;
+};
+std::vector<SharedString> shared_strings;
+
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return !handle || IsOwnStringsAlias(handle) ? OwnHiiHandle : handle;
 }
@@ -135,6 +142,16 @@ EFI_STRING_ID AddHiiStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_vie
     id = WriteString(handle, 0, *creator, text);
   }
   return first_id;
+}
+
+EFI_STRING_ID AddSharedHiiString(EFI_HII_HANDLE handle, std::u16string_view text) {
+  auto shared = std::ranges::find_if(shared_strings, [&](const SharedString& known) {
+    return known.handle == handle && known.text == text;
+  });
+  if (shared == shared_strings.end()) shared = shared_strings.insert(shared, {handle, std::u16string(text)});
+  // A driver that updates its package list drops what was added to it.
+  if (GetHiiString(handle, shared->id) != text) shared->id = AddHiiStringAllLanguages(handle, text);
+  return shared->id;
 }
 
 void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {

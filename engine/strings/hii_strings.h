@@ -42,6 +42,10 @@ EFI_STRING_ID SetHiiStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, 
 // Adds a string with the same id and text in every language.
 EFI_STRING_ID AddHiiStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 
+// The same, but a text is added to a package only once: a string can never be taken out again. Nobody may
+// rewrite the string, since others share it.
+EFI_STRING_ID AddSharedHiiString(EFI_HII_HANDLE handle, std::u16string_view text);
+
 // Overwrites a string that held a secret, and leaves it empty.
 void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 

@@ -152,10 +152,7 @@ EFI_STATUS WriteVariableValue(uint32_t index, size_t offset, ByteSpan value) {
   if (index >= Variables().size() || value.empty()) return EFI_INVALID_PARAMETER;
   if (CurrentCache.empty()) return EFI_NOT_READY;
   const EFI_STATUS status = ApplyEdit(index, offset, value);
-  if (!IsBookkeeping(index)) {
-    CallHook(HOOK_CONTROL_VALUE_CHANGED);
-    ValueChanged = true;
-  }
+  if (!IsBookkeeping(index)) CallHook(HOOK_CONTROL_VALUE_CHANGED);
   return status;
 }
 

@@ -32,6 +32,7 @@ enum FixedVariable : uint32_t {
   kDriverOrderVariable = 23,
   kAddDriverOptionVariable = 24,
   kDeleteDriverOptionVariable = 25,
+  kHealthControllerCountVariable = 47,
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ bool IsTakenFromDefaults(const CONTROL_RECORD& control) {
     case kBootEntryCountVariable:
     case kDriverOptionCountVariable:
     case kDynamicPageCountVariable:
+    case kHealthControllerCountVariable:
       return false;
     case kPasswordVariable:
       // The defaults hold the passwords as they were when setup began.

@@ -158,8 +158,11 @@ std::optional<std::u16string> GetBootDeviceDisplayName(const DevicePath& path,
 
 void RenameHardDriveBootOptions() {
   for (BOOT_OPTION& option : BootOptionList) {
-    if (auto name = GetBootDeviceDisplayName(option.device_path, option.description))
-      option.description = *name;
+    // This runs before the boot menu and again before setup, with no scan between them.
+    if (option.named_after_drive) continue;
+    const auto name = GetBootDeviceDisplayName(option.device_path, option.description);
+    option.named_after_drive = name.has_value();
+    if (name) option.description = *name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/box_kind.h"
+#include "engine/variables/cache.h"
 #include "post/boot/device_path_text.h"
 #include "strings/boot.h"
 #include "uefi/handles.h"
@@ -156,8 +157,11 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
   if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(HealthDriverHandle))
     CollectDriverHealthControllers(*driver);
   const uint64_t count = DriverHealthList.size();
-  return uefi::WriteVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid, uefi::kVolatile,
-                             BytesOf(count));
+  const EFI_STATUS status =
+      uefi::WriteVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid, uefi::kVolatile, BytesOf(count));
+  // The forms read the count from the cache, which still has that of the driver chosen before.
+  if (!engine::CurrentCache.empty()) engine::ReloadCachedVariable(engine::kHealthControllerCountVariable);
+  return status;
 }
 
 std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {

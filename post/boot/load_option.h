@@ -26,6 +26,7 @@ struct BOOT_OPTION {
   uint16_t number = 0;
   uint32_t attributes = 0;
   std::u16string description;
+  bool named_after_drive = false;  // the description has gained the drive's connector and model
   uefi::DevicePath device_path;
   // What the FilePathList holds behind that path: a legacy option may name its device there.
   ByteVector further_paths;

@@ -127,7 +127,7 @@ std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option) {
 
   // The cached group has the order that setup is editing.
   const auto group = ReadLegacyGroup(engine::GetVariableCopy(engine::kLegacyDevOrderVariable), option);
-  if (!group) return {};
+  if (!group) return option.description;
   const auto first =
       std::ranges::find(option.legacy_devices, group->entries.front(), &LEGACY_DEVICE::bbs_index);
   return first != option.legacy_devices.end() ? first->name : option.legacy_devices.front().name;

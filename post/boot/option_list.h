@@ -26,7 +26,7 @@ EFI_STATUS ScanLoadOptions();
 BOOT_OPTION* FindBootOption(uint16_t number);
 BOOT_OPTION* FindDriverOption(uint16_t number);
 
-// A UEFI option's description; for a legacy option its first device's name, if it has one.
+// The option's description; for a legacy option that has a group, its first device's name.
 std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option);
 
 // The legacy option whose devices the legacy order page edits, or null.

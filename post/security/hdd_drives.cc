@@ -93,13 +93,18 @@ std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t posit
   return drive;
 }
 
+// A drive that was unplugged or reconnected has taken its interface with it.
+bool IsPresent(const HDD_SECURITY_DEVICE& drive) {
+  return uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(drive.handle) == drive.security_interface;
+}
+
 void RebuildList(std::span<const EFI_HANDLE> handles) {
   // Room for all, so that no growth leaves a copy of a password behind.
   std::vector<HDD_SECURITY_DEVICE> list;
   list.reserve(handles.size());
   for (const EFI_HANDLE handle : handles) {
     if (const auto known = std::ranges::find(drives, handle, &HDD_SECURITY_DEVICE::handle);
-        known != drives.end()) {
+        known != drives.end() && IsPresent(*known)) {
       list.push_back(*known);
     } else if (const auto drive = DescribeDrive(handle, list.size())) {
       list.push_back(*drive);
@@ -115,14 +120,15 @@ void RebuildList(std::span<const EFI_HANDLE> handles) {
 
 std::span<HDD_SECURITY_DEVICE> EnumerateHddSecurityDrives() {
   auto handles = uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>();
-  if (drives.empty() || handles != enumerated_handles) RebuildList(handles);
+  if (drives.empty() || handles != enumerated_handles || !std::ranges::all_of(drives, IsPresent))
+    RebuildList(handles);
   enumerated_handles = std::move(handles);
   return drives;
 }
 
 HDD_SECURITY_DEVICE* GetHddDrive(size_t index) {
   if (drives.empty()) EnumerateHddSecurityDrives();
-  return index < drives.size() ? &drives[index] : nullptr;
+  return index < drives.size() && IsPresent(drives[index]) ? &drives[index] : nullptr;
 }
 
 std::optional<uint16_t> ReadSecurityStatus(const HDD_SECURITY_DEVICE& drive) {

@@ -7,6 +7,7 @@
 #include "strings/boot.h"
 #include "uefi/handles.h"
 #include "uefi/platform/setup_variables.h"
+#include "uefi/scope.h"
 #include "uefi/variables.h"
 
 namespace post {
@@ -54,6 +55,8 @@ void GetHddSecurityStatus(IDE_SECURITY_STATE& state, size_t index) {
 }
 
 EFI_STRING_ID SelectHddSecurityDrive(size_t index) {
+  // The list of drives can be rebuilt while one's page is open. A password must still go to that one.
+  const uefi::ScopedValue open_page(CurrentHddDrive, index);
   auto state = uefi::ReadVariableAs<IDE_SECURITY_STATE>(kHddSecurityName, kHddSecurityGuid)
                    .value_or(IDE_SECURITY_STATE{});
   GetHddSecurityStatus(state, index);

@@ -20,10 +20,10 @@ void FreezeHddSecurity();
 // Makes `index` the drive that the setup page shows, and fills in its flags.
 void GetHddSecurityStatus(IDE_SECURITY_STATE& state, size_t index);
 
-// The same on the stored variable. Returns the drive's label in the driver's own strings, or 0.
+// Puts the flags of that drive into the stored variable. Returns its label in the driver's own strings, or 0.
 EFI_STRING_ID SelectHddSecurityDrive(size_t index);
 
-// The same on the cached variable: for another drive, or again for the current one.
+// `GetHddSecurityStatus` on the cached variable: for another drive, or again for the current one.
 void ShowHddSecurityDrive(size_t index);
 void RefreshHddSecurityState();
 

@@ -20,7 +20,6 @@
 #include "setupapp/nodes/question_values.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/nodes/special_actions.h"
-#include "setupapp/session/session_state.h"
 #include "strings/setup.h"
 
 namespace setupapp {
@@ -33,30 +32,8 @@ using Elements = std::vector<std::unique_ptr<ListElement>>;
 // The count comes from a variable, and each row costs memory.
 constexpr uint16_t kMaxElements = 512;
 
-// A string cannot be taken out of a package again, so each text is added only once.
-class AddedStrings {
- public:
-  EFI_STRING_ID IdOf(EFI_HII_HANDLE handle, std::u16string_view text) {
-    for (const Entry& entry : entries_) {
-      // A driver that updates its package list drops what we added.
-      if (entry.handle == handle && entry.text == text && engine::GetHiiString(handle, entry.id) == text)
-        return entry.id;
-    }
-    entries_.push_back({handle, std::u16string(text), engine::AddHiiStringAllLanguages(handle, text)});
-    return entries_.back().id;
-  }
-
- private:
-  struct Entry {
-    EFI_HII_HANDLE handle;
-    std::u16string text;
-    EFI_STRING_ID id;
-  };
-  std::vector<Entry> entries_;
-};
-
 EFI_STRING_ID StringFor(const CONTROL_RECORD& control, std::u16string_view text) {
-  return SessionState<AddedStrings>().IdOf(control.hii_handle, text);
+  return engine::AddSharedHiiString(control.hii_handle, text);
 }
 
 // False when there is no text, and so no such element.
@@ -263,7 +240,6 @@ void SyncFormNodes(LayoutNode& body, const engine::PAGE_RECORD& page) {
   for (size_t i = 0; i < controls.size(); ++i) {
     if (IsListQuestion(*controls[i])) SyncList(body, controls.subspan(i + 1), *controls[i]);
   }
-  engine::ValueChanged = false;
 }
 
 }  // namespace setupapp

@@ -44,6 +44,8 @@ def test_stock_form_sets_are_parsed_edited_and_followed(machine):
     assert re.search(rf"added: count {count}, page \d+", log)
 
     assert "found DHCP 0, initiator ''\nsaved with status 0\n" in log
+    assert "board: threads 1, language en-US\n" in log
     machine.power_cycle()
     machine.wait_for_log("saved with status")
     assert re.search("found (.*)", machine.log())[1] == "DHCP 1, initiator 'iqn.2026-01.test:velk'"
+    assert "board: threads 0, language zh-TW\n" in machine.log()

@@ -1,6 +1,7 @@
 #include "board/forms/tabs/tabs.h"
 #include "uefi/handles.h"
 #include "uefi/platform/board_forms.h"
+#include "uefi/platform/hardware_monitor.h"
 #include "uefi/text.h"
 
 namespace board {
@@ -16,17 +17,17 @@ struct SensorRow {
 
 // clang-format off
 constexpr SensorRow kSensorRows[] = {
-    {u"CPU Temperature",         5424, Unit::kCelsius},
-    {u"Motherboard Temperature", 5581, Unit::kCelsius},
-    {u"CPU Fan Speed",           5583, Unit::kRpm},
-    {u"Chassis Fan 1 Speed",     5585, Unit::kRpm},
-    {u"Chassis Fan 2 Speed",     5587, Unit::kRpm},
-    {u"Chassis Fan 3 Speed",     5589, Unit::kRpm},
-    {u"AIO Pump Speed",          5591, Unit::kRpm},
-    {u"CPU Core Voltage",        5614, Unit::kVolt},
-    {u"3.3V Voltage",            5616, Unit::kVolt},
-    {u"5V Voltage",              5618, Unit::kVolt},
-    {u"12V Voltage",             5620, Unit::kVolt},
+    {u"CPU Temperature",         sensor::kCpuTemperature,   Unit::kCelsius},
+    {u"Motherboard Temperature", sensor::kBoardTemperature, Unit::kCelsius},
+    {u"CPU Fan Speed",           sensor::kCpuFan,           Unit::kRpm},
+    {u"Chassis Fan 1 Speed",     sensor::kChassisFan1,      Unit::kRpm},
+    {u"Chassis Fan 2 Speed",     sensor::kChassisFan2,      Unit::kRpm},
+    {u"Chassis Fan 3 Speed",     sensor::kChassisFan3,      Unit::kRpm},
+    {u"AIO Pump Speed",          sensor::kAioPump,          Unit::kRpm},
+    {u"CPU Core Voltage",        sensor::kCoreVoltage,      Unit::kVolt},
+    {u"3.3V Voltage",            sensor::kRail3V3,          Unit::kVolt},
+    {u"5V Voltage",              sensor::kRail5V,           Unit::kVolt},
+    {u"12V Voltage",             sensor::kRail12V,          Unit::kVolt},
 };
 
 constexpr const char16_t* kFanNames[kFanGroupCount] = {
@@ -42,7 +43,20 @@ constexpr size_t kPumpGroup = 4;
 constexpr EFI_STRING_ID kFirstReadingString = 7900;
 constexpr char16_t kNoReading[] = u"N/A";
 
-std::u16string Reading(const SensorRow&) { return kNoReading; }
+std::u16string Reading(const SensorRow& row) {
+  const auto* monitor = uefi::Locate<HARDWARE_MONITOR_PROTOCOL>();
+  if (!monitor) return kNoReading;
+  if (row.unit == Unit::kCelsius) {
+    const int32_t degrees = monitor->GetTemperature(row.sensor) / 10;
+    return degrees > 0 ? uefi::ToDecimal(degrees) + u"°C" : kNoReading;
+  }
+  if (row.unit == Unit::kRpm) {
+    const int32_t speed = monitor->GetFanSpeed(row.sensor);
+    return speed > 0 ? uefi::ToDecimal(speed) + u" RPM" : kNoReading;
+  }
+  const int32_t mv = monitor->GetVoltage(row.sensor);
+  return mv > 0 ? uefi::ToDecimal(mv / 1000) + u"." + uefi::ToDecimal(mv % 1000, 3) + u" V" : kNoReading;
+}
 
 // Setup calls an interactive one-of of this tab back again and again.
 void Sensor(Menu& menu, size_t row) {

@@ -21,7 +21,6 @@ TEST_F(Refresh, TakesAChangedValueSilentlyAndAsksTheDriverAboutAnUnchangedOne) {
   EXPECT_EQ(RefreshControlValue(Control(u"A")), EFI_SUCCESS);
   EXPECT_EQ(Value(u"A"), 1u);
   EXPECT_TRUE(driver.calls.empty());
-  EXPECT_FALSE(ValueChanged);
 
   RefreshControlValue(Control(u"A"));
   EXPECT_EQ(driver.calls.at(0).action, EFI_BROWSER_ACTION_RETRIEVE);
@@ -73,7 +72,6 @@ TEST_F(DateTime, InTheClockNeverTouchesTheCache) {
   EFI_TIME clock{};
   gRT->GetTime(&clock, nullptr);
   EXPECT_EQ(clock.Hour, 21);
-  EXPECT_FALSE(ValueChanged);
 }
 
 }  // namespace

@@ -100,6 +100,14 @@ TEST_F(DriveNames, TheFirstPortIsAnM2SocketOnlyWhenItsPadReadsLow) {
   EXPECT_EQ(NameOfOption(), "OS (P1: Disk)");
 }
 
+TEST_F(DriveNames, AnOptionIsRenamedOnlyOnce) {
+  const NamedDisk disk(firmware, fake::PciPath(0x17), 2, u"Disk");
+  BootOptionList = {{.description = u"OS", .device_path = fake::PartitionPath({}).AppendFile(u"os")}};
+  RenameHardDriveBootOptions();
+  RenameHardDriveBootOptions();
+  EXPECT_EQ(BootOptionList.front().description, u"OS (P3: Disk)");
+}
+
 TEST_F(DriveNames, ADescriptionGainsTheSizeOfTheWholeDisk) {
   fake::BlockDevice disk(fake::UsbPath(1), 1024 << 20);
   const fake::Drive partition(fake::PartitionPath(fake::UsbPath(1)));

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/globals.h"
+#include "engine/variables/cache.h"
 #include "post/boot/device_repair.h"
 #include "post/boot/launch.h"
 #include "strings/boot.h"
@@ -97,6 +98,13 @@ TEST_F(Health, LinesNameTheDriverItsControllersAndTheirStatus) {
   health[nullptr] = EFI_DRIVER_HEALTH_STATUS{77};
   EXPECT_EQ(GetDriverHealthControllerName(0), u"RAID     ");
   EXPECT_FALSE(GetDriverHealthControllerName(2));
+}
+
+TEST_F(Health, TheFormsSeeTheCountOfTheDriverChosenLast) {
+  RefreshDriverHealthList(1);
+  engine::InitVariableCache();
+  RefreshDriverHealthList(0);
+  EXPECT_EQ(engine::ReadVariableNumber(engine::kHealthControllerCountVariable, 0, 2), 2u);
 }
 
 TEST_F(Health, ARepairThatWantsConfigurationLeadsToTheDriversForm) {

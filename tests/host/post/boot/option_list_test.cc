@@ -1,6 +1,7 @@
 #include "post/boot/option_list.h"
 
 #include "engine/core/globals.h"
+#include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
@@ -140,7 +141,11 @@ TEST_F(OptionList, AnOrderQuestionOffersTheVisibleOptionsAndReusesTheirStrings) 
   FindBootOption(1)->description = u"Renamed";
   engine::CONTROL_RECORD second = EmptyOneOf();
   FillBootOptionChoices(second, 3);
-  EXPECT_EQ(ChoicesOf(first)[0], "Renamed=1");
+  EXPECT_EQ(ChoicesOf(second)[0], "Renamed=1");
+  EXPECT_EQ(ChoicesOf(first)[0], "A=1") << "the list of changes still wants the old text";
+  const auto before = engine::GetQuestionOptions(first).options;
+  const auto after = engine::GetQuestionOptions(second).options;
+  for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i].text, after[i].text);
 }
 
 TEST_F(OptionList, TheLanguageQuestionTakesItsTextsIntoTheDriversPackage) {

@@ -92,6 +92,17 @@ TEST_F(HddSecurity, APasswordIsSetCheckedAndRemovedFromThePage) {
   EXPECT_FALSE(Is(HDD_SECURITY_ENABLED));
 }
 
+TEST_F(HddSecurity, ThePageKeepsItsDriveWhileOthersAreNamedAndUntilItIsUnplugged) {
+  PlugIn("");
+  StartPost();
+  OpenPage();
+  SelectHddSecurityDrive(1);
+  EXPECT_EQ(SetHddPasswordFromControl(user, u"secret"), HddPasswordResult::kSet);
+
+  uefi::Uninstall(uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>().front(), &Drive());
+  EXPECT_EQ(SelectHddSecurityDrive(0), 0);
+}
+
 TEST_F(HddSecurity, ARefusalIsNotMistakenForAnOrdinaryQuestion) {
   PlugIn("");
   FreezeHddSecurity();

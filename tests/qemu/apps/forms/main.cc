@@ -99,6 +99,15 @@ uint32_t StoredIp4Policy() {
   return ByteReader(stored).Seek(stored.size() - sizeof(uint32_t)).U32();
 }
 
+// "Setup" is routed through the board's driver, and the last language is none of the stock firmware's.
+void ChangeBoardSettings() {
+  const CONTROL_RECORD& threads = *FindControl(u"Hyper-Threading");
+  Log(u"board: threads " + ToDecimal(*ReadVariableNumber(threads.variable, threads.offset, 1)) +
+      u", language " + uefi::ToUcs2(GetPlatformLanguage()));
+  Edit(threads, BytesOf(false));
+  WriteVariableNumber(kLanguageVariable, 0, sizeof(uint16_t), LanguageList.size() - 1);
+}
+
 // DHCP is stored by the save, and the initiator's name by its driver's callback.
 void ChangeSettings() {
   const CONTROL_RECORD* configured = FindControl(u"Configured");
@@ -148,6 +157,7 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* syste
   ProcessHiiNotifyQueue();
 
   LogPackageLists();
+  ChangeBoardSettings();
   ChangeSettings();
   ReplaceFormSet();
   Log(u"done");
