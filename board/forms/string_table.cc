@@ -24,7 +24,9 @@ size_t Hash(std::u16string_view text) {
 EFI_STRING_ID StringTable::Add(const Text& text) {
   // A form set has thousands of texts, and all are added at every start.
   auto& similar = ids_by_hash_[Hash(text.english) % ids_by_hash_.size()];
-  const auto entry_of = [this](EFI_STRING_ID id) { return std::ranges::lower_bound(entries_, id, {}, &Entry::id); };
+  const auto entry_of = [this](EFI_STRING_ID id) {
+    return std::ranges::lower_bound(entries_, id, {}, &Entry::id);
+  };
   if (text.fixed_id) {
     const auto known = entry_of(text.fixed_id);
     if (known != entries_.end() && known->id == text.fixed_id) return text.fixed_id;

@@ -54,7 +54,7 @@ class StringTable {
   ByteVector Package(const Language& language) const;
 
   EFI_STRING_ID next_id_;
-  std::vector<Entry> entries_;  // in the order of their ids
+  std::vector<Entry> entries_;                               // in the order of their ids
   std::array<std::vector<EFI_STRING_ID>, 256> ids_by_hash_;  // of the texts without a fixed id
   std::vector<Language> languages_{{"en-US", u"English"}};
 };
