@@ -9,6 +9,7 @@
 #include "strings/boot.h"
 #include "tests/support/boot_fixture.h"
 #include "uefi/handles.h"
+#include "uefi/platform/setup_variables.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/component_name.h"
 #include "uefi/protocols/driver_health.h"
@@ -101,6 +102,9 @@ TEST_F(Health, LinesNameTheDriverItsControllersAndTheirStatus) {
 }
 
 TEST_F(Health, TheFormsSeeTheCountOfTheDriverChosenLast) {
+  while (engine::Variables().size() <= engine::kHealthControllerCountVariable) {
+    engine::AddVariableRecord({.guid = kDriverHealthControllersGuid, .name = u"DrvHealthCtrlCnt"});
+  }
   RefreshDriverHealthList(1);
   engine::InitVariableCache();
   RefreshDriverHealthList(0);
