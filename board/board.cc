@@ -10,6 +10,9 @@
 #include "board/network/network.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
+#include "board/sensors/fans.h"
+#include "board/sensors/hardware_monitor.h"
+#include "board/sensors/memory.h"
 
 namespace board {
 
@@ -22,6 +25,9 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallPointerService();
   InstallOnScreenKeyboard();
   InstallPictureService();
+  InstallMemoryServices();
+  InstallFanControl();
+  InstallHardwareMonitor();
   InstallSecureDrive();
   InstallNetworkServices();
   UpdateBootOptions();

@@ -99,7 +99,8 @@ def qemu_command(state, volumes=BUILD / "setup.fv", network="user"):
         "-drive", f"if=none,id=stick-image,format=raw,file={option_path(state.stick.path)}",
         "-device", "usb-storage,id=stick,drive=stick-image,removable=on",
         "-drive", f"if=none,id=disk-image,format=raw,file={option_path(state.disk.path)}",
-        "-device", "ide-hd,id=disk,drive=disk-image,bus=ide.0",
+        # The board's own SATA controller is device 0x17.
+        "-device", "ich9-ahci,id=sata,addr=0x17", "-device", "ide-hd,id=disk,drive=disk-image,bus=sata.0",
         "-netdev", f"{network},id=network", "-device", "virtio-net-pci,id=card,netdev=network,romfile=",
         "-serial", f"file:{state.serial_log}", "-debugcon", f"file:{state.debug_log}",
     ]

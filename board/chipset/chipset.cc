@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/sensors/memory.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
 
@@ -16,6 +17,7 @@ struct ModelSpecificRegister {
 // Any other reads as 0, where a processor would raise an exception.
 constexpr ModelSpecificRegister kMsrs[] = {
     {0xCE, 40 << 8},      // platform information: a base ratio of 40
+    {0x198, 44 << 8},  // performance status: it runs at its turbo ratio
     {0x1AD, 0x2C2C2C2C},  // turbo ratio limits: 44, however many cores are active
 };
 
@@ -65,6 +67,7 @@ class Chipset : public HARDWARE_ACCESS_PROTOCOL {
   void Out(uint16_t port, size_t width, uint32_t value) { machine_.WritePort(&machine_, port, width, value); }
 
   uint32_t Load(uint64_t address, size_t width) {
+    if (const auto value = ReadMemoryController(address)) return *value;
     const RegisterRange* range = FindRange(address);
     if (!range) return machine_.ReadRegister(&machine_, address, width);
     uint32_t value = 0;

@@ -49,6 +49,9 @@ struct Field {
 constexpr Field Setup(size_t offset) { return {StoreName::kSetup, offset}; }
 constexpr Field Oc(size_t offset) { return {StoreName::kOverclocking, offset}; }
 
+// The value of oc_field::kTuner that runs the memory by its profile.
+inline constexpr uint8_t kXmp = 2;
+
 inline constexpr size_t kSataPortCount = 6;
 inline constexpr size_t kUsbPortCount = 8;
 inline constexpr size_t kCoreCount = 6;

@@ -95,13 +95,16 @@ Node FaqOverlay() {
 }
 // clang-format on
 
+std::function<void(LayoutNode&, bool)> HintAtPointer(EFI_STRING_ID hint) {
+  return [hint](LayoutNode&, bool entered) { entered ? ShowHintAtPointer(hint) : HideToolTip(); };
+}
+
 Node ToolButton(NodeText caption, Picture icon, EFI_STRING_ID hint) {
   Node button =
       Item(std::move(caption), {Use(kBarButtonStyle), Height(24), FontSize(13), Icon(icon),
                                 IconMode(ICON_MODE_LEFT), IconSize(16), BodyAutoSize(), ItemWidth(320)});
   if (!hint) return button;
-  return std::move(button).OnHover(
-      [hint](LayoutNode&, bool entered) { entered ? ShowHintAtPointer(hint) : HideToolTip(); });
+  return std::move(button).OnHover(HintAtPointer(hint));
 }
 
 Node LanguageButton() {

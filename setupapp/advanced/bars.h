@@ -10,6 +10,9 @@ Node TitleBar(NodeText page_name);
 // A title bar with the clock, and a row of tool buttons.
 Node HeaderBar(NodeText page_name, std::initializer_list<Node> tool_buttons);
 
+// For OnHover: shows the hint as a tooltip.
+std::function<void(LayoutNode&, bool)> HintAtPointer(EFI_STRING_ID hint);
+
 // An icon and a caption, as wide as they need. The hint, if there is one, is its tooltip.
 Node ToolButton(NodeText caption, ui::Picture icon, EFI_STRING_ID hint = 0);
 Node LanguageButton();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "setupapp/nodes/field_style.h"
 #include "pictures/frame.h"
 #include "setupapp/advanced/favorites.h"
 #include "setupapp/advanced/form_map.h"
@@ -31,7 +32,6 @@ constexpr int kMarkerWidth = 56;
 constexpr int kValueWidth = 304;
 constexpr int kWideWidth = kRowWidth - 2 * kRowMargin - kGutterWidth - kGrid;
 constexpr int kPromptWidth = kWideWidth - kGrid - kValueWidth;
-constexpr int kFieldHeight = 30;
 constexpr int kGapHeight = 8;
 constexpr int kFontSize = 15;
 constexpr int kTableFontSize = 13;
@@ -50,32 +50,6 @@ constexpr Property kLabelStyle[] = {AutoHeight(), MarginY(5), FontSize(kFontSize
 constexpr Property kLinkStyle[] = {Sized(kWideWidth, kFieldHeight), ValueWrap(), TextVAlign(Align::kCentre),
                                    FontSize(kFontSize),
                                    TextColour(kWhite, kWhite, kDisabledGrey, kWhite, kWhite)};
-constexpr Property kFieldStyle[] = {Sized(kValueWidth, kFieldHeight),
-                                    MarginX(3),
-                                    LabelX(kGrid),
-                                    FontSize(kFontSize - 1),
-                                    TextAlign(Align::kCentre),
-                                    TextColour(kWhite, kWhite, kDisabledGrey, kWhite, kWhite),
-                                    OutlineColour(kLineGrey, kWhite, kRaisedGrey, kLightGrey, kWhite),
-                                    InteriorColour(kPanelGrey, kBackdrop, kClear, kPanelGrey, kBackdrop)};
-constexpr Property kSelectorStyle[] = {Use(kFieldStyle),
-                                       MarginY(5),
-                                       DropButtonSize(14, 14),
-                                       Image(pictures::kRowDropArrow),
-                                       Image(Look::kDisabled, pictures::kRowDropArrowDisabled),
-                                       KeepListOnScreen(),
-                                       ListTextColour(kWhite),
-                                       RowTextColour(kWhite, kWhite, kDisabledGrey, kWhite, kWhite),
-                                       RowBackColour(kClear, kDeepAccent, kClear, kRaisedGrey, kDeepAccent)};
-constexpr Property kSwitchStyle[] = {Sized(128, kFieldHeight),
-                                     Captions(CaptionKind::kOnOff),
-                                     TextColour(kWhite, kWhite, kDisabledGrey, kWhite, kWhite),
-                                     SwitchOnImage(pictures::kRowSwitchOn),
-                                     SwitchOffImage(pictures::kRowSwitchOff),
-                                     SwitchOnImage(Look::kFocused, pictures::kRowSwitchOnFocused),
-                                     SwitchOffImage(Look::kFocused, pictures::kRowSwitchOffFocused),
-                                     SwitchOnImage(Look::kDisabled, pictures::kRowSwitchOnDisabled),
-                                     SwitchOffImage(Look::kDisabled, pictures::kRowSwitchOffDisabled)};
 // These two line up with the text in the fields.
 constexpr Property kDateTimeStyle[] = {Sized(kValueWidth, kFieldHeight),
                                        MarginX(11),
@@ -131,11 +105,11 @@ Node Prompt(const CONTROL_RECORD& control, int width) {
 PropertyList ValueStyle(const CONTROL_RECORD& control, NODE_TYPE type) {
   switch (type) {
     case NODE_TYPE_OPTION:
-      return {Use(kSelectorStyle)};
+      return {Use(kSelectorStyle), Width(kValueWidth)};
     case NODE_TYPE_SWITCH:
       return {Use(kSwitchStyle)};
     case NODE_TYPE_VALUE_EDIT:
-      return {Use(kFieldStyle), CommitOnChange()};
+      return {Use(kFieldStyle), Width(kValueWidth), CommitOnChange()};
     case NODE_TYPE_LABEL:
       return {Use(kTextValueStyle),
               FontSize(IsOnForm(control, {board_form::kMemoryInformation}) ? kTableFontSize : kFontSize)};

@@ -1,5 +1,6 @@
 #include "setupapp/dialogs/boot_pages.h"
 
+#include "setupapp/dialogs/boot_rows.h"
 #include "engine/textscreen/query_box.h"
 #include "engine/variables/cache.h"
 #include "pictures/start_screen.h"
@@ -12,7 +13,6 @@
 #include "setupapp/session/session_state.h"
 #include "setupapp/session/setup_start.h"
 #include "strings/dialogs.h"
-#include "uefi/protocols/legacy_bios.h"
 #include "uefi/text.h"
 #include "uefi/variables.h"
 #include "ui/theme.h"
@@ -25,8 +25,6 @@ using namespace ui::style;
 using namespace pictures;
 
 constexpr char16_t kBootOrderName[] = u"BootOrder";
-// A row's node id is its option number plus this, since 0 is no id.
-constexpr uint32_t kRowIdBase = 1;
 
 struct BootPages {
   std::vector<uint16_t> order;  // as the rows of the boot order page stand
@@ -37,31 +35,12 @@ struct BootPages {
 
 BootPages& State() { return SessionState<BootPages>(); }
 
-struct Looks {
-  Picture normal, hovered, focused;
-};
-constexpr Looks kHardDiskLooks = {kDiskRow, kDiskRowHovered, kDiskRowFocused};
+constexpr BootRowLooks kLooks = {.disk = {kDiskRow, kDiskRowHovered, kDiskRowFocused},
+                                 .floppy = {kFloppyRow, kFloppyRowHovered, kFloppyRowFocused},
+                                 .cd = {kCdRow, kCdRowHovered, kCdRowFocused},
+                                 .usb = {kUsbRow, kUsbRowHovered, kUsbRowFocused}};
 
-const Looks& GetBootOptionClass(const post::BOOT_OPTION* option) {
-  static constexpr Looks kFloppyLooks = {kFloppyRow, kFloppyRowHovered, kFloppyRowFocused};
-  static constexpr Looks kCdLooks = {kCdRow, kCdRowHovered, kCdRowFocused};
-  static constexpr Looks kUsbLooks = {kUsbRow, kUsbRowHovered, kUsbRowFocused};
-  if (!option) return kHardDiskLooks;
-
-  const auto legacy_type = post::BbsDeviceType(option->device_path);
-  if (legacy_type == BBS_FLOPPY) return kFloppyLooks;
-  if (legacy_type == BBS_USB) return kUsbLooks;
-  const auto nodes = option->device_path.Nodes();
-  const bool is_cd_path = !nodes.empty() && nodes.front().Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP);
-  return legacy_type == BBS_CDROM || is_cd_path ? kCdLooks : kHardDiskLooks;
-}
-
-PropertyList PicturesOf(const Looks& looks) {
-  return {Image(looks.normal), Image(Look::kHovered, looks.hovered), Image(Look::kFocused, looks.focused),
-          Image(Look::kHoveredFocused, looks.focused)};
-}
-
-Node BuildRow(NodeText name, const Looks& looks) {
+Node BuildRow(NodeText name, const RowLooks& looks) {
   return Item(std::move(name), {Sized(530, 50), FontSize(20), TextVAlign(Align::kCentre), LabelX(110),
                                 TextColour(kCharcoal, kWhite, kDisabledGrey, kCharcoal, kWhite)})
       .Styled(PicturesOf(looks));
@@ -122,7 +101,7 @@ void FillBootOrderList(LayoutNode& list) {
     const post::BOOT_OPTION* option = post::FindBootOption(number);
     const std::u16string name =
         option ? std::u16string(post::GetBootOptionDisplayName(*option)) : u"Boot" + uefi::ToHex(number, 4);
-    AppendChildNode(list, BuildRow(name, GetBootOptionClass(option)).Id(kRowIdBase + number));
+    AppendChildNode(list, BuildRow(name, GetBootOptionClass(option, kLooks)));
   }
 }
 
@@ -131,22 +110,15 @@ void OnRowDropped(const WidgetValue& order) {
   State().order.assign(order.ids().begin(), order.ids().end());
 }
 
-// For those without a mouse: '+' moves the focused row up, and '-' down.
 void MoveRowByKey(Notification& key) {
-  const bool up = key.code == NotifyCodeOf(engine::KeyAction::kPlus);
-  const LayoutNode* row = FocusedNode();
   BootPages& state = State();
-  if ((!up && key.code != NotifyCodeOf(engine::KeyAction::kMinus)) || !row || row->parent != state.list)
-    return;
-
-  const size_t from = std::ranges::find(state.order, row->id - kRowIdBase) - state.order.begin();
-  const size_t to = up ? from - 1 : from + 1;
-  if (to >= state.order.size()) return;
-  std::swap(state.order[from], state.order[to]);
+  const auto move = RowMoveOfKey(key, *state.list);
+  if (!move) return;
+  std::swap(state.order[move->from], state.order[move->to]);
   state.reordered = true;
   FillBootOrderList(*state.list);
   state.list->MarkDirty(Dirty::kRebuild);
-  ShowPageNode(*state.page, state.list->children[to].get());
+  ShowPageNode(*state.page, state.list->children[move->to].get());
 }
 
 Node BuildBootOrderPage() {
@@ -172,7 +144,7 @@ Node BuildBootMenuPage() {
   std::vector<Node> rows;
   for (size_t entry = 0, count = post::GetBootEntryCount(); entry < count; ++entry) {
     if (const auto name = post::GetBootEntryName(entry)) {
-      rows.push_back(BuildRow(*name, kHardDiskLooks).OnActivate([entry] { BootFromSetup(entry); }));
+      rows.push_back(BuildRow(*name, kLooks.disk).OnActivate([entry] { BootFromSetup(entry); }));
     }
   }
   return BuildFrame(STR_BBS_MENU, EnterStartScreen)

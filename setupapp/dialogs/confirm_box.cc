@@ -1,5 +1,6 @@
 #include "setupapp/dialogs/confirm_box.h"
 
+#include "setupapp/kymode/boot_priority.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/textscreen/query_box.h"

@@ -5,11 +5,10 @@ namespace setupapp {
 
 void BuildKySystemSummary();
 void EnterKyMode();
+// Goes to Advanced Mode, with the page's choices.
 void LeaveKyMode();
 
-// Puts a boot order that was changed on the page into the cache.
-void WriteBootOrder();
-// The same for the tuning profile and the boot order.
+// Puts the tuning profile and the boot order that were chosen on the page into the cache.
 void CommitKyModeChoices();
 void RefreshKyModeAfterDefaults();
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "uefi/text.h"
+#include "ui/core/focus_chain.h"
 #include "ui/text/text_label.h"
 
 namespace ui {
 namespace {
 
+constexpr Size kDesignPlotSize = {495, 246};
 constexpr int kFullScale = 100;
 constexpr int kDegreesBetweenPoints = 5;
 constexpr int kLineWidth = 2;
@@ -36,8 +38,9 @@ void ShowFanPointTip(const CView& point) {
 
 }  // namespace
 
-int TemperatureAtX(int x) { return Rescale(x, kFanPlotSize.width, kFullScale); }
-int DutyPercentAtY(int y) { return Rescale(kFanPlotSize.height - y, kFanPlotSize.height, kFullScale); }
+Size FanPlotSize() { return {ScaleX(kDesignPlotSize.width), ScaleY(kDesignPlotSize.height)}; }
+int TemperatureAtX(int x) { return Rescale(x, FanPlotSize().width, kFullScale); }
+int DutyPercentAtY(int y) { return Rescale(FanPlotSize().height - y, FanPlotSize().height, kFullScale); }
 
 // Makes points of the first five children.
 class CFanCurveContainer::CFanCurveLayout : public CChildLayout {
@@ -121,6 +124,39 @@ void CFanCurveContainer::RestorePoints() {
   SavePoints();
 }
 
+void CFanCurveContainer::OnEvent(WIDGET_EVENT event) {
+  const size_t index = std::ranges::find(points_, GetFocusChain().Navigate(CFocusChain::Step::kFocused)) - points_.begin();
+  if (index == 0 || index + 1 >= points_.size()) return PassUp(event);
+  switch (event) {
+    case WIDGET_EVENT_NAV_LEFT:
+      return StepPoint(index, -1, 0);
+    case WIDGET_EVENT_NAV_RIGHT:
+      return StepPoint(index, 1, 0);
+    case WIDGET_EVENT_NAV_UP:
+      return StepPoint(index, 0, 1);
+    case WIDGET_EVENT_NAV_DOWN:
+      return StepPoint(index, 0, -1);
+    case WIDGET_EVENT_NAV_NEXT:
+      return index + 2 < points_.size() ? GetFocusChain().SetFocus(points_[index + 1]) : PassUp(event);
+    case WIDGET_EVENT_FOCUS_IN:
+      GetView().SetFocusDelegate(std::exchange(LastFocusedView(), &GetView()));
+      [[fallthrough]];
+    default:
+      return PassUp(event);
+  }
+}
+
+void CFanCurveContainer::StepPoint(size_t index, int degrees, int percent) {
+  CView& point = *points_[index];
+  const Size plot = FanPlotSize();
+  point.SetPosition({Rescale(TemperatureOf(point) + degrees, kFullScale, plot.width),
+                     plot.height - Rescale(DutyPercentAtY(point.GetY()) + percent, kFullScale, plot.height)});
+  OnPointMovedX(index);
+  OnPointMovedY(index);
+  changed_ = true;
+  Notify(Gate::kUserData, {WIDGET_NOTIFY_ACTIVATE});
+}
+
 void CFanCurveContainer::OnPointMoved(CView& point) {
   GetView().SetNeedsRender();
   // The rules run once for each move: between two close neighbours they would push the point to and fro.
@@ -150,7 +186,7 @@ void CFanCurveContainer::OnPointMovedX(size_t index) {
   } else {
     return;
   }
-  MoveAlong(Axis::kHorizontal, point, Rescale(temperature, kFullScale, kFanPlotSize.width));
+  MoveAlong(Axis::kHorizontal, point, Rescale(temperature, kFullScale, FanPlotSize().width));
 }
 
 // The end points bound it, and it takes along the inner points that would otherwise make the curve fall.

@@ -9,12 +9,12 @@
 namespace ui {
 
 // The plot spans 100 degrees and 100 per cent.
-inline constexpr Size kFanPlotSize = {495, 246};
+Size FanPlotSize();
 int TemperatureAtX(int x);
 int DutyPercentAtY(int y);
 
 // In the manual profile the three inner points can be dragged; they keep their order, and the curve never
-// falls. Dropping one sends WIDGET_NOTIFY_ACTIVATE.
+// falls. The arrow keys move the one that has the focus. A drop or a step sends WIDGET_NOTIFY_ACTIVATE.
 class CFanCurveContainer : public CWidgetBase {
  public:
   explicit CFanCurveContainer(CView& parent);
@@ -46,12 +46,13 @@ class CFanCurveContainer : public CWidgetBase {
   CView* GetContentView() override { return &area_; }
   void Paint(CLayer& layer) override;
   bool OnKey(engine::KeyAction) override { return false; }
-  void OnEvent(WIDGET_EVENT event) override { PassUp(event); }
+  void OnEvent(WIDGET_EVENT event) override;
   void OnPointerUp(const PointerEvent& event) override;
 
  private:
   class CFanCurveLayout;
 
+  void StepPoint(size_t index, int degrees, int percent);
   void OnPointMoved(CView& point);
   void OnPointMovedX(size_t index);
   void OnPointMovedY(size_t index);

@@ -11,6 +11,8 @@ void DrawPolyline(SkCanvas& canvas, std::span<const Point> points, Colour colour
   for (const Point point : points) corners.push_back(SkPoint::Make(point.x, point.y));
   SkPaint paint;
   paint.setColor(colour);
+  paint.setAntiAlias(true);
+  paint.setStrokeCap(SkPaint::kRound_Cap);
   paint.setStrokeWidth(width);
   canvas.drawPoints(SkCanvas::kPolygon_PointMode, corners.size(), corners.data(), paint);
 }

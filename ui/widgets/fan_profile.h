@@ -28,7 +28,7 @@ class CFanProfileWidget : public CWidgetBase {
   std::vector<uint16_t> samples_;
   int full_scale_ = 0;
   FAN_PROFILE_RECORD record_ = {};
-  FanPlot plot_;
+  FanPlot plot_ = {.offset = {}, .line_width = 2};
   Colour curve_colour_ = kCyan;
 };
 

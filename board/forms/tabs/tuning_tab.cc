@@ -131,7 +131,7 @@ void PowerDelivery(Menu& menu) {
 }
 
 void Clocks(Menu& menu) {
-  enum : uint16_t { kManual = 1, kXmp = 2, kSyncAllCores = 1, kPerCore = 2 };
+  enum : uint16_t { kManual = 1, kSyncAllCores = 1, kPerCore = 2 };
   const uint16_t tuner =
       menu.OneOf({{6696, u"Overclock Tuner"},
                   Oc(kTuner),

@@ -1,0 +1,28 @@
+#include "setupapp/kymode/section.h"
+
+#include "setupapp/tools/tool_style.h"
+#include "ui/theme.h"
+
+namespace setupapp {
+
+using namespace ui;
+using namespace ui::style;
+
+Node Section(NodeText heading, const Rect& frame) {
+  return ToolPanel(std::move(heading), frame).Styled({Navigation(NavigationMode::kPassAtEnds)});
+}
+
+Node Heading(NodeText text, int x, int width) {
+  return Label(std::move(text), {Frame(x, 0, width, kToolHeadingHeight), FontSize(16), TextColour(kAmber),
+                                 TextVAlign(Align::kCentre)});
+}
+
+Node Line(NodeText text, int x, int y, int width) {
+  return Label(std::move(text), {Frame(x, y, width, 18), FontSize(13)});
+}
+
+Node Caption(NodeText text, int x, int y, int width) {
+  return Line(std::move(text), x, y, width).Styled({FontSize(12), TextColour(kMutedGrey)});
+}
+
+}  // namespace setupapp
