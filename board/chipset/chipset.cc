@@ -17,7 +17,7 @@ struct ModelSpecificRegister {
 // Any other reads as 0, where a processor would raise an exception.
 constexpr ModelSpecificRegister kMsrs[] = {
     {0xCE, 40 << 8},      // platform information: a base ratio of 40
-    {0x198, 44 << 8},  // performance status: it runs at its turbo ratio
+    {0x198, 44 << 8},     // performance status: it runs at its turbo ratio
     {0x1AD, 0x2C2C2C2C},  // turbo ratio limits: 44, however many cores are active
 };
 

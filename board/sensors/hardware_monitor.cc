@@ -65,7 +65,8 @@ constexpr VoltageService kVoltageServices[] = {{6887, ReadCoreVoltage},
                                                {6917, ReadSupply<1008>}};
 
 EFI_STATUS EFIAPI GetCpuInfo(CPU_INFO_PROTOCOL*, size_t, const CPU_INFO_RECORD** record) {
-  static constexpr CPU_INFO_RECORD kProcessor = {.reserved = {}, .name = "Velk Peregrine 6-Core CPU @ 4.00GHz"};
+  static constexpr CPU_INFO_RECORD kProcessor = {.reserved = {},
+                                                 .name = "Velk Peregrine 6-Core CPU @ 4.00GHz"};
   *record = &kProcessor;
   return EFI_SUCCESS;
 }
@@ -79,9 +80,11 @@ void InstallHardwareMonitor() {
   uefi::InstallOnNewHandle(&processor);
 
   for (const VoltageService& service : kVoltageServices) {
-    const EFI_GUID& guid = std::ranges::find(kOcVoltageItems, service.prompt, &OC_VOLTAGE_ITEM::prompt)->service;
+    const EFI_GUID& guid =
+        std::ranges::find(kOcVoltageItems, service.prompt, &OC_VOLTAGE_ITEM::prompt)->service;
     EFI_HANDLE handle = nullptr;
-    gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, reinterpret_cast<void*>(service.read));
+    gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE,
+                                  reinterpret_cast<void*>(service.read));
   }
 }
 

@@ -93,7 +93,8 @@ std::optional<uint32_t> ReadMemoryController(uint64_t address) {
     value |= (i < std::size(running->timings) ? running->timings[i] : kTurnAround) << item.shift;
   }
   for (const OC_REGISTER_ITEM& item : kOcRegisterItems) {
-    if (item.offset == offset) value |= (item.width == kIoLatencyWidth ? kIoLatency : kRoundTrip) << item.shift;
+    if (item.offset == offset)
+      value |= (item.width == kIoLatencyWidth ? kIoLatency : kRoundTrip) << item.shift;
   }
   return value;
 }

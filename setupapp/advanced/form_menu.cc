@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "setupapp/nodes/field_style.h"
 #include "pictures/frame.h"
 #include "setupapp/advanced/favorites.h"
 #include "setupapp/advanced/form_map.h"
 #include "setupapp/advanced/navigation.h"
 #include "setupapp/boardinfo/oc_items.h"
 #include "setupapp/fans/pcie_slot_page.h"
+#include "setupapp/nodes/field_style.h"
 #include "setupapp/nodes/list_questions.h"
 #include "setupapp/nodes/question_nodes.h"
 #include "strings/advanced.h"

@@ -1,12 +1,12 @@
 #include "setupapp/dialogs/boot_pages.h"
 
-#include "setupapp/dialogs/boot_rows.h"
 #include "engine/textscreen/query_box.h"
 #include "engine/variables/cache.h"
 #include "pictures/start_screen.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_list.h"
 #include "setupapp/dialogs/boot_menu.h"
+#include "setupapp/dialogs/boot_rows.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/start_screen.h"
 #include "setupapp/nodes/refresh.h"

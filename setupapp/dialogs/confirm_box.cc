@@ -1,6 +1,5 @@
 #include "setupapp/dialogs/confirm_box.h"
 
-#include "setupapp/kymode/boot_priority.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/textscreen/query_box.h"
@@ -13,6 +12,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
 #include "setupapp/dialogs/start_screen.h"
+#include "setupapp/kymode/boot_priority.h"
 #include "setupapp/kymode/ky_mode.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/session/setup_start.h"

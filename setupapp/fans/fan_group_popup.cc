@@ -4,8 +4,8 @@
 #include "setupapp/dialogs/dialog_style.h"
 #include "setupapp/nodes/pages.h"
 #include "setupapp/nodes/refresh.h"
-#include "strings/text_screen.h"
 #include "strings/fans.h"
+#include "strings/text_screen.h"
 #include "ui/theme.h"
 #include "ui/widgets/state_picture.h"
 
@@ -33,7 +33,8 @@ constexpr Member kChassisFans[] = {{STR_GROUP_CHASSIS_1, Fan::kChassis1},
 constexpr Member kExtensionFans[] = {{STR_GROUP_EXTENSION_1, Fan::kExtension1},
                                      {STR_GROUP_EXTENSION_2, Fan::kExtension2},
                                      {STR_GROUP_EXTENSION_3, Fan::kExtension3}};
-constexpr WFAN_APPLY_GROUP kGroups[] = {{STR_CHASSIS_GROUP, kChassisFans}, {STR_EXTENSION_GROUP, kExtensionFans}};
+constexpr WFAN_APPLY_GROUP kGroups[] = {{STR_CHASSIS_GROUP, kChassisFans},
+                                        {STR_EXTENSION_GROUP, kExtensionFans}};
 
 const WFAN_APPLY_GROUP* GroupOf(Fan fan) {
   for (const WFAN_APPLY_GROUP& group : kGroups) {
@@ -66,12 +67,14 @@ class GroupPopup {
   bool IsSource(size_t member) const { return group_.members[member].fan == source_; }
 
   static Rect CellFrame(int cell) {
-    return {kLeft + cell % kColumns * kCell.width, kDialogTop + 80 + cell / kColumns * kCell.height, kCell.width, 24};
+    return {kLeft + cell % kColumns * kCell.width, kDialogTop + 80 + cell / kColumns * kCell.height,
+            kCell.width, 24};
   }
 
   void FlipAll() {
     Flip(all_);
-    for (size_t i = 0; i < boxes_.size(); ++i) Box(boxes_[i]).SetSelected(IsSource(i) || Box(all_).IsSelected());
+    for (size_t i = 0; i < boxes_.size(); ++i)
+      Box(boxes_[i]).SetSelected(IsSource(i) || Box(all_).IsSelected());
   }
 
   void ApplyToOkButton() {
@@ -84,7 +87,8 @@ class GroupPopup {
   std::vector<Node> MemberBoxes() {
     std::vector<Node> nodes;
     for (size_t i = 0; i < boxes_.size(); ++i) {
-      nodes.push_back(CheckBox(group_.members[i].name, CellFrame(i), boxes_[i], [this, i] { Flip(boxes_[i]); }));
+      nodes.push_back(
+          CheckBox(group_.members[i].name, CellFrame(i), boxes_[i], [this, i] { Flip(boxes_[i]); }));
       if (IsSource(i)) boxes_[i]->item.state = [] { return WidgetState::kDisabled; };
     }
     return nodes;

@@ -47,8 +47,8 @@ constexpr WFAN_ROW kRows[] = {
 constexpr size_t kRowCount = std::size(kRows);
 
 // In the order of FAN_PROFILE_RECORD::kCurveOrder.
-constexpr EFI_STRING_ID kProfileNames[] = {STR_FAN_STANDARD, STR_FAN_SILENT, STR_FAN_TURBO, STR_FAN_FULL_SPEED,
-                                           STR_FAN_MANUAL};
+constexpr EFI_STRING_ID kProfileNames[] = {STR_FAN_STANDARD, STR_FAN_SILENT, STR_FAN_TURBO,
+                                           STR_FAN_FULL_SPEED, STR_FAN_MANUAL};
 constexpr size_t kProfileCount = std::size(kProfileNames);
 
 constexpr int kPointSize = 20;

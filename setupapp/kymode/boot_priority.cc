@@ -21,8 +21,8 @@ using namespace pictures;
 constexpr uint16_t kNoOption = 0xFFFF;
 
 constexpr int kListTop = 58;
-constexpr Rect kPanelFrame = {0, 230, 297, 311};
-constexpr Rect kExpandedPanelFrame = {0, 0, 297, 541};
+constexpr Rect kPanelFrame = {727, 308, 297, 311};
+constexpr Rect kExpandedPanelFrame = {727, 78, 297, 541};
 constexpr int kListHeight = 245;
 constexpr int kExpandedListHeight = 473;
 
@@ -37,9 +37,9 @@ struct BootPriority {
 BootPriority& State() { return SessionState<BootPriority>(); }
 
 constexpr BootRowLooks kEntryLooks = {.disk = {kDiskEntry, kDiskEntryHovered, kDiskEntryFocused},
-    .floppy = {kFloppyEntry, kFloppyEntryHovered, kFloppyEntryFocused},
-    .cd = {kCdEntry, kCdEntryHovered, kCdEntryFocused},
-    .usb = {kUsbEntry, kUsbEntryHovered, kUsbEntryFocused}};
+                                      .floppy = {kFloppyEntry, kFloppyEntryHovered, kFloppyEntryFocused},
+                                      .cd = {kCdEntry, kCdEntryHovered, kCdEntryFocused},
+                                      .usb = {kUsbEntry, kUsbEntryHovered, kUsbEntryFocused}};
 
 bool IsListed(uint16_t number) {
   const post::BOOT_OPTION* option = number == kNoOption ? nullptr : post::FindBootOption(number);
@@ -49,8 +49,8 @@ bool IsListed(uint16_t number) {
 Node Entry(uint16_t number) {
   const post::BOOT_OPTION& option = *post::FindBootOption(number);
   return Item(std::u16string(post::GetBootOptionDisplayName(option)),
-              {Sized(271, 42), FontSize(12), LabelX(44), LabelMargin(28), ValueWrap(), TextVAlign(Align::kCentre),
-               TextColour(kWhite)})
+              {Sized(271, 42), FontSize(13), LabelX(44), LabelMargin(28), ValueWrap(),
+               TextVAlign(Align::kCentre), TextColour(kWhite)})
       .Styled(PicturesOf(GetBootOptionClass(&option, kEntryLooks)));
 }
 

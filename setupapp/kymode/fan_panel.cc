@@ -74,9 +74,11 @@ std::vector<Node> BuildKyFanRows() {
   for (int row = 0; row < int{kRowCount}; ++row) {
     const int x = kSectionIndent + row % kColumns * kCell.width;
     const int y = 44 + row / kColumns * kCell.height;
-    nodes.push_back(Node(NODE_TYPE_PICTURE, {Frame(x, y + 2, kIconSize, kIconSize)}).Into(State().rows[row].icon));
-    nodes.push_back(Caption(kRows[row].name, x + kTextX, y, kTextWidth).Styled({FontSize(11)}));
-    nodes.push_back(Line([row] { return ReadRow(row); }, x + kTextX, y + 15, kTextWidth).Into(State().rows[row].value));
+    nodes.push_back(
+        Node(NODE_TYPE_PICTURE, {Frame(x, y + 2, kIconSize, kIconSize)}).Into(State().rows[row].icon));
+    nodes.push_back(Caption(kRows[row].name, x + kTextX, y, kTextWidth).Styled({FontSize(12)}));
+    nodes.push_back(
+        Line([row] { return ReadRow(row); }, x + kTextX, y + 15, kTextWidth).Into(State().rows[row].value));
   }
   return nodes;
 }

@@ -1,6 +1,5 @@
 #include "setupapp/kymode/ky_mode.h"
 
-#include "setupapp/kymode/section.h"
 #include "pictures/frame.h"
 #include "setupapp/advanced/bars.h"
 #include "setupapp/advanced/frame.h"
@@ -9,6 +8,7 @@
 #include "setupapp/fans/fan_profiles.h"
 #include "setupapp/kymode/boot_priority.h"
 #include "setupapp/kymode/fan_panel.h"
+#include "setupapp/kymode/section.h"
 #include "setupapp/kymode/summary.h"
 #include "setupapp/kymode/tuning_panel.h"
 #include "setupapp/nodes/pages.h"
@@ -45,13 +45,11 @@ Node Header() {
   });
 }
 
-Node RightColumn() {
-  return Node(NODE_TYPE_PAGE, {Frame(727, 78, 297, 605), Navigation(NavigationMode::kPassAtEnds)}).Holding({
-      BuildTuningPanel().ShownIf([] { return !IsBootListExpanded(); }),
-      BuildBootPriorityPanel(),
-      Panel({Frame(0, 541, 297, 64), BackColour(kPanelGrey)}),
-      Caption(STR_KY_BOOT_KEYS, kSectionIndent, 541, 268),
-      Button(STR_KY_BOOT_MENU, ShowBootMenu, {Frame(13, 565, 271, 30)}),
+Node BootMenuPanel() {
+  return Node(NODE_TYPE_PAGE, {Frame(727, 619, 297, 64), BackColour(kPanelGrey),
+                               Navigation(NavigationMode::kPassAtEnds)}).Holding({
+      Caption(STR_KY_BOOT_KEYS, kSectionIndent, 0, 268),
+      Button(STR_KY_BOOT_MENU, ShowBootMenu, {Frame(13, 24, 271, 30)}),
   });
 }
 
@@ -71,7 +69,9 @@ Node BuildKyModeTree() {
           BuildInformationPanel(),
           BuildMemoryAndDisksPanel(),
           BuildFanPanel(),
-          RightColumn(),
+          BuildTuningPanel().ShownIf([] { return !IsBootListExpanded(); }),
+          BuildBootPriorityPanel(),
+          BootMenuPanel(),
           Footer(),
           FaqOverlay(),
       });

@@ -18,11 +18,11 @@ Node Heading(NodeText text, int x, int width) {
 }
 
 Node Line(NodeText text, int x, int y, int width) {
-  return Label(std::move(text), {Frame(x, y, width, 18), FontSize(13)});
+  return Label(std::move(text), {Frame(x, y, width, 20), FontSize(14)});
 }
 
 Node Caption(NodeText text, int x, int y, int width) {
-  return Line(std::move(text), x, y, width).Styled({FontSize(12), TextColour(kMutedGrey)});
+  return Line(std::move(text), x, y, width).Styled({FontSize(13), TextColour(kMutedGrey)});
 }
 
 }  // namespace setupapp

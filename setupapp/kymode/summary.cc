@@ -48,7 +48,9 @@ NodeText Info(EFI_STRING_ID prefix, BoardInfo which) {
   return [prefix, which] { return OwnString(prefix) + GetBoardInfoText(which); };
 }
 
-Node Reading(BoardInfo which, int x, int y) { return Label(Info(which), {Frame(x, y, 160, 26), FontSize(20)}); }
+Node Reading(BoardInfo which, int x, int y) {
+  return Label(Info(which), {Frame(x, y, 160, 28), FontSize(22)});
+}
 
 std::vector<std::u16string> XmpOptions() {
   std::vector<std::u16string> names;
@@ -119,9 +121,9 @@ Node BuildInformationPanel() {
 Node BuildMemoryAndDisksPanel() {
   return Section(STR_KY_DRAM_STATUS, {0, 207, 726, 229}).Into(State().memory_and_disks).Holding(DimmLines()).Holding({
       Caption(STR_KY_XMP, kSectionIndent, 166, 340),
-      Node(NODE_TYPE_OPTION, {Use(kSelectorStyle), Frame(kSectionIndent, 186, 128, kFieldHeight)})
+      Node(NODE_TYPE_OPTION, {Use(kSelectorStyle), Frame(14, 186, 132, kFieldHeight)})
           .Options(XmpOptions, [] { return State().xmp_choice; }).OnChange(XmpSelectorChanged),
-      Line(XmpDescription, 152, 193, 214).Styled({FontSize(11)}),
+      Line(XmpDescription, 152, 191, 214).Styled({FontSize(13)}),
 
       Heading(STR_KY_SATA_INFORMATION, 371, 340),
       DriveList(371),

@@ -62,8 +62,8 @@ void ChoosePrevious() {
 }
 
 Node Arrow(int x, Picture normal, Picture hovered, Action action) {
-  return Node(NODE_TYPE_SETUP_ITEM, {Frame(x, 184, 25, 25), Focusable(false), ActivateUnfocusable(), Image(normal),
-                                     Image(Look::kHovered, hovered)})
+  return Node(NODE_TYPE_SETUP_ITEM, {Frame(x, 184, 25, 25), Focusable(false), ActivateUnfocusable(),
+                                     Image(normal), Image(Look::kHovered, hovered)})
       .OnActivate(std::move(action));
 }
 
@@ -72,9 +72,9 @@ Node Arrow(int x, Picture normal, Picture hovered, Action action) {
 // clang-format off
 Node BuildTuningPanel() {
   State().shown = State().chosen;
-  return Section(STR_KY_SYSTEM_TUNING, {0, 0, 297, 229}).Holding({
-      Caption(STR_KY_TUNING_HINT, kSectionIndent, 34, 268).Styled({Height(48)}),
-      Node(NODE_TYPE_STATE_IMAGE, {Frame(87, 88, 122, 80), Image(ChosenLook().dial)})
+  return Section(STR_KY_SYSTEM_TUNING, {727, 78, 297, 229}).Holding({
+      Caption(STR_KY_TUNING_HINT, kSectionIndent, 34, 268).Styled({Height(54)}),
+      Node(NODE_TYPE_STATE_IMAGE, {Frame(87, 92, 122, 80), Image(ChosenLook().dial)})
           .Into(State().dial).OnActivate(ChooseNext),
       Arrow(24, kPreviousProfile, kPreviousProfileHovered, ChoosePrevious),
       Item([] { return ChosenLook().name; },

@@ -10,7 +10,8 @@ using namespace ui;
 using namespace ui::style;
 
 Node ToolPage(NodeText name) {
-  return Node(NODE_TYPE_PAGE, {Frame(0, 0, kDesignSize.width, kDesignSize.height), BackColour(kBackdrop)})
+  return Node(NODE_TYPE_ANIMATED_PAGE,
+              {Frame(0, 0, kDesignSize.width, kDesignSize.height), BackColour(kBackdrop)})
       .Holding({TitleBar(std::move(name))});
 }
 

@@ -125,7 +125,8 @@ void CFanCurveContainer::RestorePoints() {
 }
 
 void CFanCurveContainer::OnEvent(WIDGET_EVENT event) {
-  const size_t index = std::ranges::find(points_, GetFocusChain().Navigate(CFocusChain::Step::kFocused)) - points_.begin();
+  const size_t index =
+      std::ranges::find(points_, GetFocusChain().Navigate(CFocusChain::Step::kFocused)) - points_.begin();
   if (index == 0 || index + 1 >= points_.size()) return PassUp(event);
   switch (event) {
     case WIDGET_EVENT_NAV_LEFT:
@@ -139,7 +140,7 @@ void CFanCurveContainer::OnEvent(WIDGET_EVENT event) {
     case WIDGET_EVENT_NAV_NEXT:
       return index + 2 < points_.size() ? GetFocusChain().SetFocus(points_[index + 1]) : PassUp(event);
     case WIDGET_EVENT_FOCUS_IN:
-      GetView().SetFocusDelegate(std::exchange(LastFocusedView(), &GetView()));
+      LastFocusedView() = &GetView();  // No point is remembered, so that Tab starts at the first.
       [[fallthrough]];
     default:
       return PassUp(event);

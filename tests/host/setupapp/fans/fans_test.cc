@@ -1,0 +1,173 @@
+// The fan profiles, and the page that edits them.
+#include <gmock/gmock.h>
+
+#include "setupapp/fans/fan_profiles.h"
+#include "tests/support/cached_settings_test.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/platform/fan_control.h"
+
+namespace setupapp {
+namespace {
+
+using testing::ElementsAre;
+using FanProfiles = CachedSettingsTest;
+using Points = std::array<int32_t, FAN_CURVE::kPoints>;
+
+TEST(FanCurve, ClampingOrdersTheTemperatures) {
+  const std::pair<Points, Points> cases[] = {{{0, 10, 50, 90, 0}, {20, 20, 30, 35, 35}},
+                                             {{0, 65, 70, 70, 100}, {20, 60, 65, 70, 75}},
+                                             {{0, 30, 40, 80, 90}, {20, 30, 40, 75, 75}}};
+  for (const auto& [given, clamped] : cases) {
+    FAN_CURVE curve = {given, {}};
+    ClampFanCurve(curve, 20);
+    EXPECT_EQ(curve.temperatures, clamped);
+  }
+}
+
+TEST_F(FanProfiles, ModeAndFanTypeChooseTheVariantAndItsCalibration) {
+  firmware.variables.Set(kFanCalibrationName, kFanCalibrationGuid, ByteVector(8, 40));
+  constexpr uint32_t kCalibrated = 102;
+  const struct {
+    Fan fan;
+    size_t group;
+    uint8_t mode, type;
+    uint32_t variant, lowest_duty;
+  } cases[] = {
+      {Fan::kCpu, 0, 2, 0, kDcControl, kCalibrated},
+      {Fan::kCpu, 0, 3, 1, kPwmControl, kCalibrated},
+      {Fan::kCpu, 0, 1, 2, kPwmControl, kCalibrated},
+      {Fan::kCpu, 0, 0, 2, kDcControl, kCalibrated},
+      {Fan::kChassis1, 1, 3, 1, kDcControl, kCalibrated},
+      {Fan::kChassis1, 1, 0, 0, kPwmControl, 51},
+      {Fan::kChassis3, 3, 3, 1, kDcControl, 153},
+      {Fan::kWaterPump, 4, 1, 0, kDcControl, 153},
+      {Fan::kExtension2, 7, 3, 1, kPwmControl, kCalibrated},  // no extension card answers
+  };
+  for (const auto& row : cases) {
+    Group(row.group).mode = row.mode;
+    std::ranges::fill(fan_features, row.type);
+    LoadFanCalibration();
+    EXPECT_EQ(CurrentFanProfile(row.fan).variant, row.variant) << &row - cases;
+    EXPECT_EQ(CurrentFanProfile(row.fan).lowest_duty, row.lowest_duty) << &row - cases;
+  }
+}
+
+TEST_F(FanProfiles, AManualCurveGoesIntoItsVariantsBytesAndFullSpeedKeepsThem) {
+  LoadFanCalibration();
+  const FAN_CURVE weak = {{20, 30, 50, 80, 75}, {0, 51, 128, 140, 255}};
+  WriteFanProfileToSetup(Fan::kChassis2, FanProfileKind::kManual, weak, kDcControl, true);
+  const ByteVector manual = {1,   3, 0,  0, 0,  0, 0,  0, 0,  0, 0, 75, 0,
+                             100, 0, 50, 0, 50, 0, 30, 0, 60, 1, 0, 0};
+  EXPECT_EQ(ToVector(BytesOf(Group(2))), manual);
+  EXPECT_EQ(uefi::ReadVariableAs<uint16_t>(kHardwareMonitorKeyName, kSetupGuid), 10351);
+
+  WriteFanProfileToSetup(Fan::kChassis2, FanProfileKind::kFullSpeed, {}, kDcControl, false);
+  EXPECT_EQ(Group(2).mode, 0);
+  EXPECT_EQ(ToVector(BytesOf(Group(2)).subspan(1)), ToVector(ByteSpan(manual).subspan(1)));
+}
+
+class FanPage : public SetupTest {
+ protected:
+  FanPage() {
+    EnterSetup();
+    Press(Key::F6);
+  }
+
+  static FAN_GROUP Cached(size_t group) {
+    FAN_GROUP settings;
+    size_t offset = FanGroupOffset(group);
+    for (uint8_t& byte : MutableBytesOf(settings)) byte = CachedSetup(offset++);
+    return settings;
+  }
+
+  void PressEach(std::initializer_list<Key> keys) {
+    for (const Key& key : keys) Press(key);
+  }
+
+  static ui::Point OnPlot(int degrees, int percent) {
+    return {335 + degrees * 495 / 100, 500 - percent * 246 / 100};
+  }
+};
+
+TEST_F(FanPage, AProfileReachesTheCacheAndTheFanButNotNvram) {
+  const int32_t before = ReadFan(Fan::kCpu).speed;
+  EXPECT_FALSE(FindText("Apply All"));
+  Click("Silent");
+  EXPECT_EQ(Cached(0).profile, 2);
+  Click("Full Speed");
+  EXPECT_EQ(Cached(0).mode, 0);
+  EXPECT_NE(StoredSetup(FanGroupOffset(0)), 0);
+  EXPECT_GT(ReadFan(Fan::kCpu).speed, 2 * before);
+
+  Press(Key::Escape);
+  EXPECT_TRUE(FindText("Boot Priority"));
+  Press(Key::F6);
+  EXPECT_EQ(FocusedText(), "Full Speed");
+}
+
+TEST_F(FanPage, ADraggedPointWaitsForApply) {
+  Click("Manual");
+  Drag(OnPlot(45, 50), OnPlot(55, 70));
+  EXPECT_EQ(Cached(0).middle_temperature[0], 45);
+  Click("Undo");
+  Drag(OnPlot(70, 100), OnPlot(100, 100));
+  Click("Apply");
+  EXPECT_EQ(Cached(0).middle_temperature[0], 45);
+  EXPECT_EQ(Cached(0).upper_temperature[0], 75);
+}
+
+TEST_F(FanPage, TheKeyboardAloneEditsAnotherFansCurve) {
+  const auto tab_to = [&](std::string_view text) {
+    for (int i = 0; i < 12 && FocusedText() != text; ++i) Press(Key::Tab);
+    ASSERT_EQ(FocusedText(), text);
+  };
+  tab_to("Optimize All");
+  PressEach({Key::Down, Key::Down, Key::Enter, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter});
+  tab_to("CHA1 FAN");
+  PressEach({Key::Tab, Key::Tab, Key::Tab, Key::Right, Key::Up, Key::Up});
+  tab_to("Apply");
+  Press(Key::Enter);
+  EXPECT_EQ(Cached(1).middle_temperature[0], 46);
+  EXPECT_EQ(Cached(1).middle_duty[0], 52);
+}
+
+TEST_F(FanPage, OnlyADcFanInManualMayStop) {
+  Click("CHA1 FAN");
+  EXPECT_FALSE(FindText("Fan off"));
+  Click("DC");
+  Click("Fan off");
+  Click("Manual");
+  EXPECT_EQ(Cached(1).mode, 1);
+  EXPECT_EQ(Cached(1).fan_off, 0);
+
+  Click("Fan off");
+  Click("Undo");
+  Click("Fan off");
+  Click("Apply");
+  EXPECT_EQ(Cached(1).fan_off, 1);
+
+  Click("AIO PUMP");
+  EXPECT_FALSE(FindText("Manual"));
+  EXPECT_EQ(FocusedText(), "Exit (ESC)");
+}
+
+TEST_F(FanPage, ApplyAllCopiesTheProfileToTheTickedFans) {
+  Click("CHA2 FAN");
+  Click("Turbo");
+  Click("Apply All");
+  Click("Apply ALL");
+  Click("Chassis 3");
+  Click("Ok");
+  std::vector<int> profiles;
+  for (size_t group = 0; group < kFanGroupCount; ++group) profiles.push_back(Cached(group).profile);
+  EXPECT_THAT(profiles, ElementsAre(0, 1, 1, 0, 0, 1, 0, 0, 0));
+}
+
+TEST_F(FanPage, CalibrationLowersTheLeastDuty) {
+  EXPECT_TRUE(FindText("Lowest duty: 20%"));
+  Click("Optimize All");
+  EXPECT_TRUE(FindText("Lowest duty: 16%"));
+}
+
+}  // namespace
+}  // namespace setupapp

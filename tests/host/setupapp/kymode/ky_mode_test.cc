@@ -1,0 +1,165 @@
+// KY Mode on the sample board.
+#include <gmock/gmock.h>
+
+#include "engine/core/globals.h"
+#include "engine/variables/cache.h"
+#include "setupapp/boardinfo/cached_settings.h"
+#include "tests/support/boot_fixture.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/handles.h"
+#include "uefi/platform/hardware_monitor.h"
+#include "uefi/platform/memory_info.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/text.h"
+
+namespace setupapp {
+namespace {
+
+using testing::HasSubstr;
+using Numbers = std::vector<uint16_t>;
+
+int32_t EFIAPI HotProcessor(uint16_t id) { return id == sensor::kCpuTemperature ? 750 : 300; }
+int32_t EFIAPI RacingFan(uint16_t) { return 4321; }
+
+uint8_t selected = PLATFORM_SELECTOR_PROTOCOL::kDisabled;
+uint8_t EFIAPI OnlySecondProfile() { return PLATFORM_SELECTOR_PROTOCOL::kSecondProfile; }
+void EFIAPI NoteSelection(uint8_t option) { selected = option; }
+
+class KyMode : public SetupTest {
+ protected:
+  static constexpr uint16_t kHidden = 0x20;
+
+  // Option n is called "Entry n".
+  void EnterWithBootOrder(const Numbers& order) {
+    InstallBoard();
+    for (const auto& variable : std::vector(firmware.variables.all())) {
+      if (variable.name.starts_with(u"Boot0")) firmware.variables.Remove(variable.name);
+    }
+    for (const uint16_t number : order) {
+      const std::u16string name = u"Entry " + uefi::ToHex(number);
+      const uint32_t attributes =
+          post::LOAD_OPTION_ACTIVE | (number == kHidden ? post::LOAD_OPTION_HIDDEN : 0);
+      firmware.variables.Set(u"Boot" + uefi::ToHex(number, 4), EFI_GLOBAL_VARIABLE,
+                             LoadOptionBytes(name, FilePath(name).bytes(), attributes));
+    }
+    firmware.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, ToVector(ElementBytes(order)));
+    EnterSetup();
+  }
+
+  static Numbers AsNumbers(const ByteVector& bytes) {
+    Numbers numbers;
+    for (ByteReader in(bytes); !in.AtEnd();) numbers.push_back(in.U16());
+    return numbers;
+  }
+  static Numbers CachedOrder() { return AsNumbers(engine::CopyCachedVariable(engine::kBootOrderVariable)); }
+
+  void DragEntry(std::string_view entry, std::string_view onto) {
+    Drag(FindText(entry)->area.centre(), FindText(onto)->area.centre(), 4);
+    FinishAnimations();
+  }
+};
+
+TEST_F(KyMode, ShowsTheMachineAndKeepsReadingItsSensors) {
+  EnterSetup();
+  EXPECT_THAT(ScreenText(), HasSubstr("YRN KESTREL X BRIGADE    BIOS Ver. 1101"));
+  EXPECT_THAT(ScreenText(), HasSubstr("P6: Velk SecureDisk 256 (256.0GB)"));
+
+  auto* monitor = uefi::Locate<HARDWARE_MONITOR_PROTOCOL>();
+  monitor->GetTemperature = HotProcessor;
+  monitor->GetFanSpeed = RacingFan;
+  Wait(3s);
+  EXPECT_TRUE(FindText("75°C"));
+  EXPECT_EQ(std::ranges::count(VisibleTexts(), "4321 RPM", &VisibleText::text), 3);
+}
+
+TEST_F(KyMode, ADragPermutesOnlyTheEntriesThatAreShown) {
+  EnterWithBootOrder({7, kHidden, 0x1234, 3});
+  const Numbers before = CachedOrder();
+  EXPECT_FALSE(FindText("Entry 20"));
+  DragEntry("Entry 3", "Entry 7");
+  EXPECT_EQ(CachedOrder(), before);
+
+  Press(Key::F10);
+  Click("Ok");
+  RunUntil([&] { return firmware.WasReset(); });
+  Numbers stored = AsNumbers(firmware.variables.Find(u"BootOrder")->data);
+  EXPECT_EQ(std::erase(stored, kHidden), 1);
+  EXPECT_EQ(stored, Numbers({3, 7, 0x1234}));
+}
+
+TEST_F(KyMode, AWrittenOrderCannotOverwriteALaterEdit) {
+  EnterWithBootOrder({1, 2, 3});
+  DragEntry("Entry 1", "Entry 2");
+  Click("Entry 1");
+  Type(u"-");
+  Press(Key::F7);
+  EXPECT_EQ(CachedOrder(), Numbers({2, 3, 1}));
+
+  InSetup([] { engine::WriteVariableNumber(engine::kBootOrderVariable, 0, sizeof(uint16_t), 3); });
+  const Numbers edited = CachedOrder();
+  Press(Key::F10);
+  EXPECT_EQ(CachedOrder(), edited);
+}
+
+TEST_F(KyMode, SwitchAllMakesRoomForMoreEntries) {
+  EnterWithBootOrder({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  EXPECT_FALSE(FindText("Entry 9"));
+  Click("Switch all");
+  EXPECT_TRUE(FindText("Entry 9"));
+  EXPECT_FALSE(FindText("KY System Tuning"));
+  Click("Switch all");
+  EXPECT_FALSE(FindText("Entry 9"));
+  EXPECT_TRUE(FindText("KY System Tuning"));
+}
+
+TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
+  EnterSetup();
+  for (const char* name : {"Normal", "Fast Tuning", "Extreme Tuning"}) Click(name);
+  Press(Key::F7);
+  EXPECT_FALSE(engine::ResetRequired);
+
+  Press(Key::F7);
+  Click("Normal");
+  EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), 0);
+  Click("Advanced Mode(F7)");
+  EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), 1);
+  EXPECT_EQ(CachedOcBytes()[oc_field::kTuning], 1);
+  EXPECT_TRUE(engine::ResetRequired);
+
+  CachedOcBytes()[oc_field::kTuning] = 2;
+  Press(Key::F7);
+  EXPECT_TRUE(FindText("Customized"));
+}
+
+TEST_F(KyMode, DefaultsTakeBackEveryChoice) {
+  EnterWithBootOrder({1, 2});
+  Click("Normal");
+  Click("On");
+  Click("Disabled");
+  Click("Profile#1");
+  DragEntry("Entry 2", "Entry 1");
+  EXPECT_EQ(CachedSetup(setup_field::kSataMode), kSataRaid);
+  EXPECT_THAT(ScreenText(), HasSubstr("DDR4-3200"));
+
+  Press(Key::F5);
+  Click("Ok");
+  EXPECT_TRUE(FindText("Normal") && FindText("Disabled"));
+  Press(Key::F7);
+  EXPECT_EQ(CachedSetup(setup_field::kSataMode), kSataAhci);
+  EXPECT_EQ(CachedOrder(), Numbers({1, 2}));
+}
+
+TEST_F(KyMode, OffersOnlyTheMemoryProfilesThatThereAre) {
+  InstallBoard();
+  auto* selector = uefi::Locate<PLATFORM_SELECTOR_PROTOCOL>();
+  selector->GetProfiles = OnlySecondProfile;
+  selector->Select = NoteSelection;
+  EnterSetup();
+  Click("Disabled");
+  EXPECT_FALSE(FindText("Profile#1"));
+  Click("Profile#2");
+  EXPECT_EQ(selected, 0);
+}
+
+}  // namespace
+}  // namespace setupapp
