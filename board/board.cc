@@ -13,6 +13,7 @@
 #include "board/sensors/fans.h"
 #include "board/sensors/hardware_monitor.h"
 #include "board/sensors/memory.h"
+#include "board/sata/sata_bus.h"
 
 namespace board {
 
@@ -30,6 +31,7 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallHardwareMonitor();
   InstallSecureDrive();
   InstallNetworkServices();
+  InstallSataBus();
   UpdateBootOptions();
 }
 

@@ -24,6 +24,8 @@ const char update::UpdateServerHostName[] = "update.velk.example";
 const char update::kAlternateUpdateServerHostName[] = "mirror.velk.example";
 const EFI_IPv4_ADDRESS update::kFallbackDnsServer = {192, 0, 2, 53};
 
+const char setupapp::kSecureErasePassword[] = "VelkSSD";
+
 const uint16_t setupapp::kMenulessForm = 10004;
 const EFI_GUID setupapp::kOnRequestFormSet = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
 

@@ -1,4 +1,4 @@
-// What the graphical setup knows about the board's forms. driver/settings.cc gives the values.
+// What the graphical setup knows about the board and its forms. driver/settings.cc gives the values.
 #pragma once
 
 #include <span>
@@ -22,5 +22,9 @@ extern const std::span<const DefaultFavorite> DEFAULT_FAVORITES;
 extern const std::span<const uint16_t> TREE_MAP_NOT_EXPANDED_FORMS;
 // The review and the event log do not list the questions of these.
 extern const std::span<const uint16_t> REVIEW_EXCLUDED_FORMS;
+
+// What an SSD is given as its password while it is erased. An erase that was cut off resumes with it, so it
+// must stay the same from one firmware version to the next.
+extern const char kSecureErasePassword[];
 
 }  // namespace setupapp

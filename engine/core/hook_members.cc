@@ -4,6 +4,7 @@
 #include "uefi/handles.h"
 #include "uefi/platform/sata_bus.h"
 #include "uefi/platform/setup_services.h"
+#include "uefi/reset.h"
 
 namespace engine {
 namespace {
@@ -55,11 +56,7 @@ void ResetIfRequested() {
   auto* request = uefi::Locate<RESET_REQUEST_PROTOCOL>();
   if (!request || !request->requested) return;
   request->requested = false;
-  gRT->ResetSystem(EFI_RESET_TYPE{request->reset_type}, EFI_SUCCESS, 0, nullptr);
-
-  // Some boards return while the reset is still under way.
-  constexpr size_t kMicrosecondsPerSecond = 1'000'000;
-  for (;;) gBS->Stall(kMicrosecondsPerSecond);
+  uefi::ResetAndWait(EFI_RESET_TYPE{request->reset_type});
 }
 
 }  // namespace engine

@@ -7,30 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr uint16_t kSignature = 'B' | 'M' << 8;
-constexpr uint32_t kUncompressed = 0;
-constexpr size_t kRowAlignment = 4;
-
-// The palette follows this header.
-struct [[gnu::packed]] BmpHeader {
-  uint16_t signature = kSignature;
-  uint32_t file_size = 0;
-  uint32_t reserved = 0;
-  uint32_t pixel_offset = 0;
-  uint32_t info_size = 40;
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint16_t planes = 1;
-  uint16_t bits_per_pixel = 24;
-  uint32_t compression = kUncompressed;
-  uint32_t pixel_data_size = 0;
-  uint32_t resolution_and_colour_counts[4] = {};
-
-  size_t RowSize() const { return (size_t{width} * bits_per_pixel + 7) / 8; }
-  size_t RowStride() const { return (RowSize() + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
-};
-static_assert(sizeof(BmpHeader) == 54);
-
 bool IsSupportedDepth(uint16_t bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
 }
@@ -54,13 +30,14 @@ bool DecodeRow(ByteSpan row, size_t bits, ByteSpan palette, std::span<Pixel> pix
 
 }  // namespace
 
-bool HasBmpSignature(ByteSpan file) { return ByteReader(file).U16() == kSignature; }
+bool HasBmpSignature(ByteSpan file) { return ByteReader(file).U16() == BmpHeader::kSignature; }
 
 EFI_STATUS ConvertBmpToPixels(ByteSpan file, PixelImage& image) {
   ByteReader in(file);
   const auto header = in.Read<BmpHeader>();
-  if (!in.ok() || header.signature != kSignature || header.compression != kUncompressed ||
-      !IsSupportedDepth(header.bits_per_pixel) || !PixelImage::IsValidSize(header.width, header.height)) {
+  if (!in.ok() || header.signature != BmpHeader::kSignature ||
+      header.compression != BmpHeader::kUncompressed || !IsSupportedDepth(header.bits_per_pixel) ||
+      !PixelImage::IsValidSize(header.width, header.height)) {
     return EFI_UNSUPPORTED;
   }
   const ByteSpan palette = in.Rest();

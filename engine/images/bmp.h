@@ -10,6 +10,30 @@
 
 namespace engine {
 
+// The palette follows this header.
+struct [[gnu::packed]] BmpHeader {
+  static constexpr uint16_t kSignature = 'B' | 'M' << 8;
+  static constexpr uint32_t kUncompressed = 0;
+  static constexpr size_t kRowAlignment = 4;
+
+  uint16_t signature = kSignature;
+  uint32_t file_size = 0;
+  uint32_t reserved = 0;
+  uint32_t pixel_offset = 0;
+  uint32_t info_size = 40;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t planes = 1;
+  uint16_t bits_per_pixel = 24;
+  uint32_t compression = kUncompressed;
+  uint32_t pixel_data_size = 0;
+  uint32_t resolution_and_colour_counts[4] = {};
+
+  size_t RowSize() const { return (size_t{width} * bits_per_pixel + 7) / 8; }
+  size_t RowStride() const { return (RowSize() + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
+};
+static_assert(sizeof(BmpHeader) == 54);
+
 bool HasBmpSignature(ByteSpan file);
 
 // Takes files of 1, 4, 8, 24 and 32 bits. EFI_UNSUPPORTED for another or a damaged file, or

@@ -119,13 +119,17 @@ std::vector<std::u16string> BuildChangeLog() {
   return lines;
 }
 
-void WriteEventLog(const std::vector<std::u16string>& lines) {
-  if (lines.empty()) return;
+std::u16string TimeStampLine() {
   EFI_TIME now = {};
   gRT->GetTime(&now, nullptr);
+  return engine::FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour,
+                            now.Minute, now.Second);
+}
+
+void WriteEventLog(const std::vector<std::u16string>& lines) {
+  if (lines.empty()) return;
   ByteWriter log;
-  log.Ucs2String(engine::FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day,
-                                    now.Hour, now.Minute, now.Second));
+  log.Ucs2String(TimeStampLine());
   for (const std::u16string& line : lines) log.Ucs2String(line);
   uefi::WriteVariable(kEventLogName, kBoardMakerGuid, uefi::kPersistentRuntime, log.bytes());
 }

@@ -21,6 +21,9 @@ std::u16string QuestionValueText(const engine::CONTROL_RECORD& control, const en
 // A line "Prompt [Old]->[New]" for each question that differs from the entry snapshot.
 std::vector<std::u16string> BuildChangeLog();
 
+// The present time, as in "[2018/02/27 09:30:15]".
+std::u16string TimeStampLine();
+
 // Replaces BiosEventLog by a time stamp and the lines. Without lines it stays as it is.
 void WriteEventLog(const std::vector<std::u16string>& lines);
 std::vector<std::u16string> ReadEventLogLines();

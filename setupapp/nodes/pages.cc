@@ -54,6 +54,23 @@ void RaisePage(const LayoutNode& page) {
   view.SetVisible(true);
 }
 
+void RunModally(LayoutNode& page, LayoutNode* focus, bool lists_end_it) {
+  const WeakNode before = ShownPage() == &page ? nullptr : ShownPage();
+  {
+    Dialog dialog;
+    if (State().dialog) State().dialog->interrupted = true;
+    const uefi::ScopedValue innermost(State().dialog, &dialog);
+    const uefi::ScopedValue active(ui::ModalDialogActive, lists_end_it);
+    ShowPageNode(page, focus);
+    ui::GetUiApplication().ForgetPrimaryButton();
+    do {
+      dialog.interrupted = false;
+      ui::GetUiApplication().RunModalLoop();
+    } while (dialog.interrupted && !dialog.ended);
+  }
+  before ? ReturnToPage(*before) : ShowCurrentPage();
+}
+
 }  // namespace
 
 void ShowPageNode(LayoutNode& page_node, LayoutNode* focus_node) {
@@ -93,22 +110,8 @@ LayoutNode* ShownPage() { return State().shown; }
 bool IsCurrentPage(PageKind kind) { return CurrentPage() && CurrentPage()->page_kind == kind; }
 bool IsShownPage(PageKind kind) { return ShownPage() && ShownPage()->page_kind == kind; }
 
-void RunDialog(LayoutNode& page, LayoutNode* focus) {
-  const WeakNode before = ShownPage() == &page ? nullptr : ShownPage();
-  {
-    Dialog dialog;
-    if (State().dialog) State().dialog->interrupted = true;
-    const uefi::ScopedValue innermost(State().dialog, &dialog);
-    const uefi::ScopedValue active(ui::ModalDialogActive, true);
-    ShowPageNode(page, focus);
-    ui::GetUiApplication().ForgetPrimaryButton();
-    do {
-      dialog.interrupted = false;
-      ui::GetUiApplication().RunModalLoop();
-    } while (dialog.interrupted && !dialog.ended);
-  }
-  before ? ReturnToPage(*before) : ShowCurrentPage();
-}
+void RunDialog(LayoutNode& page, LayoutNode* focus) { RunModally(page, focus, /*lists_end_it=*/true); }
+void RunToolPage(LayoutNode& page, LayoutNode* focus) { RunModally(page, focus, /*lists_end_it=*/false); }
 
 void EndDialog() {
   if (!State().dialog) return;

@@ -29,6 +29,8 @@ bool IsShownPage(PageKind kind);
 // Shows the page and runs it until EndDialog, then returns to the page that was shown before. Dialogs nest.
 // Meanwhile F12 is the only function key.
 void RunDialog(LayoutNode& page, LayoutNode* focus = nullptr);
+// The same for a page whose list boxes report a chosen row to their nodes, where a dialog's would end it.
+void RunToolPage(LayoutNode& page, LayoutNode* focus = nullptr);
 // Ends the innermost one.
 void EndDialog();
 bool IsDialogRunning();

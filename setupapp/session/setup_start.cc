@@ -101,7 +101,7 @@ bool StartSetupUi() {
   if (engine::ReadVariableNumber(engine::kSetupVariable, setup_field::kStartInKyMode, 1).value_or(0))
     EnterKyMode();
   if (TakeResumeFlag(kWizardRaidFlagName, kBoardMakerGuid)) ResumeTuningWizard();
-  if (TakeResumeFlag(kSecureEraseName, kSecureEraseGuid)) ResumeSecureErase();
+  if (TakeResumeFlag(kSecureEraseName, kSecureEraseGuid)) SecureEraseAction();
   return true;
 }
 

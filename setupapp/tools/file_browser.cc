@@ -3,6 +3,7 @@
 #include "engine/strings/format.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/tools/tool_style.h"
+#include "uefi/text.h"
 
 namespace setupapp {
 namespace {
@@ -11,12 +12,17 @@ constexpr size_t kMaxPathLength = 349;
 // Each entry is a widget, and a drive can hold any number of them.
 constexpr size_t kMaxEntries = 1024;
 
+// Right-aligned. In the setup's font a digit is as wide as two blanks.
+std::u16string SizeColumn(const DirectoryEntry& entry) {
+  constexpr size_t kDigits = 10;
+  const std::u16string text = entry.is_directory ? u"<DIR>" : uefi::ToDecimal(entry.size);
+  return std::u16string(2 * (kDigits - std::min(text.size(), kDigits)), u' ') + text;
+}
+
 std::u16string EntryText(const DirectoryEntry& entry) {
   const EFI_TIME& time = entry.modified;
-  const std::u16string date =
-      engine::FormatText(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
-  return entry.is_directory ? engine::FormatText(u"%s          %s        %s", date, u"<DIR>", entry.name)
-                            : engine::FormatText(u"%s     %10ld        %s", date, entry.size, entry.name);
+  return engine::FormatText(u"%02d/%02d/%d %02d:%02d     %s        %s", time.Month, time.Day, time.Year,
+                            time.Hour, time.Minute, SizeColumn(entry), entry.name);
 }
 
 // The root is its own parent.

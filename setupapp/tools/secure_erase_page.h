@@ -1,10 +1,9 @@
-// SSD Secure Erase.
+// SSD Secure Erase: the page that lists the drives, and the warnings on the way to erasing one.
 #pragma once
 
 namespace setupapp {
 
+// Makes it the current page; in RAID mode, says why it cannot.
 void SecureEraseAction();
-// Makes it the current page, after the reset that thawed the drives.
-void ResumeSecureErase();
 
 }  // namespace setupapp

@@ -23,14 +23,10 @@ Node ToolPanel(NodeText heading, const Rect& frame) {
 }
 
 Node ToolList(const PropertyList& style) {
-  static constexpr Property kWell[] = {
-      ListAutoSize(false),
-      ShowOutline(),
-      ShowInterior(),
-      OutlineColour(kLineGrey, kAccent, kLineGrey, kLineGrey, kAccent),
-      InteriorColour(kWellGrey, kWellGrey, kWellGrey, kWellGrey, kWellGrey),
-  };
-  return Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), Use(kWell)}).Styled(style);
+  return Node(NODE_TYPE_LIST_BOX,
+              {Use(kPopupListStyle), ListAutoSize(false),
+               RowBackColour(kTransparent, kDeepAccent, kTransparent, kRaisedGrey, kDeepAccent)})
+      .Styled(style);
 }
 
 }  // namespace setupapp

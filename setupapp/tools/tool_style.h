@@ -12,7 +12,7 @@ inline constexpr int kToolHeadingHeight = 32;
 Node ToolPage(NodeText name);
 // A grey area under a heading. It is only a ground: what lies on it comes after it in the page.
 Node ToolPanel(NodeText heading, const ui::Rect& frame);
-// A sunken list box that is outlined in the accent colour while it has the focus.
+// A list box of a fixed height, to lie on a panel.
 Node ToolList(const ui::PropertyList& style);
 
 }  // namespace setupapp

@@ -91,8 +91,9 @@ EFI_STATUS Machine::SetTime(const EFI_TIME* time) {
   return EFI_SUCCESS;
 }
 
-void Machine::ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, size_t, const void*) {
+void Machine::ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, size_t size, const void* data) {
   reset = type;
+  reset_data = ToVector({static_cast<const uint8_t*>(data), size});
   processor_.Halt();
 }
 

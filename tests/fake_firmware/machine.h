@@ -25,6 +25,7 @@ class Machine : public Part<Machine> {
   bool Reported(uint32_t status_code_value) const;
 
   std::optional<EFI_RESET_TYPE> reset;
+  ByteVector reset_data;
   size_t watchdog_seconds = 0;
   std::vector<StatusCode> status_codes;
   // What GetTime and SetTime answer. The clock starts at 2024-03-15 09:30:00 and follows virtual time.
@@ -33,7 +34,7 @@ class Machine : public Part<Machine> {
  private:
   EFI_STATUS GetTime(EFI_TIME* time, void* capabilities);
   EFI_STATUS SetTime(const EFI_TIME* time);
-  void ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, size_t, const void*);
+  void ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, size_t size, const void* data);
   EFI_STATUS SetWatchdogTimer(size_t seconds, uint64_t, size_t, const char16_t*);
   EFI_STATUS GetNextMonotonicCount(uint64_t* count);
   EFI_STATUS InstallConfigurationTable(const EFI_GUID* guid, void* table);

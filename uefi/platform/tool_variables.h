@@ -12,6 +12,8 @@ inline constexpr char16_t kWizardRaidFlagName[] = u"WizardRaidFlag";
 // Not 0: setup opens with SSD Secure Erase.
 inline constexpr char16_t kSecureEraseName[] = u"SecureErase";
 inline constexpr EFI_GUID kSecureEraseGuid = "97FF3BFE-6AB4-47A6-B664-E1596C181E78"_guid;
+// The data of the platform-specific reset that restarts the drives too, and so thaws them.
+inline constexpr EFI_GUID kDriveResetGuid = "9DB31B4C-F5EF-48BB-942B-181F7E3A3E40"_guid;
 
 // 1: setup opens with KY Flash 3.
 inline constexpr char16_t kEnterKyUpdateName[] = u"EnterKyUpdate";

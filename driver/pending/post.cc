@@ -1,3 +1,0 @@
-#include "post/upcalls.h"
-
-[[gnu::weak]] void post::ReadSecureEraseFlag() {}
