@@ -70,7 +70,7 @@ class OcProfileDialog {
  public:
   explicit OcProfileDialog(OC_PROFILE_PROVIDER provider) : provider_(provider) {}
 
-  EFI_STATUS Run() {
+  EFI_STATUS ShowOcProfileDialog() {
     if (!browser_.HasDrives()) {
       ShowMessageBox(STR_OC_CANNOT_LAUNCH, STR_OC_NO_DRIVE);
       return EFI_LOAD_ERROR;
@@ -167,5 +167,5 @@ class OcProfileDialog {
 }  // namespace setupapp
 
 EFI_STATUS engine::LaunchOcProfile(OC_PROFILE_PROVIDER provider) {
-  return provider ? setupapp::OcProfileDialog(provider).Run() : EFI_INVALID_PARAMETER;
+  return provider ? setupapp::OcProfileDialog(provider).ShowOcProfileDialog() : EFI_INVALID_PARAMETER;
 }

@@ -44,7 +44,7 @@ SecureErasePage& State() { return SessionState<SecureErasePage>(); }
 // ---- Erasing
 
 // The erase command keeps the setup's loop waiting, so a timer draws the box.
-EraseResult EraseWithProgress(SSD_DRIVE_ENTRY& drive) {
+EraseResult StartSecureErase(SSD_DRIVE_ENTRY& drive) {
   constexpr size_t kComplete = 100;
   const auto* manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
   if (!manager) return EraseDrive(drive);
@@ -103,7 +103,7 @@ void SelectEraseDrive(SSD_DRIVE_ENTRY& drive) {
   if (drive.Is(ata::kFrozen)) return ShowEraseResult(EraseResult::kFrozen);
   if (!Ask(STR_ERASE_LAST_WARNING)) return;
 
-  const EraseResult result = EraseWithProgress(drive);
+  const EraseResult result = StartSecureErase(drive);
   UpdateNodes(*State().page);
   ShowEraseResult(result);
 }

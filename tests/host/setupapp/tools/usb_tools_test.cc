@@ -7,7 +7,6 @@
 #include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/support/setup_fixture.h"
-#include "uefi/platform/setup_layout.h"
 
 namespace {
 
@@ -66,10 +65,7 @@ TEST_F(UsbVolumes, AFileIsWrittenWholeOrNotAtAll) {
 
 class UsbTools : public SetupTest {
  protected:
-  UsbTools() {
-    StoreSetup(setup_field::kStartInKyMode, 0);
-    EnterSetup();
-  }
+  UsbTools() { EnterAdvancedSetup(); }
 
   void Dismiss(std::string_view message) {
     Settle();
