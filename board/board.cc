@@ -10,10 +10,10 @@
 #include "board/network/network.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
+#include "board/sata/sata_bus.h"
 #include "board/sensors/fans.h"
 #include "board/sensors/hardware_monitor.h"
 #include "board/sensors/memory.h"
-#include "board/sata/sata_bus.h"
 
 namespace board {
 
