@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   [[maybe_unused]] static auto* const firmware = new fake::Firmware;
-  const ByteSpan response(data, size);
-  const auto address = update::DNS_CheckResponse(*update::BuildDnsQuery(0x1234, "a.bc"), response);
-  if (address && std::ranges::search(response, address->Addr).empty()) std::abort();
+  const auto address = update::DNS_CheckResponse(*update::BuildDnsQuery(0x1234, "a.bc"), {data, size});
+  if (address && std::search(data, data + size, address->Addr.begin(), address->Addr.end()) == data + size)
+    std::abort();
   return 0;
 }

@@ -26,6 +26,8 @@ Md5 MD5_Digest(std::initializer_list<ByteSpan> parts) {
 }  // namespace
 
 void Authentication::Start(std::optional<PppProtocol> protocol) {
+  if (protocol == PppProtocol::kPap) DebugPrint("!!PPP PAP Configure Request!!\n");
+  if (protocol == PppProtocol::kChap) DebugPrint("!!PPP CHAP Configure Request!!\n");
   protocol_ = protocol;
   verdict_ = protocol ? Verdict::kPending : Verdict::kAccepted;
   challenge_.clear();

@@ -53,6 +53,7 @@ EFI_STATUS HttpClient::HTTP_GET(std::string_view host, std::string_view path, si
 EFI_STATUS HttpClient::Exchange(std::string_view request, HttpResponse& response) {
   DebugPrint("TransferData = %a\n", request);
   EFI_STATUS status = connection_.Send(ElementBytes(request));
+  DebugPrint("HttpTransmit Status = %r\n", status);
   while (!EFI_ERROR(status) && !response.complete()) {
     ByteSpan segment;
     status = connection_.Receive(segment);

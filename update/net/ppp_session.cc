@@ -43,6 +43,7 @@ void PppSession::PPP_Interpret(ByteSpan payload) {
   switch (protocol) {
     case PppProtocol::kLcp:
       if (packet) lcp_.Receive(*packet);
+      DebugPrint("LCPCurrentState = %x\n", lcp_.state());
       break;
     case PppProtocol::kPap:
     case PppProtocol::kChap:
@@ -50,6 +51,7 @@ void PppSession::PPP_Interpret(ByteSpan payload) {
       break;
     case PppProtocol::kIpcp:
       if (packet && phase_ == Phase::kNetwork) ipcp_.Receive(*packet);
+      DebugPrint("#1 IPCPPtr->IPCPCurrentState = %d\n", ipcp_.state());
       break;
     default:
       lcp_.LCP_Send_Protocol_Reject(payload);

@@ -67,6 +67,7 @@ void PppoeClient::PPPOE_Send_Frame(PppoeCode code, ByteSpan payload) {
 
 // The PADI to everyone, or the PADR to the concentrator that has made an offer.
 void PppoeClient::SendDiscoveryRequest() {
+  DebugPrint(state_ == State::kPadiSent ? "PPPOE PADI\n" : "PPPOE PADR\n");
   ByteWriter tags;
   PPPOE_AddTag(tags, PppoeTag::kServiceName, ElementBytes(kServiceName));
   PPPOE_AddTag(tags, PppoeTag::kHostUniq, BytesOf(++host_uniq_));
@@ -101,6 +102,7 @@ void PppoeClient::PPPOE_ReceiveDiscovery(const PppoeFrame& frame) {
   } else if (frame.code == PppoeCode::kPads && state_ == State::kPadrSent) {
     PPPOE_ReceivePADS(frame, *tags);
   } else if (frame.code == PppoeCode::kPadt && state_ == State::kSession) {
+    DebugPrint("PPPOEReceivePADT\n");
     if (frame.session_id == session_id_) state_ = State::kEndedByPeer;
   } else {
     DebugPrint("State Error: %d\n", state_);
@@ -125,7 +127,8 @@ void PppoeClient::PPPOE_ReceivePADO(const PppoeFrame& frame, const DiscoveryTags
   DebugPrint("PPPOE Receive PADO\n");
   if (frame.session_id != 0) return DebugPrint("PADO with nonzero session id\n");
   if (!tags.ac_name) return DebugPrint("ACName == NULL\n");
-  if (!GrantsLastRequest(tags) || !NamesOurService(tags)) return;
+  if (!GrantsLastRequest(tags)) return;
+  if (!NamesOurService(tags)) return DebugPrint("CheckPassFlag = %x\n", false);
 
   ac_address_ = frame.ethernet.source;
   ac_cookie_ = ToVector(tags.ac_cookie.value_or(ByteSpan()));

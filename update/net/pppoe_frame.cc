@@ -12,7 +12,7 @@ constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kMaxDiscoveryPayload = 1484;
 constexpr size_t kTracedBytes = 30;
 
-// A Protocol-Reject quotes what it rejects, so no other protocol is safe to dump by its number alone.
+// A peer's Protocol-Reject may quote our login.
 bool MayHoldLogin(const PppoeFrame& frame) {
   const PppProtocol protocol{ByteReader(frame.payload).BigU16()};
   if (protocol == PppProtocol::kPap || protocol == PppProtocol::kChap) return true;

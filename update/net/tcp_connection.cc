@@ -34,7 +34,7 @@ EFI_STATUS TcpConnection::Perform(PolledToken<Token>& token, Member member, uint
 }
 
 EFI_STATUS TcpConnection::Open(const Path& path) {
-  EFI_STATUS status = Configure(path);
+  EFI_STATUS status = TCP_Configure(path);
   if (EFI_ERROR(status)) {
     Reset();
     return status;
@@ -45,7 +45,7 @@ EFI_STATUS TcpConnection::Open(const Path& path) {
   return EFI_ERROR(status) ? Failed("Connect to Flag Fail=%r\n", status) : status;
 }
 
-EFI_STATUS TcpConnection::Configure(const Path& path) {
+EFI_STATUS TcpConnection::TCP_Configure(const Path& path) {
   EFI_STATUS status = tcp_.Open(
       path.controller, path.agent,
       {"Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n", "Open Tcp Protocol Fail\n"});

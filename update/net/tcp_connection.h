@@ -30,7 +30,7 @@ class TcpConnection {
  private:
   static constexpr size_t kSegmentSize = 4096;
 
-  EFI_STATUS Configure(const Path& path);
+  EFI_STATUS TCP_Configure(const Path& path);
   template <class Token, class Member>
   EFI_STATUS Perform(PolledToken<Token>& token, Member member, uint64_t timeout = kNetworkTimeout);
 
