@@ -7,8 +7,9 @@ from pathlib import Path
 REFERENCE_LANGUAGE = "en-US"
 
 SECTION = re.compile(r"\[(\w+)\]( \d+-\d+)?")
-ENTRY = re.compile(r'(\d+) +(\w+) +"(.*)"')
+ENTRY = re.compile(r'(\d+) +(\w+) +"(.*)"( +untranslated)?')
 ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]{4}|.)")
+CONVERSION = re.compile(r"%(?:0?(?:\d+|\*)?l?[sSacgGrdixX]|%)")
 SIMPLE_ESCAPES = {"r": "\r", "n": "\n", "t": "\t", '"': '"', "\\": "\\"}
 
 
@@ -22,6 +23,7 @@ class Entry:
     name: str
     text: str
     section: str
+    untranslated: bool
 
 
 def unescape(text):
@@ -45,7 +47,7 @@ def read(path):
         if not (match := ENTRY.fullmatch(line)):
             raise CatalogueError(f'{place}: expected: id NAME "text"')
         try:
-            entry = Entry(int(match[1]), match[2], unescape(match[3]), sections[-1])
+            entry = Entry(int(match[1]), match[2], unescape(match[3]), sections[-1], bool(match[4]))
         except KeyError as error:
             raise CatalogueError(f"{place}: unknown escape {error}") from None
         if entry.id in entries:
@@ -55,3 +57,29 @@ def read(path):
         entries[entry.id] = entry
         names.add(entry.name)
     return entries, sections
+
+
+def translation_faults(reference, translation):
+    """Yields what is wrong with a translation's entries."""
+    for entry in translation.values():
+        original = reference.get(entry.id)
+        if not original or original.name != entry.name or original.untranslated:
+            yield f"{entry.id} {entry.name} is not a string to translate"
+        elif CONVERSION.findall(entry.text) != CONVERSION.findall(original.text):
+            yield f"{entry.name} does not keep its format arguments"
+
+
+def missing_translations(reference, translation):
+    return [entry.name for entry in reference.values() if not entry.untranslated and entry.id not in translation]
+
+
+def read_languages(folder):
+    """Returns the entries of each language, the reference language first, and the names of the sections."""
+    reference, sections = read(folder / f"{REFERENCE_LANGUAGE}.txt")
+    languages = {REFERENCE_LANGUAGE: reference}
+    for path in sorted(folder.glob("*.txt")):
+        if path.stem != REFERENCE_LANGUAGE:
+            languages[path.stem], _ = read(path)
+            if faults := list(translation_faults(reference, languages[path.stem])):
+                raise CatalogueError(f"{path}: " + "; ".join(faults))
+    return languages, sections

@@ -3,6 +3,7 @@
 
 import argparse
 import logging
+import sys
 from pathlib import Path
 
 from fontTools import subset
@@ -17,6 +18,7 @@ PUNCTUATION = range(0x2010, 0x2027)
 ARROWS = range(0x2190, 0x2196)
 SYMBOLS = map(ord, "€℃™Ωμ■□▲▶▼◀○●")
 BASE_CHARACTERS = {*LATIN, *CYRILLIC, *PUNCTUATION, *ARROWS, *SYMBOLS}
+CONTROLS = range(0x20)
 
 
 def main():
@@ -29,6 +31,8 @@ def main():
 
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     font = TTFont(SOURCE_FONT, fontNumber=0, recalcTimestamp=False)
+    if missing := wanted - BASE_CHARACTERS - font.getBestCmap().keys() - set(CONTROLS):
+        sys.exit(f"error: the font has no glyph for: {' '.join(map(chr, sorted(missing)))}")
     subsetter = subset.Subsetter(subset.Options(layout_features=[], notdef_outline=True))
     subsetter.populate(unicodes=wanted)
     subsetter.subset(font)

@@ -66,10 +66,10 @@ def write_package_list(folder, data):
 
 
 def main(source, output):
-    reference, sections = catalogue.read(source / f"{catalogue.REFERENCE_LANGUAGE}.txt")
+    languages, sections = catalogue.read_languages(source)
     output.mkdir(parents=True, exist_ok=True)
-    write_headers(output, reference, sections)
-    write_package_list(output, package_list({catalogue.REFERENCE_LANGUAGE: reference}))
+    write_headers(output, languages[catalogue.REFERENCE_LANGUAGE], sections)
+    write_package_list(output, package_list(languages))
 
 
 if __name__ == "__main__":

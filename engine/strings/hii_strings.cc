@@ -4,6 +4,7 @@
 
 #include "engine/core/globals.h"
 #include "engine/strings/languages.h"
+#include "engine/strings/text_width.h"
 #include "strings/package_list.h"
 #include "uefi/bytes.h"
 #include "uefi/protocols/hii_database.h"
@@ -91,12 +92,14 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
   if (id == 0) return std::nullopt;
   handle = Resolve(handle);
   const std::vector<std::string> supported = SupportedLanguages(handle);
-  for (const std::string_view wanted :
-       {language, std::string_view(GetPlatformLanguage()), kDefaultLanguage}) {
+  const auto read = [&](std::string_view wanted) {
     const std::string* best = FindBestLanguage(supported, wanted);
-    if (!best) continue;
-    if (auto text = ReadString(handle, id, *best)) return text;
-  }
+    return best ? ReadString(handle, id, *best) : std::nullopt;
+  };
+  if (auto text = read(language)) return text;
+  if (auto text = read(GetPlatformLanguage()); text && (OwnFontInUse || SystemFontCanDraw(*text)))
+    return text;
+  if (auto text = read(kDefaultLanguage)) return text;
   for (const std::string& any : supported) {
     if (auto text = ReadString(handle, id, any)) return text;
   }

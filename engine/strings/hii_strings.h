@@ -25,7 +25,11 @@ void UnregisterOwnStrings();
 // The languages of the package that people read; it may have others that hold keywords for tools.
 std::vector<std::string> GetHiiLanguages(EFI_HII_HANDLE handle);
 
-// Tries `language`, the platform language, en-US and then any language of the package.
+// Set while the graphical setup, which brings its own font, has the screen.
+inline bool OwnFontInUse = false;
+
+// Tries `language`, the platform language, en-US and then any language of the package. A system font often
+// has Latin letters only, so the platform language is passed over for a text that could not be drawn.
 std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                            std::string_view language = {});
 

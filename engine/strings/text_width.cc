@@ -1,5 +1,7 @@
 #include "engine/strings/text_width.h"
 
+#include <algorithm>
+
 #include "engine/core/globals.h"
 #include "engine/strings/hii_strings.h"
 #include "uefi/pool.h"
@@ -13,16 +15,25 @@ constexpr size_t kCharacterCount = 0x10000;
 // In pixels, by character; 0 where not yet measured.
 std::vector<uint8_t> glyph_widths;
 
-std::optional<uint8_t> MeasureGlyph(char16_t character) {
+struct Glyph {
+  uint8_t width;
+  bool known;  // An unknown character gets a substitute.
+};
+
+std::optional<Glyph> FindGlyph(char16_t character) {
   if (!HiiFont) return std::nullopt;
   EFI_IMAGE_OUTPUT* image = nullptr;
   const EFI_STATUS status = HiiFont->GetGlyph(HiiFont, character, nullptr, &image, nullptr);
   if (EFI_ERROR(status)) return std::nullopt;
   const uefi::PoolPtr<EFI_IMAGE_OUTPUT> image_owner(image);
   const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> bitmap_owner(image ? image->Image.Bitmap : nullptr);
+  return Glyph{static_cast<uint8_t>(image ? image->Width : 0), status != EFI_WARN_UNKNOWN_GLYPH};
+}
 
-  if (status == EFI_WARN_UNKNOWN_GLYPH && character != u' ') return MeasureGlyph(u' ');
-  return image ? std::optional<uint8_t>(image->Width) : std::nullopt;
+std::optional<uint8_t> MeasureGlyph(char16_t character) {
+  auto glyph = FindGlyph(character);
+  if (glyph && !glyph->known) glyph = FindGlyph(u' ');
+  return glyph ? std::optional(glyph->width) : std::nullopt;
 }
 
 }  // namespace
@@ -59,6 +70,12 @@ size_t GetTextBlockColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
     start = end + kLineEnd.size();
   }
   return widest;
+}
+
+bool SystemFontCanDraw(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t character) {
+    return character <= u'~' || FindGlyph(character).value_or(Glyph{}).known;
+  });
 }
 
 void FreeGlyphWidthCache() { glyph_widths = std::vector<uint8_t>(); }

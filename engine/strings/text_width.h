@@ -18,6 +18,9 @@ size_t GetStringDisplayWidth(std::u16string_view text);
 size_t GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 size_t GetTextBlockColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 
+// Whether the font has a glyph for each character.
+bool SystemFontCanDraw(std::u16string_view text);
+
 void FreeGlyphWidthCache();
 
 }  // namespace engine

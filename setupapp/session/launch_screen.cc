@@ -1,5 +1,7 @@
 #include "setupapp/session/launch_screen.h"
 
+#include "engine/strings/hii_strings.h"
+#include "uefi/scope.h"
 #include "ui/core/application.h"
 #include "ui/core/compositor.h"
 #include "ui/core/repeat_timer.h"
@@ -11,6 +13,7 @@ void RunOutsideSetup(const std::function<void()>& launch) {
   ui::CMousePointerSource& pointer = *ui::GetUiApplication().GetPointerSource();
   EFI_GRAPHICS_OUTPUT_PROTOCOL& output = ui::GetScreenStore().GetGraphicsOutput();
   const uint32_t mode = output.Mode->Mode;
+  const uefi::ScopedValue own_font(engine::OwnFontInUse, false);
 
   pointer.Pause();
   ui::GetScreenStore().Blank();

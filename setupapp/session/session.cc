@@ -2,6 +2,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "setupapp/dialogs/post_dialogs.h"
 #include "setupapp/nodes/node.h"
@@ -14,6 +15,7 @@
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
 #include "uefi/platform/tool_variables.h"
+#include "uefi/scope.h"
 #include "uefi/variables.h"
 #include "ui/core/application.h"
 #include "ui/core/focus_chain.h"
@@ -66,6 +68,7 @@ bool IsFlashBoot() {
 
 void BuildGuiSession() {
   const PostRedirection redirection;
+  const uefi::ScopedValue own_font(engine::OwnFontInUse, true);
   const NodeTree blank_screen = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 786), BackColour(ui::kBlack)});
   EnterPage(*blank_screen);
 

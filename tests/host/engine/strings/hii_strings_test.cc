@@ -5,6 +5,7 @@
 #include "engine/core/globals.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/text_width.h"
+#include "strings/text_screen.h"
 #include "tests/support/firmware_test.h"
 
 namespace engine {
@@ -42,6 +43,17 @@ TEST_F(HiiStrings, ComeInTheBestLanguageThatHasThem) {
   EXPECT_EQ(GetHiiString(list_, 3), long_text_);
   EXPECT_EQ(GetHiiString(list_, 4), u"Only keyword");
   EXPECT_EQ(GetHiiString(list_, 5), std::nullopt);
+}
+
+TEST_F(HiiStrings, ComeInEnglishWhereTheSystemFontLacksALetter) {
+  SetText(u"PlatformLang", "ru-RU");
+  GetPlatformLanguage(true);
+  firmware.font.missing = u"Д";
+  EXPECT_EQ(OwnString(STR_BUTTON_NO), u"Нет");
+  EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Yes");
+
+  OwnFontInUse = true;
+  EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Да");
 }
 
 TEST_F(HiiStrings, AreStoredInEveryLanguageWhateverThePlatformLists) {
