@@ -5,6 +5,8 @@
 #include "board/chipset/chipset.h"
 #include "board/chipset/overclocking.h"
 #include "board/console/console.h"
+#include "board/flash/authenticode.h"
+#include "board/flash/flash_service.h"
 #include "board/forms/setup_forms.h"
 #include "board/keyboard/on_screen_keyboard.h"
 #include "board/network/network.h"
@@ -32,6 +34,8 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   InstallSecureDrive();
   InstallNetworkServices();
   InstallSataBus();
+  InstallSignaturePolicy();
+  InstallFlashService();
   UpdateBootOptions();
 }
 

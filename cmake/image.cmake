@@ -42,6 +42,18 @@ add_volume(setup ENTRIES ${DRIVER_FILE}:driver:VelkSetup.efi ${SHELL_FILE}:appli
 sources_below(launcher_sources board/launcher)
 add_image(launcher application SOURCES ${launcher_sources} PARTS board)
 
+# An update for the sample board: the same firmware under a later version.
+add_image(flash_driver driver SOURCES board/flash_driver/flash_driver.cc board/flash/flash_service.cc
+                                      board/flash/flash_chip.cc board/flash/signing_key.cc)
+set(sample_image YRN-KESTREL-X-BRIGADE-VELK-1301.CAP)
+add_custom_command(
+  OUTPUT ${sample_image}
+  COMMAND ${PYTHON} ${TOOLS}/pack_bios_image.py --key ${SIGNING_KEY} --driver flash_driver.efi
+          --version 1301 --date 06/15/2018 setup.fv ${sample_image}
+  DEPENDS flash_driver setup.fv ${TOOLS}/pack_bios_image.py ${TOOLS}/pack_volume.py ${TOOLS}/signing.py)
+add_custom_target(sample_image ALL DEPENDS ${sample_image})
+add_dependencies(sample_image setup_volume)
+
 # Each folder of tests/qemu/apps is a driver NAME_app that may call any of the setup driver's code.
 folders_in(applications tests/qemu/apps)
 foreach(application ${applications})

@@ -72,6 +72,14 @@ add_custom_command(
   COMMENT "Packing the setup data")
 add_to_volume(${DRIVER_FILE} ${SETUP_DATA_SECTION} ${GENERATED}/setup_data.bin)
 
+# The key that signs the sample board's BIOS images. Each build folder has its own, which never leaves it.
+set(SIGNING_KEY ${CMAKE_BINARY_DIR}/signing_key)
+add_custom_command(
+  OUTPUT ${SIGNING_KEY}/certificate.der
+  COMMAND ${PYTHON} ${TOOLS}/signing.py ${SIGNING_KEY}
+  COMMENT "Generating the signing key")
+embed_file(board_certificate kBoardCertificate ${SIGNING_KEY}/certificate.der)
+
 # Pictures. The packer renders only what has changed, and leaves the headers of unchanged sections alone.
 file(GLOB_RECURSE drawings CONFIGURE_DEPENDS ${RESOURCES}/pictures/*)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESOURCES}/pictures/pictures.txt)

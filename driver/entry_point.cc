@@ -12,18 +12,17 @@
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
 #include "uefi/handles.h"
+#include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
 
 namespace driver {
 namespace {
 
-constexpr EFI_GUID kHobListGuid = "7739F24C-93D7-11D4-9A3A-0090273FC14D"_guid;
-
 void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   // The first system table stays in force, should the driver be entered again.
   if (!engine::ImageHandle) uefi::Attach(system_table);
   engine::ImageHandle = image;
-  engine::HobList = uefi::FindConfigurationTable(kHobListGuid);
+  engine::HobList = uefi::FindConfigurationTable(uefi::kHobListGuid);
 }
 
 void ReleaseDriverGlobals() {

@@ -25,6 +25,12 @@ const char update::kAlternateUpdateServerHostName[] = "mirror.velk.example";
 const EFI_IPv4_ADDRESS update::kFallbackDnsServer = {192, 0, 2, 53};
 
 const char setupapp::kSecureErasePassword[] = "VelkSSD";
+const char16_t update::kConsoleLockPassword[] = u"KyFlashLock";
+constexpr EFI_GUID kExtractionGuids[] = {
+    "FC1BCDB0-7D31-49AA-936A-A4600D9DD083"_guid,  // CRC-32
+    "EE4E5898-3914-4259-9D6E-DC7BD79403CF"_guid,  // LZMA
+};
+const std::span<const EFI_GUID> update::kSectionExtractionGuids = kExtractionGuids;
 
 const uint16_t setupapp::kMenulessForm = 10004;
 const EFI_GUID setupapp::kOnRequestFormSet = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;

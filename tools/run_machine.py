@@ -8,7 +8,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from sample_machine import ROOT, State, option_path, qemu_command
+from sample_machine import ROOT, SAMPLE_IMAGE, State, option_path, qemu_command
 
 VNC_PORTS = range(5900, 6000)
 
@@ -44,11 +44,13 @@ def main():
         sys.exit("run: the build failed")
 
     state = State(arguments.state.resolve())
-    if arguments.usb:
-        try:
+    try:
+        # Each time, since the board accepts only images of the build that it comes from.
+        state.stick.write(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes())
+        if arguments.usb:
             state.stick.copy_folder(arguments.usb)
-        except subprocess.CalledProcessError as error:
-            sys.exit(f"run: cannot copy {arguments.usb} to the USB stick: {error.stderr.decode().strip()}")
+    except subprocess.CalledProcessError as error:
+        sys.exit(f"run: cannot copy to the USB stick: {error.stderr.decode().strip()}")
 
     command = qemu_command(state) + display_options(arguments.headless)
     if arguments.qmp:

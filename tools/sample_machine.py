@@ -7,6 +7,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build"
+SAMPLE_IMAGE = BUILD / "YRN-KESTREL-X-BRIGADE-VELK-1301.CAP"
 
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")

@@ -2,6 +2,16 @@
 
 namespace uefi {
 
+uint32_t BootModeOf(const void* list) {
+  if (!list) return 0;
+  return ByteReader({static_cast<const uint8_t*>(list) + kBootModeOffset, sizeof(uint32_t)}).U32();
+}
+
+bool IsFlashBoot(const void* list) {
+  const uint32_t mode = BootModeOf(list);
+  return mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE;
+}
+
 std::vector<ByteSpan> FindHobs(const void* list, uint16_t type) {
   constexpr size_t kHeaderSize = 8;
   constexpr uint16_t kEndOfList = 0xFFFF;

@@ -1,11 +1,13 @@
 // Plays the part of a motherboard's firmware core on QEMU's stock firmware: brings up the devices and the
 // board's services, has the setup driver dispatched from its volume, and hands the boot over to it.
 #include "board/board.h"
+#include "board/flash/boot_mode.h"
 #include "board/launcher/debug_console.h"
 #include "board/launcher/dxe_services.h"
 #include "board/launcher/qemu_files.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
+#include "uefi/platform/flash_update.h"
 #include "uefi/platform/post_manager.h"
 #include "uefi/protocols/loaded_image.h"
 #include "uefi/protocols/simple_text_output.h"
@@ -15,6 +17,8 @@ namespace {
 
 // Holds firmware volumes, one after the other.
 constexpr std::string_view kVolumesFile = "opt/velk/volumes";
+// What a flash-update boot finds in memory.
+constexpr std::string_view kCapsuleFile = "opt/velk/capsule";
 constexpr size_t kVolumeLengthOffset = 32;
 
 // The launcher must not return: it would be unloaded with the board's services still installed.
@@ -28,6 +32,11 @@ constexpr size_t kVolumeLengthOffset = 32;
 void LogImage(const EFI_LOADED_IMAGE_PROTOCOL& image) {
   Log(u"launcher: image at " + uefi::ToHex(reinterpret_cast<uintptr_t>(image.ImageBase)) + u" size " +
       uefi::ToHex(image.ImageSize));
+}
+
+void LogFirmwareVersion() {
+  const FLASH_UPDATE_DATA& firmware = *uefi::Locate<FLASH_UPDATE_PROTOCOL>()->Data;
+  Log(u"launcher: firmware version " + uefi::ToUcs2(std::string(firmware.VersionMajor) + firmware.VersionMinor));
 }
 
 // Logs every image that is loaded while it exists.
@@ -72,6 +81,10 @@ void DispatchVolumes(ByteSpan volumes) {
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
   uefi::ConnectAllControllers();
   InstallServices(image);
+  LogFirmwareVersion();
+
+  const uefi::Buffer capsule = ReadQemuFile(kCapsuleFile).value_or(uefi::Buffer());
+  if (const uint32_t mode = TakeRequestedBootMode()) PresentBootMode(mode, capsule);
 
   const auto volumes = ReadQemuFile(kVolumesFile);
   if (!volumes) Stop(u"The firmware volumes cannot be read.");

@@ -2,22 +2,15 @@
 
 #include "engine/core/globals.h"
 #include "uefi/hob.h"
+#include "uefi/platform/flash_update.h"
 
 namespace setupapp {
 namespace {
 
 constexpr EFI_GUID kWrapperGuid = "CB0F5074-AB19-5541-9241-388E487BBDC0"_guid;
-constexpr EFI_GUID kUpdateCapsuleGuid = "4A3CA68B-7723-48FB-803D-578CC1FEC44D"_guid;
-
-struct CapsuleHeader {
-  EFI_GUID guid;
-  uint32_t header_size;
-  uint32_t flags;
-  uint32_t image_size;
-};
 
 // All zero when the capsule is too short for it.
-CapsuleHeader HeaderOf(ByteSpan capsule) { return ByteReader(capsule).Read<CapsuleHeader>(); }
+UPDATE_CAPSULE_HEADER HeaderOf(ByteSpan capsule) { return ByteReader(capsule).Read<UPDATE_CAPSULE_HEADER>(); }
 
 }  // namespace
 
@@ -27,10 +20,11 @@ ByteSpan FindUpdateCapsuleInHob() {
     const auto* base = reinterpret_cast<const uint8_t*>(in.U64());
     ByteSpan capsule(base, in.U64());
 
-    if (const CapsuleHeader outer = HeaderOf(capsule); outer.guid == kWrapperGuid)
-      capsule = ByteReader(capsule).Skip(outer.header_size).Rest();
-    const CapsuleHeader header = HeaderOf(capsule);
-    if (header.guid == kUpdateCapsuleGuid && header.image_size <= capsule.size()) return capsule;
+    if (const auto outer = HeaderOf(capsule); EFI_GUID{outer.Guid} == kWrapperGuid)
+      capsule = ByteReader(capsule).Skip(outer.HeaderSize).Rest();
+    const auto header = HeaderOf(capsule);
+    if (EFI_GUID{header.Guid} == UPDATE_CAPSULE_HEADER::kGuid && header.ImageSize <= capsule.size())
+      return capsule;
   }
   return {};
 }

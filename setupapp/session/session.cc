@@ -12,6 +12,7 @@
 #include "setupapp/session/setup_start.h"
 #include "setupapp/upcalls.h"
 #include "uefi/handles.h"
+#include "uefi/hob.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
 #include "uefi/platform/tool_variables.h"
@@ -56,16 +57,6 @@ class PostRedirection {
   POST_MANAGER_PROTOCOL previous_ = {};
 };
 
-bool IsFlashBoot() {
-  constexpr size_t kBootModeOffset = 12;
-  constexpr uint32_t kBootOnFlashUpdate = 0x12;
-  constexpr uint32_t kBootInRecoveryMode = 0x20;
-  if (!engine::HobList) return false;
-  const ByteSpan hand_off(static_cast<const uint8_t*>(engine::HobList), kBootModeOffset + sizeof(uint32_t));
-  const uint32_t mode = ByteReader(hand_off).Seek(kBootModeOffset).U32();
-  return mode == kBootOnFlashUpdate || mode == kBootInRecoveryMode;
-}
-
 void BuildGuiSession() {
   const PostRedirection redirection;
   const uefi::ScopedValue own_font(engine::OwnFontInUse, true);
@@ -75,7 +66,7 @@ void BuildGuiSession() {
   if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
   engine::PostState = POST_STATE::kGraphicalSession;
 
-  const bool flash_boot = IsFlashBoot();
+  const bool flash_boot = uefi::IsFlashBoot(engine::HobList);
   if (!flash_boot && !StartSetupUi()) return;
   if (flash_boot || uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1)
     EnterFlashUtility();

@@ -1,0 +1,4 @@
+// Temporary stand-ins.
+#include "update/flash/internet_update.h"
+
+[[gnu::weak]] void update::StartInternetUpdate() {}

@@ -1,8 +1,0 @@
-// Temporary stand-ins.
-#include "setupapp/upcalls.h"
-
-namespace setupapp {
-
-[[gnu::weak]] void EnterFlashUtility() {}
-
-}  // namespace setupapp
