@@ -25,6 +25,7 @@ const char update::kAlternateUpdateServerHostName[] = "mirror.velk.example";
 const EFI_IPv4_ADDRESS update::kFallbackDnsServer = {192, 0, 2, 53};
 
 const char setupapp::kSecureErasePassword[] = "VelkSSD";
+
 const char16_t update::kConsoleLockPassword[] = u"KyFlashLock";
 constexpr EFI_GUID kExtractionGuids[] = {
     "FC1BCDB0-7D31-49AA-936A-A4600D9DD083"_guid,  // CRC-32

@@ -54,8 +54,9 @@ struct SignatureChain {
   ByteSpan signature;
 };
 
-// Hashing the file from end to end, less the signature and the two fields that signing changes, gives the usual
-// digest for an image without gaps between its sections. Unlike the usual way, it leaves nothing else out.
+// Hashing the file from end to end, less the signature and the two fields that signing changes, gives the
+// usual digest for an image without gaps between its sections. Unlike the usual way, it leaves nothing else
+// out.
 std::optional<SignedImage> SplitImage(ByteSpan image) {
   ByteReader in(image);
   if (in.U16() != kDosMagic) return std::nullopt;
@@ -76,9 +77,10 @@ std::optional<SignedImage> SplitImage(ByteSpan image) {
 
   const auto between = [image](size_t begin, size_t end) { return image.first(end).subspan(begin); };
   const size_t checksum = optional_header + kChecksumField;
-  const Digest digest = Sha256({between(0, checksum),
-                                between(checksum + sizeof(uint32_t), optional_header + kCertificateDirectoryField),
-                                between(body, table)});
+  const Digest digest =
+      Sha256({between(0, checksum),
+              between(checksum + sizeof(uint32_t), optional_header + kCertificateDirectoryField),
+              between(body, table)});
   return SignedImage{digest, entry.Rest()};
 }
 

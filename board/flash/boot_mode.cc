@@ -24,7 +24,8 @@ void AddHob(ByteWriter& list, uint16_t type, ByteSpan content) {
 
 void PresentBootMode(uint32_t mode, ByteSpan capsule) {
   static ByteWriter list;
-  AddHob(list, kHandOffHob, ByteWriter().U32(kHandOffVersion).U32(mode).Zeros(kHandOffMemoryFieldsSize).bytes());
+  AddHob(list, kHandOffHob,
+         ByteWriter().U32(kHandOffVersion).U32(mode).Zeros(kHandOffMemoryFieldsSize).bytes());
   if (!capsule.empty()) {
     AddHob(list, EFI_HOB_TYPE_UEFI_CAPSULE,
            ByteWriter().U64(reinterpret_cast<uintptr_t>(capsule.data())).U64(capsule.size()).bytes());

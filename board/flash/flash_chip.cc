@@ -27,13 +27,15 @@ FirmwareLabel InstalledFirmware() {
 
 uint32_t CountFlashBlocks(ByteSpan firmware) { return (firmware.size() + kBlockSize - 1) / kBlockSize; }
 
-EFI_STATUS WriteFlashChip(const FirmwareLabel& label, ByteSpan firmware, const std::function<void()>& after_block) {
+EFI_STATUS WriteFlashChip(const FirmwareLabel& label, ByteSpan firmware,
+                          const std::function<void()>& after_block) {
   if (uefi::ReadVariableAs<uint8_t>(kWriteProtectName, kChipGuid) == 1) return EFI_WRITE_PROTECTED;
   for (uint32_t block = 0; block < CountFlashBlocks(firmware); ++block) {
     gBS->Stall(kMicrosecondsPerBlock);
     after_block();
   }
-  return uefi::WriteVariable(kContentName, kChipGuid, uefi::kPersistent, BytesOf(ChipContent{label, Sha256({firmware})}));
+  return uefi::WriteVariable(kContentName, kChipGuid, uefi::kPersistent,
+                             BytesOf(ChipContent{label, Sha256({firmware})}));
 }
 
 }  // namespace board

@@ -1,5 +1,5 @@
-// A stand-in for the flash chip. QEMU's firmware cannot be replaced from inside, so of all that is written the
-// chip keeps only a digest and a label, in a variable.
+// A stand-in for the flash chip. QEMU's firmware cannot be replaced from inside, so of all that is written
+// the chip keeps only a digest and a label, in a variable.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@ FirmwareLabel InstalledFirmware();
 uint32_t CountFlashBlocks(ByteSpan firmware);
 
 // EFI_WRITE_PROTECTED while the variable "FlashWriteProtect", which stands for a jumper, is 1.
-EFI_STATUS WriteFlashChip(const FirmwareLabel& label, ByteSpan firmware, const std::function<void()>& after_block);
+EFI_STATUS WriteFlashChip(const FirmwareLabel& label, ByteSpan firmware,
+                          const std::function<void()>& after_block);
 
 }  // namespace board

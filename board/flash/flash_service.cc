@@ -51,7 +51,8 @@ std::optional<Image> Authenticate(const void* file) {
       !IsSignedBy(BoardCertificate(), digest, header.signature)) {
     return std::nullopt;
   }
-  const ByteSpan firmware = ByteReader({bytes, header.capsule.ImageSize}).Skip(header.capsule.FirmwareOffset).Rest();
+  const ByteSpan firmware =
+      ByteReader({bytes, header.capsule.ImageSize}).Skip(header.capsule.FirmwareOffset).Rest();
   if (Sha256({firmware}) != header.firmware_digest || header.label.model != InstalledFirmware().model) {
     return std::nullopt;
   }

@@ -36,7 +36,8 @@ void LogImage(const EFI_LOADED_IMAGE_PROTOCOL& image) {
 
 void LogFirmwareVersion() {
   const FLASH_UPDATE_DATA& firmware = *uefi::Locate<FLASH_UPDATE_PROTOCOL>()->Data;
-  Log(u"launcher: firmware version " + uefi::ToUcs2(std::string(firmware.VersionMajor) + firmware.VersionMinor));
+  Log(u"launcher: firmware version " +
+      uefi::ToUcs2(std::string(firmware.VersionMajor) + firmware.VersionMinor));
 }
 
 // Logs every image that is loaded while it exists.

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+
+#include "board/flash/boot_mode.h"
+#include "setupapp/boardinfo/identity.h"
+#include "setupapp/upcalls.h"
+#include "tests/fake_firmware/drive.h"
+#include "tests/host/update/flash/volumes.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/handles.h"
+#include "uefi/hob.h"
+#include "uefi/platform/image_signature.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/protocols/console_control.h"
+#include "ui/theme.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const ByteVector kDriverCode = {'M', 'Z', 1, 2, 3};
+constexpr uint32_t kBlocks = 4;
+constexpr auto kBlockTime = 1s;
+
+// The platform's verdict and the service that the image brings.
+struct Outside {
+  EFI_STATUS verdict = EFI_SUCCESS;
+  EFI_STATUS start_status = EFI_SUCCESS;
+  bool installs_service = true;
+  uint32_t check_result = 0;
+  uint32_t update_result = 0;
+  std::vector<uint32_t> countdown = {3, 2, 1, 0};
+
+  uint32_t mode = 0;
+  uint32_t remaining = kBlocks;
+  int checks = 0;
+  std::vector<EFI_GUID> written;  // how each image began
+} outside;
+
+EFI_STATUS EFIAPI Verify(IMAGE_SIGNATURE_PROTOCOL*, const uint8_t* code, size_t size) {
+  EXPECT_EQ(ByteVector(code, code + size), kDriverCode);
+  return outside.verdict;
+}
+
+IMAGE_SIGNATURE_PROTOCOL policy = {Verify};
+
+uint32_t EFIAPI Check(const void*, FLASH_UPDATE_PROTOCOL::Progress progress, size_t) {
+  EXPECT_EQ(std::exchange(outside.mode, 0), 0x40101u);
+  ++outside.checks;
+  progress();
+  return outside.check_result;
+}
+
+uint32_t EFIAPI Update(const void* image, FLASH_UPDATE_PROTOCOL::Progress progress, size_t options) {
+  EXPECT_EQ(std::exchange(outside.mode, 0), 0x40101u);
+  EXPECT_EQ(options, 16u);
+  outside.written.push_back(*static_cast<const EFI_GUID*>(image));
+  for (const uint32_t remaining : outside.countdown) {
+    outside.remaining = remaining;
+    progress();
+    gBS->Stall(std::chrono::microseconds(kBlockTime).count());
+  }
+  return outside.update_result;
+}
+
+FLASH_UPDATE_DATA data = {.VersionMajor = "14",
+                          .VersionMinor = "02",
+                          .Date = "01/02/2019",
+                          .Mode = &outside.mode,
+                          .Remaining = &outside.remaining,
+                          .Model = "NEW MODEL",
+                          .Error = "Block 7 is worn out."};
+FLASH_UPDATE_PROTOCOL service = {.Data = &data, .Update = Update, .Check = Check};
+
+ByteVector Capsule(uint16_t offset = 0x800, uint32_t excess = 0) {
+  const ByteVector volume = VolumeWithDriver(Section(EFI_SECTION_PE32, kDriverCode));
+  const uint32_t size = offset + volume.size() + excess;
+  ByteWriter out;
+  out.Write(UPDATE_CAPSULE_HEADER{UPDATE_CAPSULE_HEADER::kGuid, offset, 0, size, offset});
+  return out.Zeros(offset - out.size()).Bytes(volume).Take();
+}
+
+class FlashTool : public SetupTest {
+ protected:
+  FlashTool() {
+    InstallBoard();
+    firmware.handles.RemoveAll(IMAGE_SIGNATURE_PROTOCOL::kGuid);
+    firmware.handles.Add<IMAGE_SIGNATURE_PROTOCOL>(&policy);
+    firmware.images.Add({.content = kDriverCode,
+                         .main =
+                             [](EFI_HANDLE) {
+                               if (outside.installs_service) uefi::InstallOnNewHandle(&service);
+                               return outside.start_status;
+                             },
+                         .is_driver = true});
+    StoreSetup(setup_field::kDriveEncryptionKeys, 0);
+    stick.AddFile(u"new.cap", Capsule());
+  }
+
+  void OpenTool() {
+    EnterAdvancedSetup();
+    InSetup(setupapp::EnterFlashUtility);
+    FinishAnimations();
+  }
+
+  // Ends with the focus on the first file.
+  void OpenStick() {
+    OpenTool();
+    Press(Key::Enter, 3);
+  }
+
+  void Answer(const std::string& message, Key key = Key::Enter) {
+    FinishAnimations();
+    ASSERT_THAT(ScreenText(), HasSubstr(message));
+    Press(key);
+  }
+
+  void ExpectRefusal(const std::string& message) {
+    Press(Key::Enter);
+    Answer("Do you want to read this file?");
+    Answer(message);
+    EXPECT_THAT(ScreenText(), Not(HasSubstr("DuDevoz")));
+    EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you really")));
+    EXPECT_TRUE(outside.written.empty());
+  }
+
+  void BeginUpdate() {
+    Press(Key::Enter);
+    Answer("Do you want to read this file?");
+    Answer("Ver. 1402");
+  }
+
+  int BarPercent() {
+    int filled = 0;
+    for (int x = 36; x < 992; x += 48) filled += PixelAt({x, 714}) == (ui::kOrange & 0xFFFFFF);
+    return filled * 5;
+  }
+
+  static bool IsConsoleLocked() {
+    auto* console = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
+    BOOLEAN locked = false;
+    console->GetMode(console, nullptr, nullptr, &locked);
+    return locked;
+  }
+
+  fake::Drive stick{fake::PartitionPath(fake::UsbPath(1))};
+};
+
+TEST_F(FlashTool, WritesWithProgressTakesNoInputAndResetsWithinFiveSeconds) {
+  outside.countdown = {3, 9, 1, 0};
+  OpenStick();
+  BeginUpdate();
+  firmware.keyboard.Queue(Key::Escape);
+  firmware.keyboard.Queue(Key::Enter);
+  EXPECT_THAT(ScreenText(), HasSubstr("Processing..."));
+  EXPECT_THAT(ScreenText(), HasSubstr("File Path: fs0:\\NEW MODEL-VELK-1402.CAP"));
+  EXPECT_THAT(ScreenText(), HasSubstr("Model: " + std::string(setupapp::kBoardModel)));
+  for (const int percent : {25, 25, 75, 100}) {
+    EXPECT_EQ(BarPercent(), percent);
+    EXPECT_EQ(firmware.keyboard.waiting(), 2u);
+    Wait(kBlockTime);
+  }
+
+  ASSERT_TRUE(RunUntil(IsConsoleLocked));
+  Answer("Update successfully! System will be reset!");
+  Wait(3s);
+  EXPECT_FALSE(firmware.machine.reset);
+  Wait(2s);
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+  EXPECT_EQ(outside.written, std::vector{UPDATE_CAPSULE_HEADER::kGuid});
+  const auto* path = firmware.variables.Find(u"VELKBIOSPath", kSetupGuid);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->data, ByteWriter().Ucs2String(u"fs0:\\new.cap").Zeros(300 - 26).bytes());
+  EXPECT_EQ(path->attributes, 7u);
+}
+
+TEST_F(FlashTool, DriverThatIsNotVouchedForIsNeverLoaded) {
+  const auto* running = uefi::Locate<FLASH_UPDATE_PROTOCOL>();
+  OpenStick();
+  for (const EFI_STATUS verdict : {EFI_SECURITY_VIOLATION, EFI_STATUS{1}}) {
+    outside.verdict = verdict;
+    ExpectRefusal("Selected file is not a UEFI BIOS!");
+  }
+  outside.verdict = EFI_SUCCESS;
+  for (const ByteVector& malformed : {Capsule(0x800, 1), ByteVector(5000)}) {
+    stick.AddFile(u"new.cap", malformed);
+    ExpectRefusal("Selected file is not a UEFI BIOS!");
+  }
+  stick.AddFile(u"new.cap", Capsule());
+  firmware.handles.RemoveAll(IMAGE_SIGNATURE_PROTOCOL::kGuid);
+  ExpectRefusal("Selected file is not a UEFI BIOS!");
+  EXPECT_TRUE(firmware.images.attempts.empty());
+  EXPECT_EQ(uefi::Locate<FLASH_UPDATE_PROTOCOL>(), running);
+}
+
+TEST_F(FlashTool, FailedStartOrCheckStopsTheUpdate) {
+  const auto* running = uefi::Locate<FLASH_UPDATE_PROTOCOL>();
+  OpenStick();
+  outside.start_status = EFI_DEVICE_ERROR;
+  ExpectRefusal("Selected file is not a UEFI BIOS!");
+  EXPECT_EQ(uefi::Locate<FLASH_UPDATE_PROTOCOL>(), running);
+  EXPECT_EQ(uefi::HandlesWith<FLASH_UPDATE_PROTOCOL>().size(), 1u);
+
+  outside = {.installs_service = false};
+  ExpectRefusal("Selected file is not a proper BIOS!");
+  outside = {.check_result = 1};
+  ExpectRefusal("Selected file is not a proper BIOS!");
+  EXPECT_EQ(outside.checks, 1);
+
+  // The service would read beyond the end of this one.
+  outside = {};
+  stick.AddFile(u"new.cap", Capsule(0x1000, 1));
+  ExpectRefusal("Selected file is not a proper BIOS!");
+  EXPECT_EQ(outside.checks, 0);
+}
+
+TEST_F(FlashTool, FailedWriteGivesTheReasonAndLeavesTheToolUsable) {
+  outside.update_result = 1;
+  OpenStick();
+  BeginUpdate();
+  firmware.keyboard.Queue(Key::Enter);
+  Wait(kBlocks * kBlockTime + 6s);
+  Answer("Block 7 is worn out.");
+  EXPECT_FALSE(IsConsoleLocked());
+  EXPECT_FALSE(firmware.machine.reset);
+  EXPECT_FALSE(firmware.variables.Find(u"VELKBIOSPath"));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Processing...")));
+
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?", Key::Escape);
+  Click("Exit");
+  Answer("Do you want to leave KY Flash 3?");
+  EXPECT_THAT(ScreenText(), HasSubstr("Advanced Mode"));
+}
+
+TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
+  StoreSetup(setup_field::kDriveEncryptionKeys, 1);
+  OpenStick();
+  Press(Key::Enter);
+  Answer("Do you want to read this file?", Key::Escape);
+  EXPECT_TRUE(firmware.images.attempts.empty());
+  Press(Key::Enter, 2);
+  Answer("Important Notice!!!");
+  Answer("Do you really want to update BIOS?", Key::Escape);
+  EXPECT_TRUE(outside.written.empty());
+  EXPECT_TRUE(FindText("Date: 01/02/2019"));
+}
+
+TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
+  stick.Unplug();
+  OpenTool();
+  Click("Next");
+  Click("via Internet");
+  Click("via Storage Devices(s)");
+  EXPECT_TRUE(FindText("Next"));
+  Click("Next");
+  EXPECT_FALSE(FindText("Next"));
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+}
+
+// No setup stands behind the tool in such a boot, so its function keys must do nothing.
+TEST_F(FlashTool, CapsuleThatFailsItsCheckIsNotWritten) {
+  outside.check_result = 1;
+  const ByteVector capsule = Capsule();
+  board::PresentBootMode(BOOT_ON_FLASH_UPDATE, capsule);
+  EnterSetup();
+  Answer("Update failed!");
+  EXPECT_EQ(outside.checks, 1);
+  EXPECT_TRUE(outside.written.empty());
+
+  const std::string page = ScreenText();
+  for (int key = Key::F1; key <= Key::F11; ++key) {
+    Press(static_cast<Key::Scan>(key));
+    EXPECT_EQ(ScreenText(), page) << "F" << key - Key::F1 + 1;
+  }
+}
+
+}  // namespace
