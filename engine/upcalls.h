@@ -29,15 +29,16 @@ struct LoadOptionState {
 
 struct LoadOptionList {
   std::vector<LoadOptionState> options;
-  uint16_t disabled_marker;  // Stands for a disabled position in the cached order.
+  uint16_t disabled_marker;         // Stands for a disabled position in the cached order.
+  std::vector<uint16_t> deleted{};  // Deleted in setup, but their variables are still there.
 };
 
 // Nothing until all load options have been scanned.
 std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind);
 void SetLoadOptionAttributes(LoadOptionKind kind, uint16_t number, uint32_t attributes);
-// The numbers of the options deleted in setup since the last call.
-std::vector<uint16_t> TakeDeletedLoadOptions(LoadOptionKind kind);
-// Puts those options back into their lists instead.
+// The variable of a deleted option has been erased.
+void ForgetDeletedLoadOption(LoadOptionKind kind, uint16_t number);
+// Puts the other deleted options back into their lists.
 void RestoreDeletedLoadOptions();
 
 // The devices in CurrentLegacyGroup; nothing when that names no existing boot option.

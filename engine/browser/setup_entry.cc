@@ -5,6 +5,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/ifr/parse_pass.h"
+#include "engine/ifr/refresh_groups.h"
 #include "engine/settings.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
@@ -60,6 +61,7 @@ void SignalSetupEntry() {
 }
 
 EFI_STATUS ExitSetupEngine(EFI_STATUS status) {
+  UnregisterAllRefreshGroups();
   BroadcastBrowserAction(EngineAction::kFormClose);
   FreeVariableCache();
   FreeVariableSnapshot();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/browser/callbacks.h"
 #include "engine/core/globals.h"
 #include "engine/ifr/form_set_parser.h"
 #include "engine/ifr/parse_pass.h"
@@ -178,7 +179,8 @@ void StopHiiNotifications() {
 }
 
 void ProcessHiiNotifyQueue() {
-  if (queue.empty()) return;
+  // A driver's callback that shows a box runs the main loop, while its caller still holds the control.
+  if (queue.empty() || DriverCall::Current()) return;
   for (const Change& change : TakeQueue()) Apply(change);
 }
 

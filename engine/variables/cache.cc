@@ -28,7 +28,10 @@ ByteVector& Entry(VARIABLE_CACHE& cache, uint32_t index) {
 // Copies, so that a buffer handed out by the setup services stays where it is.
 void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value) {
   Entry(cache, index) = value;
-  if (&cache == &CurrentCache) AcceptCachedVariable(index);
+  if (&cache != &CurrentCache) return;
+  // An order without its markers would have the next save enable every option.
+  if (InSetup) MarkDisabledEntries(index, cache[index]);
+  AcceptCachedVariable(index);
 }
 
 // The engine's own bookkeeping for the forms, which the user does not edit.
@@ -74,24 +77,40 @@ void UpdateSnapshot() {
   NvramSnapshot = std::move(snapshot);
 }
 
-}  // namespace
-
-ByteVector GetSetupVariable(uint32_t index) {
+// EFI_NOT_FOUND when storage has no value; any other error when it may have one.
+EFI_STATUS ReadStorage(uint32_t index, ByteVector& value) {
   VARIABLE_RECORD* record = GetVariableRecord(index);
-  if (!record) return {};
+  if (!record) return EFI_NOT_FOUND;
   if (record->Has(kVariableNoStorage)) {
     const ByteSpan cached = PeekEntry(CurrentCache, index);
-    return cached.empty() ? ByteVector(record->size) : ToVector(cached);
+    value = cached.empty() ? ByteVector(record->size) : ToVector(cached);
+    return value.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   }
   if (!IsDirectNvramVariable(index, *record)) {
-    ByteVector value;
-    return EFI_ERROR(ExtractConfigValue(*record, 0, record->size, value)) ? ByteVector() : value;
+    // Drivers answer with all kinds of errors for a store that they have yet to write.
+    const EFI_STATUS status = ExtractConfigValue(*record, 0, record->size, value);
+    return EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES ? EFI_NOT_FOUND : status;
   }
 
   uefi::Variable stored;
-  if (EFI_ERROR(uefi::ReadVariable(record->name.c_str(), record->guid, stored))) return {};
+  const EFI_STATUS status = uefi::ReadVariable(record->name.c_str(), record->guid, stored);
+  if (EFI_ERROR(status)) return status;
   record->attributes = stored.attributes;
-  return std::move(stored.data);
+  value = std::move(stored.data);
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+ByteVector GetSetupVariable(uint32_t index) {
+  ByteVector value;
+  ReadStorage(index, value);
+  return value;
+}
+
+bool IsVariableMissing(uint32_t index) {
+  ByteVector value;
+  return ReadStorage(index, value) == EFI_NOT_FOUND;
 }
 
 EFI_STATUS StoreSetupVariable(uint32_t index, ByteSpan data) {
@@ -131,6 +150,13 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
 
 EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset, ByteSpan value) {
   if (index >= Variables().size() || value.empty()) return EFI_INVALID_PARAMETER;
+  // A save writes the whole entry, so zeros must not stand in for stored bytes that were never loaded.
+  if (&cache == &CurrentCache && PeekEntry(cache, index).empty()) {
+    ByteVector stored;
+    const EFI_STATUS status = ReadStorage(index, stored);
+    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
+    LoadEntry(cache, index, stored);
+  }
   ByteVector& entry = Entry(cache, index);
   entry.resize(std::max(entry.size(), offset + value.size()));
   uefi::StoreBytes(entry, offset, value);
@@ -220,7 +246,10 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
 
   VARIABLE_CACHE cache = NvramSnapshot;
   for (uint32_t index = 0; index < cache.size(); ++index) {
-    if (cache[index].empty()) cache[index] = ToVector(PeekEntry(fallback, index));
+    // The next save would put the fallback in the place of a value that only failed to be read.
+    const ByteSpan substitute = PeekEntry(fallback, index);
+    if (cache[index].empty() && !substitute.empty() && IsVariableMissing(index))
+      cache[index] = ToVector(substitute);
     MarkDisabledEntries(index, cache[index]);
   }
   unedited_values = cache;

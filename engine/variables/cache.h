@@ -22,6 +22,8 @@ inline VARIABLE_CACHE NvramSnapshot;
 
 // Reads the variable from its storage; empty when it cannot be read.
 std::vector<uint8_t> GetSetupVariable(uint32_t index);
+// Whether its storage has no value, as opposed to one that cannot be read just now.
+bool IsVariableMissing(uint32_t index);
 // Writes the variable to its storage and reloads its cache entry.
 EFI_STATUS SetSetupVariable(uint32_t index, std::span<const uint8_t> data);
 // Writes the variable to its storage and leaves the cache alone.
@@ -65,7 +67,7 @@ std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_G
 inline constexpr uint32_t kOverclockingStoreId = 0xF017;
 std::optional<uint32_t> FindFixedIdVariable(uint32_t store_id = kOverclockingStoreId);
 
-// Builds the current cache from storage; `fallback` supplies the variables that cannot be read.
+// Builds the current cache from storage; `fallback` supplies the variables that are missing.
 EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback = {});
 void FreeVariableSnapshot();
 void FreeVariableCache();

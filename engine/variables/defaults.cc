@@ -70,8 +70,9 @@ bool IsSameLegacyGroup(ByteSpan a, ByteSpan b) {
 
 // An older firmware stored the passwords without the quiet-boot byte, and a new board has stored nothing.
 void CompletePasswordRecord() {
-  if (GetSetupVariable(kPasswordVariable).size() >= sizeof(PASSWORD_RECORD)) return;
-  ByteVector record = CopyCachedVariable(kPasswordVariable);
+  const size_t size = GetSetupVariable(kPasswordVariable).size();
+  if (size >= sizeof(PASSWORD_RECORD) || (size == 0 && !IsVariableMissing(kPasswordVariable))) return;
+  ByteVector record = GetVariableCopy(kPasswordVariable);
   record.resize(sizeof(PASSWORD_RECORD));
   SetSetupVariable(kPasswordVariable, record);
   RefreshCacheEntry(StandardDefaults, kPasswordVariable);

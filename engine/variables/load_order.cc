@@ -35,18 +35,15 @@ const LoadOptionState* FindOption(const LoadOptionList& list, uint16_t number) {
 
 bool IsDisabled(const LoadOptionState& option) { return !(option.attributes & (kActive | kHidden)); }
 
-// The options behind the position move up, and the marker goes in front of the hidden ones at the end.
+// The options behind the position move up, and the marker takes the place of the last. Hidden ones stay put.
 void DisablePosition(const LoadOptionList& list, Order& order, size_t position) {
-  size_t hidden = 0;
-  for (size_t i = position; i + 1 < order.size(); ++i) {
-    const LoadOptionState* next = FindOption(list, order[i + 1]);
-    if (next && (next->attributes & kHidden)) {
-      ++hidden;
-    } else {
-      order[i] = order[i + 1];
-    }
+  for (size_t next = position + 1; next < order.size(); ++next) {
+    const LoadOptionState* option = FindOption(list, order[next]);
+    if (option && (option->attributes & kHidden)) continue;
+    order[position] = order[next];
+    position = next;
   }
-  order[order.size() - 1 - hidden] = list.disabled_marker;
+  order[position] = list.disabled_marker;
 }
 
 // The option becomes the last of the enabled ones.
@@ -104,20 +101,40 @@ std::u16string OptionVariableName(LoadOptionKind kind, uint16_t number) {
   return FormatText(kind == LoadOptionKind::kBoot ? u"Boot%04X" : u"Driver%04X", number);
 }
 
+const char16_t* OrderName(LoadOptionKind kind) {
+  return kind == LoadOptionKind::kBoot ? u"BootOrder" : u"DriverOrder";
+}
+
+Order StoredOrder(LoadOptionKind kind) {
+  return ToOrder(uefi::ReadVariable(OrderName(kind), EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
+}
+
+// A driver, or a program started from setup, may have added options since the scan. They keep their places.
+void KeepUnlistedOptions(LoadOptionKind kind, const LoadOptionList& list, Order& order) {
+  const Order stored = StoredOrder(kind);
+  for (size_t position = 0; position < stored.size(); ++position) {
+    const uint16_t number = stored[position];
+    if (Contains(order, number) || Contains(list.deleted, number)) continue;
+    if (!uefi::ReadVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE)) continue;
+    order.insert(order.begin() + std::min(position, order.size()), number);
+  }
+}
+
 EFI_STATUS StoreAttributes(LoadOptionKind kind, const LoadOptionState& option) {
   const std::u16string name = OptionVariableName(kind, option.number);
-  auto bytes = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
-  if (!bytes || ByteReader(*bytes).U32() == option.attributes) return EFI_SUCCESS;
-  if (!uefi::StoreBytes(*bytes, 0, BytesOf(option.attributes))) return EFI_SUCCESS;
-  return uefi::WriteVariable(name.c_str(), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, *bytes);
+  uefi::Variable stored;
+  const EFI_STATUS status = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE, stored);
+  if (EFI_ERROR(status)) return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
+  if (ByteReader(stored.data).U32() == option.attributes) return EFI_SUCCESS;
+  if (!uefi::StoreBytes(stored.data, 0, BytesOf(option.attributes))) return EFI_SUCCESS;
+  return uefi::WriteVariable(name.c_str(), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, stored.data);
 }
 
 EFI_STATUS StoreOrder(LoadOptionKind kind, const Order& order) {
-  const char16_t* name = kind == LoadOptionKind::kBoot ? u"BootOrder" : u"DriverOrder";
-  const ByteVector bytes = ToVector(ElementBytes(order));
-  if (uefi::ReadVariable(name, EFI_GLOBAL_VARIABLE).value_or(ByteVector()) == bytes) return EFI_SUCCESS;
+  if (StoredOrder(kind) == order) return EFI_SUCCESS;
   if (kind == LoadOptionKind::kBoot) uefi::Announce(kBootOrderChangedGuid);
-  return uefi::WriteVariable(name, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, bytes);
+  return uefi::WriteVariable(OrderName(kind), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime,
+                             ElementBytes(order));
 }
 
 }  // namespace
@@ -166,20 +183,33 @@ EFI_STATUS SaveLoadOrder(LoadOptionKind kind, ByteSpan cached) {
   for (LoadOptionState& option : list->options) {
     if (!(option.attributes & kHidden)) {
       option.attributes = (option.attributes & ~kActive) | (Contains(enabled, option.number) ? kActive : 0);
-      SetLoadOptionAttributes(kind, option.number, option.attributes);
     }
-    result.Note(StoreAttributes(kind, option));
+    // The list follows storage, or discarding the edits would not undo one that could not be written.
+    const EFI_STATUS status = StoreAttributes(kind, option);
+    if (!EFI_ERROR(status)) SetLoadOptionAttributes(kind, option.number, option.attributes);
+    result.Note(status);
   }
-  result.Note(StoreOrder(kind, CompleteOrder(*list, enabled)));
+
+  Order order = CompleteOrder(*list, enabled);
+  KeepUnlistedOptions(kind, *list, order);
+  result.Note(StoreOrder(kind, order));
   return result.status();
 }
 
 EFI_STATUS EraseDeletedLoadOptions(LoadOptionKind kind) {
+  const auto list = ListLoadOptions(kind);
+  if (!list) return EFI_SUCCESS;
+
   FirstError result;
-  for (const uint16_t number : TakeDeletedLoadOptions(kind)) {
+  for (const uint16_t number : list->deleted) {
+    if (Contains(StoredOrder(kind), number)) continue;  // The new order could not be written.
     const EFI_STATUS status =
         uefi::DeleteVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE);
-    if (status != EFI_NOT_FOUND) result.Note(status);
+    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) {
+      result.Note(status);
+    } else {
+      ForgetDeletedLoadOption(kind, number);
+    }
   }
   return result.status();
 }

@@ -24,7 +24,7 @@ void MarkDisabledEntries(uint32_t index, MutableByteSpan bytes);
 // scanned. Fails only when a change could not be written.
 EFI_STATUS SaveLoadOrder(LoadOptionKind kind, ByteSpan cached);
 
-// Deletes the variables of the options that were deleted in setup.
+// Deletes the variables of the options that were deleted in setup. One that stays waits for the next save.
 EFI_STATUS EraseDeletedLoadOptions(LoadOptionKind kind);
 
 // The groups {u32 device type, u16 length, u16 devices...} of a LegacyDevOrder image, up to a damaged one.

@@ -71,6 +71,14 @@ void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector&
   }
 }
 
+EFI_STATUS SubmitFields(uint32_t index, const std::vector<FormField>& fields) {
+  const ByteVector cached = CopyCachedVariable(index);
+  ByteVector stored = GetSetupVariable(index);
+  if (stored.empty()) stored = cached;
+  CopyFields(fields, cached, stored);
+  return stored.empty() ? EFI_SUCCESS : StoreSetupVariable(index, stored);
+}
+
 }  // namespace
 
 EFI_STATUS SaveAllVariables() {
@@ -119,15 +127,7 @@ EFI_STATUS SubmitForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
     if (fields[index].empty()) continue;
-    if (IsOrder(index)) {
-      result.Note(SaveVariable(index));
-    } else {
-      const ByteVector cached = CopyCachedVariable(index);
-      ByteVector stored = GetSetupVariable(index);
-      if (stored.empty()) stored = cached;
-      CopyFields(fields[index], cached, stored);
-      if (!stored.empty()) result.Note(StoreSetupVariable(index, stored));
-    }
+    result.Note(IsOrder(index) ? SaveVariable(index) : SubmitFields(index, fields[index]));
     RenewEntryValue(index);
   }
   return result.status();

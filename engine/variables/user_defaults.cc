@@ -78,6 +78,8 @@ EFI_STATUS SaveUserDefaults() {
     if (data.size() > UINT16_MAX) data.clear();
     if (index == kPasswordVariable) std::fill_n(data.begin(), std::min(kPasswordImagesSize, data.size()), 0);
     const VARIABLE_RECORD& variable = *GetVariableRecord(index);
+    // What is never written must not reach the flash this way either: it may be a typed password.
+    if (variable.Has(kVariableNeverWritten)) std::ranges::fill(data, 0);
     WriteEntry(entries, {index, variable.guid, NameInImage(variable), data});
     ++count;
   }

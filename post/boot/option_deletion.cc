@@ -60,18 +60,17 @@ EFI_STATUS DeleteDriverOption(uint16_t number) {
 
 namespace engine {
 
-std::vector<uint16_t> TakeDeletedLoadOptions(LoadOptionKind kind) {
-  std::vector<uint16_t> numbers;
-  for (const auto& deleted : std::exchange(post::OptionsOf(kind).deleted, {}))
-    numbers.push_back(deleted.option.number);
-  return numbers;
+void ForgetDeletedLoadOption(LoadOptionKind kind, uint16_t number) {
+  std::erase_if(post::OptionsOf(kind).deleted,
+                [&](const auto& deleted) { return deleted.option.number == number; });
 }
 
 void RestoreDeletedLoadOptions() {
   for (const post::OptionKind* kind : {&post::kBootOptions, &post::kDriverOptions}) {
     for (; !kind->deleted.empty(); kind->deleted.pop_back()) {
       auto& [option, position] = kind->deleted.back();
-      kind->options.insert(kind->options.begin() + position, std::move(option));
+      kind->options.insert(kind->options.begin() + std::min(position, kind->options.size()),
+                           std::move(option));
     }
   }
 }

@@ -158,6 +158,7 @@ std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind) {
   LoadOptionList list{.disabled_marker = source.disabled_marker};
   for (const post::BOOT_OPTION& option : source.options)
     list.options.push_back({option.number, option.attributes});
+  for (const auto& deleted : source.deleted) list.deleted.push_back(deleted.option.number);
   return list;
 }
 

@@ -86,14 +86,16 @@ void OnConsoleProtocolNotify(CONSOLE_NOTIFY_RECORD& record) {
 }  // namespace
 
 EFI_STATUS RegisterConsoleNotifications() {
-  // Signalling each event at once finds the protocols that are there already.
   for (CONSOLE_NOTIFY_RECORD* record : kRecords) {
     record->event = uefi::Event::OnProtocol(record->protocol, [record] { OnConsoleProtocolNotify(*record); });
-    record->event.Signal();
   }
   graphics_changed = uefi::Event::OnProtocol(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, FindGraphicsOutput);
+  if (!graphics_changed) return EFI_OUT_OF_RESOURCES;
+
+  // This finds the protocols that are there already, and may start what a failed driver could not take back.
+  for (CONSOLE_NOTIFY_RECORD* record : kRecords) record->event.Signal();
   graphics_changed.Signal();
-  return graphics_changed ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  return EFI_SUCCESS;
 }
 
 void CloseConsoleNotifications() {

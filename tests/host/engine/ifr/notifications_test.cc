@@ -1,5 +1,6 @@
 #include "engine/ifr/notifications.h"
 
+#include "engine/browser/callbacks.h"
 #include "engine/ifr/conditions.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
@@ -99,6 +100,20 @@ TEST_F(Notifications, UpdatedFormsReturnToTheirSlotsUnlessTheirLengthChanged) {
   driver.Update(Forms(1));
   ProcessHiiNotifyQueue();
   EXPECT_EQ(Page(2).index, top + 4);
+}
+
+TEST_F(Notifications, WaitWhileTheDriverIsBeingCalledBack) {
+  fake::FormDriver& driver = Publish(Forms(1));
+  Prepare();
+  driver.on_callback = [&](auto&, auto&) {
+    driver.Update(Forms(2));
+    ProcessHiiNotifyQueue();  // As the loop of a message box does.
+    return EFI_SUCCESS;
+  };
+  InvokeControlCallback(Control(u"Speed"), 1, EngineAction::kRetrieve);
+  EXPECT_EQ(Page(2).controls.size(), 1u);
+  ProcessHiiNotifyQueue();
+  EXPECT_EQ(Page(2).controls.size(), 2u);
 }
 
 TEST_F(Notifications, OnlyTheNetEffectOfQueuedChangesShows) {

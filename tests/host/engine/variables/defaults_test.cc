@@ -4,6 +4,7 @@
 
 #include "engine/core/globals.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/save.h"
 #include "tests/host/engine/variables/nvar_image.h"
 #include "tests/support/form_driver.h"
 #include "uefi/platform/setup_variables.h"
@@ -86,6 +87,30 @@ TEST_F(Defaults, ShortPasswordRecordIsCompletedAtPost) {
   StorePasswords(ByteVector(kPasswordImagesSize, 0x11));
   Prepare();
   EXPECT_EQ(firmware.Variable(u"QELKVBSetup"), PasswordRecord(0x11, 0));
+}
+
+TEST_F(Defaults, NeverReplaceAVariableThatOnlyFailedToBeRead) {
+  StorePasswords(PasswordRecord(0x11, 0));
+  firmware.variables.Set(u"StdDefaults", kDefaultImagesGuid,
+                         nvar::Variable("QELKVBSetup", kEngineVariableGuid, PasswordRecord(0, 1)));
+  firmware.variables.FailReads(u"QELKVBSetup");
+  ShowPasswordForm();
+  EXPECT_EQ(WriteVariableNumber(kPasswordVariable, kPasswordImagesSize, 1, 2), EFI_DEVICE_ERROR);
+  SaveAllVariables();
+  EXPECT_EQ(firmware.Variable(u"QELKVBSetup"), PasswordRecord(0x11, 0));
+
+  firmware.variables.StopFailing();
+  WriteVariableNumber(kPasswordVariable, kPasswordImagesSize, 1, 2);
+  SaveAllVariables();
+  EXPECT_EQ(firmware.Variable(u"QELKVBSetup"), PasswordRecord(0x11, 2));
+}
+
+TEST_F(Defaults, UserDefaultsHoldNoValueOfAQuestionWithoutStorage) {
+  constexpr uint8_t kSecret = 0xE7;
+  Show([&] { forms.Numeric({.prompt = u"PIN"}, {.maximum = 255}); });
+  Edit(u"PIN", kSecret);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  EXPECT_NE(firmware.Variable(u"UserDefaults").back(), kSecret);
 }
 
 TEST_F(Defaults, UserDefaultsNeitherHoldNorRestoreThePasswords) {

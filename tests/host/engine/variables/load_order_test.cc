@@ -1,5 +1,6 @@
 #include "engine/variables/load_order.h"
 
+#include "engine/core/globals.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
@@ -33,6 +34,7 @@ TEST(LoadOrder, EditsSwapDisableAndEnable) {
       {{1, 2, kOff}, 0, 3, {3, 2, kOff}},
       {{1, 2, 3}, 0, kOff, {2, 3, kOff}},
       {{1, 2, kHidden}, 0, kOff, {2, kOff, kHidden}},
+      {{1, kHidden, 2}, 0, kOff, {2, kHidden, kOff}},
       {{2, kOff, kOff}, 2, 1, {2, 1, kOff}},
       {{1, 2, kOff}, 2, 1, {2, 1, kOff}},
       {{kOff, 1, 2}, 0, 1, {kOff, 2, 1}},
@@ -109,6 +111,33 @@ TEST_F(BootOrder, NamesEveryOptionOnceWhateverTheCacheHolds) {
   EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
   EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(2, 3, 1, 4));
   EXPECT_THAT(Active(), ElementsAre(1, 1, 0, 0));
+}
+
+TEST_F(BootOrder, KeepsAnOptionThatWasAddedBehindItsBack) {
+  Scan();
+  AddOption(7, u"Installed meanwhile", FilePath(u"\\b.efi"));
+  SetBootOrder({7, 1, 2, 8, 3, 4});
+  Choose(0, 2);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(7, 2, 1, 3, 4));
+}
+
+TEST_F(BootOrder, ForgetsADisablingThatFailedAndWasDiscarded) {
+  Scan();
+  Choose(2, kOff);
+  firmware.variables.FailWrites(u"Boot0003");
+  EXPECT_EQ(SaveAllVariables(), EFI_DEVICE_ERROR);
+  DiscardChanges();
+  EXPECT_EQ(CopyCachedVariable(kBootOrderVariable), Bytes({1, 2, 3, kOff}));
+}
+
+TEST_F(BootOrder, KeepsItsDisabledOptionsWhenSetupReloadsIt) {
+  Scan();
+  InSetup = true;
+  SetBootOrder({3, 2, 1, 4});
+  ReloadCachedVariable(kBootOrderVariable);
+  SaveAllVariables();
+  EXPECT_THAT(Active(), ElementsAre(1, 1, 1, 0));
 }
 
 TEST_F(BootOrder, ThatCannotBeWrittenFailsTheSaveOnlyWhenItChanged) {
