@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ui/core/focus_chain.h"
+#include "ui/core/screen.h"
 #include "ui/core/view.h"
 
 namespace ui {
@@ -31,8 +32,11 @@ void CPointerDispatcher::PopRoot() {
 }
 
 CView* CPointerDispatcher::HitTest(Point at) {
-  while (!roots_.empty() && !roots_.back()) roots_.pop_back();
-  return roots_.empty() ? nullptr : roots_.back()->HitTest(at);
+  // A root that was removed stays on the stack, or its PopRoot would take the one below it.
+  for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
+    if (*root) return (*root)->HitTest(at);
+  }
+  return nullptr;
 }
 
 void CPointerDispatcher::OnPointerMove(Point at) {
@@ -48,6 +52,8 @@ void CPointerDispatcher::RefreshHover() {
 
 void CPointerDispatcher::UpdateHover(Point at) {
   const WeakView hit = HitTest(at);
+  // A widget that is removed under the pointer never sees it leave, and cannot take its hand back.
+  if (hit && !hovered_) GetUiScreen().GetCursor().SetShape(CPointerCursor::Shape::kArrow);
   if (hovered_ != hit) Send(std::exchange(hovered_, nullptr), &CView::OnPointerLeave, at, hit);
   if (pressed_) return Send(pressed_, &CView::OnPointerDrag, at, hit);
   hovered_ = hit;

@@ -20,10 +20,12 @@ constexpr int kToolTipPadding = 3;
 constexpr int kToolTipFontSize = 12;
 constexpr Size kToolTipSize = {100, 100};
 
-void Blur(SkPaint& paint, int radius) {
+void Blur(SkPaint& paint, int radius, GlowStyle style = GlowStyle::kNormal) {
+  constexpr SkBlurStyle kSkiaStyles[] = {kNormal_SkBlurStyle, kSolid_SkBlurStyle, kOuter_SkBlurStyle,
+                                         kInner_SkBlurStyle};
   if (radius <= 0) return;
   const SkScalar sigma = SkBlurMaskFilter::ConvertRadiusToSigma(SkIntToScalar(radius));
-  paint.setMaskFilter(SkBlurMaskFilter::Make(kNormal_SkBlurStyle, sigma));
+  paint.setMaskFilter(SkBlurMaskFilter::Make(kSkiaStyles[static_cast<size_t>(style)], sigma));
 }
 
 }  // namespace
@@ -49,6 +51,7 @@ void CTextLabel::SetCaret(std::optional<size_t> index) {
 
 Rect CTextLabel::TextBox(Size size) const {
   Rect box = Rect::At({}, size).Inset(style_.horizontal_margin, style_.vertical_margin);
+  box.x += style_.left_offset;
   box.width -= style_.right_inset;
   return box;
 }
@@ -66,7 +69,8 @@ void CTextLabel::FitViewToText() {
 
   layout_.Arrange(style_, TextBox({fit_width ? kUnlimitedWidth : view.GetWidth(), 0}));
   const int shadow = view.GetDrawShadow() ? 2 * style_.shadow_offset : 0;
-  const int width = layout_.GetWidestLine() + 2 * style_.horizontal_margin + style_.right_inset + shadow;
+  const int beside = style_.left_offset + 2 * style_.horizontal_margin + style_.right_inset;
+  const int width = layout_.GetWidestLine() + beside + shadow;
   const int height =
       static_cast<int>(layout_.GetTextHeight()) + 2 * style_.vertical_margin + kHeightAllowance + shadow;
   if (fit_height) view.SetHeight(height);
@@ -81,7 +85,7 @@ void CTextLabel::Paint(CLayer& layer) {
   paint.setColor(GetView().GetForegroundColor());
 
   if (GetView().GetDrawShadow()) PaintShadow(canvas, paint);
-  Blur(paint, style_.glow_radius);
+  Blur(paint, style_.glow_radius, style_.glow_style);
   layout.Draw(canvas, paint, /*plain=*/false);
   if (caret_) layout.DrawCaret(canvas, paint, *caret_);
 }

@@ -21,6 +21,23 @@ bool IsWhitespace(char16_t unit) { return unit <= u' '; }
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
+// The characters of Chinese and Japanese: ideographs, kana, and their punctuation and full-width forms.
+bool IsIdeographic(char16_t unit) {
+  return (unit >= 0x2E80 && unit < 0xA000) || (unit >= 0xF900 && unit < 0xFB00) ||
+         (unit >= 0xFF00 && unit < 0xFFF0);
+}
+
+// Those scripts have no blanks. A line may end beside any of their characters, as long as punctuation,
+// small kana and the long-vowel mark stay with the character that they belong to.
+bool MayBreakBetween(char16_t before, char16_t after) {
+  constexpr std::u16string_view kNeverLast = u"([{（［｛「『【〈《〔“‘";
+  constexpr std::u16string_view kNeverFirst =
+      u")]}）］｝」』】〉》〕”’,.:;!?%、。，．：；！？％…・ー々"
+      u"ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+  return (IsIdeographic(before) || IsIdeographic(after)) && kNeverLast.find(before) == kNeverLast.npos &&
+         kNeverFirst.find(after) == kNeverFirst.npos;
+}
+
 // One character for each unit. Skia never sees the UTF-16: it reads past a lone surrogate.
 std::u32string ShownCharacters(std::u16string_view text) {
   std::u32string shown;
@@ -94,7 +111,9 @@ size_t CTextLayout::BreakTextAtWidth(size_t start, int width) const {
   size_t next = start + 1;
   while (next < text_.size() && (MeasureTextRun(start, next) < width || shown_[next] == kContinuation))
     ++next;
-  return next;
+  // The last character may pass the edge, but an ideograph is too wide for the room that is left there.
+  const bool cut_in_half = IsIdeographic(text_[next - 1]) && MeasureTextRun(start, next) > width;
+  return cut_in_half && next - 1 > start ? next - 1 : next;
 }
 
 size_t CTextLayout::BreakTextAtWord(size_t start, int width) const {
@@ -103,8 +122,9 @@ size_t CTextLayout::BreakTextAtWord(size_t start, int width) const {
     if (text_[i] == u'\n') return i + 1;
     if (IsWhitespace(text_[i])) {
       word = i + 1;  // Whitespace may hang over the edge.
-    } else if (i > start && shown_[i] != kContinuation && MeasureTextRun(start, i + 1) > width) {
-      return word > start ? word : i;
+    } else if (i > start && shown_[i] != kContinuation) {
+      if (MayBreakBetween(text_[i - 1], text_[i])) word = i;
+      if (MeasureTextRun(start, i + 1) > width) return word > start ? word : i;
     }
   }
   return text_.size();

@@ -16,6 +16,14 @@ class SkPaint;
 
 namespace ui {
 
+// What is kept of blurred glyphs.
+enum class GlowStyle {
+  kNormal,  // all of the blur
+  kSolid,   // sharp glyphs in a halo
+  kOuter,   // the halo alone
+  kInner,   // the blur inside the glyphs alone
+};
+
 struct TextStyle {
   std::optional<EFI_GUID> font = {};  // A font file; the first loaded font stands in for it.
   int font_size = 18;
@@ -30,8 +38,11 @@ struct TextStyle {
   int horizontal_margin = 0;
   int vertical_margin = 0;
   int right_inset = 0;
+  // Moves the text to the right without narrowing its lines.
+  int left_offset = 0;
   // Above 0, the glyphs are blurred by this much.
   int glow_radius = 0;
+  GlowStyle glow_style = GlowStyle::kNormal;
   // Used while the view's draw-shadow flag is set.
   int shadow_offset = 4;
   Colour shadow_colour = kBlack;

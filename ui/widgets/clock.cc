@@ -13,6 +13,7 @@ constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday",
 
 constexpr int kSmallFontSize = 12;
 constexpr int kTimeFontSize = 32;
+constexpr int kRoomForDescenders = 2;
 constexpr Size kSmallTextSize = {70, 15};
 constexpr Size kTimeSize = {82, 36};
 constexpr Rect kButtonFrame = {152, 0, 18, 18};
@@ -25,7 +26,7 @@ CTextLabel& AddClockLabel(CView& parent, int font_size, Size size) {
   label.EditStyle() = {.font_size = ScaleY(font_size),
                        .horizontal_alignment = Align::kCentre,
                        .multi_line = false,
-                       .line_spacing_extra = 0};
+                       .line_spacing_extra = kRoomForDescenders};
   label.GetView().SetSize({ScaleX(size.width), ScaleY(size.height)});
   label.GetView().SetForegroundColor(kWhite);
   return label;

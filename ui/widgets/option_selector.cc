@@ -178,10 +178,11 @@ void COptionWidget::OpenDropDown() {
 
 void COptionWidget::PlaceList() {
   CView& list = list_.GetView();
-  list.SetY(GetView().GetHeight() + ScaleY(kGapAboveList));
+  list.SetPosition({0, GetView().GetHeight() + ScaleY(kGapAboveList)});
   const CView* window = ListeningAncestor(ListeningAncestor(&GetView()));
   if (keep_list_on_screen_ && window && list.GetBounds().bottom() > window->GetBounds().bottom()) {
     list.SetY(-list.GetHeight() - ScaleY(kGapBelowList));
+    list.ScrollIntoView();  // With no room on either side, it covers the selector rather than lose rows.
   }
 }
 
@@ -201,7 +202,7 @@ bool COptionWidget::OnKey(KeyAction key) {
     return true;
   }
   const bool steps = key == KeyAction::kPlus || key == KeyAction::kMinus;
-  if (steps && !list_has_model_) LoadList();
+  if (steps && !open_) LoadList();  // A step starts at the value, wherever the highlight was left.
   if (open_ || steps) return list_.OnKey(key);
   if (key != KeyAction::kEnter) return CTextWidget::OnKey(key);
   OpenDropDown();

@@ -92,6 +92,10 @@ TEST_F(Input, OnlyTheNewestRootIsHovered) {
   content.RemoveChild(dialog.view);
   GetPointerDispatcher().RefreshHover();
   EXPECT_THAT(Probe::Heard(), ElementsAre("a leave", "dialog hover", "dialog leave", "a hover"));
+
+  GetPointerDispatcher().PopRoot();
+  GetPointerDispatcher().RefreshHover();
+  EXPECT_THAT(Probe::Heard(), ElementsAre("a hover"));
 }
 
 TEST_F(Input, HandlerMayRemoveItsOwnPageAtAnyEvent) {

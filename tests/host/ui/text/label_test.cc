@@ -100,6 +100,30 @@ TEST_F(Label, BreaksAtWordsLineFeedsAndInsideLongWords) {
   EXPECT_THAT(Lines(), ElementsAre());
 }
 
+TEST_F(Label, BreaksChineseAndJapaneseBetweenCharactersButKeepsPunctuationInPlace) {
+  const struct {
+    std::u16string_view text;
+    std::u16string_view room;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {u"按 F10 保存更改", u"按 F10 保存", {"按 F10 保存", "更改"}},
+      {u"保存设置。退出", u"保存设置", {"保存设", "置。退出"}},
+      {u"設定を「保存」", u"設定を「", {"設定を", "「保存」"}},
+      {u"起動メニュー", u"起動メニ", {"起動メ", "ニュー"}},
+      {u"更新固件BIOS", u"更新固件BI", {"更新固件", "BIOS"}},
+  };
+  for (const auto& expected : cases) {
+    view.SetWidth(WidthOf(expected.room) + 1);
+    label.SetText(expected.text);
+    EXPECT_EQ(Lines(), expected.lines);
+  }
+
+  label.EditStyle().word_wrap = false;
+  view.SetWidth(WidthOf(u"保存") + 1);
+  label.SetText(u"保存设置");
+  EXPECT_THAT(Lines(), ElementsAre("保存", "设置"));
+}
+
 TEST_F(Label, AutomaticSizeFollowsTheText) {
   view.SetAutoHeight(true);
   label.EditStyle().vertical_margin = 5;
@@ -124,6 +148,9 @@ TEST_F(Label, IsAlignedInItsView) {
   const Rect bounds = view.GetBounds();
   EXPECT_NEAR(FindText("HOH")->area.centre().y, bounds.centre().y, 2);
   EXPECT_NEAR(FindText("HOH")->area.x, bounds.x, 2);
+  label.EditStyle().left_offset = 30;
+  EXPECT_NEAR(FindText("HOH")->area.x, bounds.x + 30, 2);
+  label.EditStyle().left_offset = 0;
 
   label.EditStyle().horizontal_alignment = Align::kCentre;
   label.EditStyle().vertical_alignment = Align::kStart;

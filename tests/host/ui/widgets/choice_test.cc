@@ -91,6 +91,8 @@ TEST_F(Choice, ASelectorOpensOnEnterAndPausesTheRefresh) {
     Press(Key::Up);
     Press(key);
     EXPECT_FALSE(selector.IsOpen());
+    Type(u"+");
+    EXPECT_THAT(Activations(), ElementsAre(0));
   }
   Press(Key::Enter);
   content.RemoveChild(selector.GetView());
@@ -116,6 +118,11 @@ TEST_F(Choice, ASelectorInAPageOpensOverItsNeighboursAndUpwardsNearTheBottom) {
   }
   Focus(&Item(0));
   EXPECT_THAT(FocusAfter({Key::Down}), ElementsAre(1));
+
+  // Too long for the room above and for that below.
+  Bind(*items[2], VALUE_KIND_ONE_OF, 0, Options(7));
+  Click(Item(2));
+  EXPECT_TRUE(FindText("Option 1") && FindText("Option 6")) << ScreenText();
 }
 
 TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {

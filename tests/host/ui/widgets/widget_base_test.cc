@@ -55,6 +55,11 @@ TEST_F(Widget, OnlyOneThatWouldReportShowsTheHandAndIsActivated) {
   EXPECT_THAT(HeardCodes(), ElementsAre(WIDGET_NOTIFY_ACTIVATE));
   MovePointer({500, 500});
   EXPECT_TRUE(shows(pictures::kCursorArrow));
+
+  MovePointer({50, 50});
+  content.RemoveChild(widget.GetView());
+  MovePointer({51, 50});
+  EXPECT_TRUE(shows(pictures::kCursorArrow));
 }
 
 TEST_F(Widget, ItsCallbackMayRemoveIt) {
