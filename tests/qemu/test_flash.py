@@ -16,10 +16,12 @@ WRITE_PROTECT = ("FlashWriteProtect", "9B1C64E7-3A58-4D02-B7F9-5E20C8A4D316")
 FLASH_UPDATE, RECOVERY = 0x12, 0x20
 
 BOX = (200, 229, 824, 579)
-FOLDER = (328, 284, 992, 624)
+FOLDER = (328, 280, 992, 624)
 STATUS = (16, 656, 512, 692)
 BAR_START = (40, 714)
+BOX_EDGE = (2, 570)
 ORANGE = (0xF0, 0x80, 0x40)
+PANEL_GREY = (0x2B, 0x2C, 0x2D)
 
 
 def reported_versions(machine):
@@ -32,14 +34,12 @@ def wait_for_next_boot(machine, timeout=90):
 
 
 def open_stick(machine):
-    """From the method page. The stick is the one of the two drives that has no EFI folder."""
+    """From the method page. The first drive is the one that QEMU starts the launcher from."""
     machine.wait_for_text("select the BIOS update method", BOX)
     machine.save_screenshot("flash_method")
     machine.press("enter", "enter")
     machine.wait_for_text_to_go("update method", BOX)
-    if machine.find_text("loader", FOLDER):
-        machine.press("down")
-    machine.press("enter")
+    machine.press("down", "enter")
 
 
 def read_file(machine, name):
@@ -67,14 +67,17 @@ def test_signed_image_is_written(machine, setup):
     machine.save_screenshot("flash_question")
     machine.press("enter")
 
+    # These two screens pass in seconds, so they are read afterwards.
     machine.wait_for_pixel(*BAR_START, ORANGE)
     progress = machine.screen()
     machine.press("esc", "enter")  # Neither may be taken during the write.
-    machine.wait_for_text("Update successfully! System will be reset!", BOX)
-    # The 5 seconds are measured on the host; here a busy machine may stretch them.
-    wait_for_next_boot(machine, timeout=20)
+    machine.wait_for_pixel(*BOX_EDGE, PANEL_GREY)
+    success = machine.screen(BOX)
+    # A host test holds it to five seconds; here a busy machine may stretch them.
+    wait_for_next_boot(machine, timeout=30)
     progress.save(BUILD / "screenshots/flash_progress.png")
-    assert "Processing" in ocr.read_text(progress.crop(STATUS))
+    assert ocr.find_text(progress.crop(STATUS), "Processing")
+    assert ocr.find_text(success, "Update successfully! System will be reset!")
     assert reported_versions(machine) == ["1101", "1301"]
     assert machine.variable("VELKBIOSPath").decode("utf-16-le").rstrip("\0").endswith(":\\" + SAMPLE_IMAGE.name)
 

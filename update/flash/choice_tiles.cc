@@ -17,7 +17,13 @@ constexpr int kGap = 3 * kGrid;
 constexpr int kIconSize = 56;
 constexpr int kMarkSize = 20;
 
-// The button is a clear pane over this.
+// The button is a pane over the tile's face.
+constexpr Property kPane[] = {
+    ShowShadow(false),
+    OutlineColour(kClear, kAccent, kClear, kWhite, kAccent),
+    InteriorColour(kClear, kHoverWash, kClear, kClear, kHoverWash),
+};
+
 Node TileFace(const ChoiceTiles::Choice& choice, int x, int y, std::function<bool()> is_marked) {
   // clang-format off
   return Node(NODE_TYPE_PAGE, {Frame(x, y, kWidth, ChoiceTiles::kHeight), BackColour(kRaisedGrey)}).Holding({
@@ -39,8 +45,7 @@ std::vector<Node> ChoiceTiles::Build(std::vector<Choice> choices, int y) {
   int x = (kDesignSize.width + kGap - static_cast<int>(choices_.size()) * (kWidth + kGap)) / 2;
   for (size_t i = 0; i < choices_.size(); ++i, x += kWidth + kGap) {
     nodes.push_back(TileFace(choices_[i], x, y, [this, i] { return marked_ == i; }));
-    Node button = Button(u"", [this, i] { Press(i); },
-                         {Frame(x, y, kWidth, kHeight), ShowShadow(false), OutlineColour(kLineGrey)});
+    Node button = Button(u"", [this, i] { Press(i); }, {Frame(x, y, kWidth, kHeight), Use(kPane)});
     nodes.push_back(i == 0 ? std::move(button).Into(first_tile_) : std::move(button));
   }
   return nodes;

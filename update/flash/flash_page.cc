@@ -100,16 +100,16 @@ Node FolderList(const PropertyList& style) {
 // clang-format off
 Node WithBrowser(Node page) {
   page = std::move(page).Holding({
-      Label(PathLine, {Frame(32, 208, 960, 32), TextVAlign(Align::kCentre)}),
-      ToolPanel(STR_FLASH_DRIVE, {16, 248, 280, 392}),
+      Label(PathLine, {Frame(32, 204, 960, 32), TextVAlign(Align::kCentre)}),
+      ToolPanel(STR_FLASH_DRIVE, {16, 240, 280, 400}),
       Panel({Frame(32, 288, 20, 20), Image(pictures::kSmallDrive)}),
       Label(STR_FLASH_STORAGE, {Frame(60, 284, 220, 28), TextVAlign(Align::kCentre)}),
-      ToolPanel(STR_FLASH_FOLDER, {312, 248, 696, 392}),
+      ToolPanel(STR_FLASH_FOLDER, {312, 240, 696, 400}),
   });
   if (State().browser->HasDrives()) {
     page = std::move(page).Holding({
         State().browser->BuildDriveList({Frame(32, 316, 248, 236)}),
-        FolderList({Frame(328, 284, 664, 332)}),
+        FolderList({Frame(328, 280, 664, 340)}),
     });
   }
   return std::move(page).Holding({
@@ -126,9 +126,9 @@ Node BuildFlashPage() {
   });
   return WithBrowser(std::move(page)).Holding({
       ToolPanel(STR_FLASH_HELP, {16, 656, 992, 96}).ShownIf(IsIdle).Holding({
-          Label(STR_FLASH_KEYS, {At(16, 40), Width(800), TextColour(kLightGrey)}),
+          Label(STR_FLASH_KEYS, {At(16, 44), Width(800), TextColour(kLightGrey)}),
       }),
-      Button(STR_FLASH_EXIT, LeaveFlashUtility, {At(862, 688)}).ShownIf(IsIdle),
+      Button(STR_FLASH_EXIT, LeaveFlashUtility, {At(862, 692)}).ShownIf(IsIdle),
       ToolPanel(STR_FLASH_PROCESSING, {16, 656, 992, 96}).ShownIf(IsWriting).Holding({
           Node(NODE_TYPE_PROGRESS, {Frame(16, 44, 960, 28)})
               .Model(MODEL_KIND_PROGRESS).Value(VALUE_KIND_S64, [] { return 0; }).Into(State().progress_bar),

@@ -132,7 +132,7 @@ class FlashTool : public SetupTest {
 
   int BarPercent() {
     int filled = 0;
-    for (int x = 36; x < 992; x += 48) filled += PixelAt({x, 714}) == (ui::kOrange & 0xFFFFFF);
+    for (int x = 36; x < 992; x += 48) filled += firmware.display.Pixel(x, 714) == (ui::kOrange & 0xFFFFFF);
     return filled * 5;
   }
 
@@ -228,7 +228,10 @@ TEST_F(FlashTool, FailedWriteGivesTheReasonAndLeavesTheToolUsable) {
 
   Press(Key::Escape);
   Answer("Do you want to leave KY Flash 3?", Key::Escape);
-  Click("Exit");
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedText(), "Internet (Offline)");
+  Press(Key::Tab);
+  Press(Key::Enter);
   Answer("Do you want to leave KY Flash 3?");
   EXPECT_THAT(ScreenText(), HasSubstr("Advanced Mode"));
 }
