@@ -4,6 +4,8 @@
 #include "board/boot/secure_drive.h"
 #include "board/chipset/chipset.h"
 #include "board/chipset/overclocking.h"
+#include "board/chipset/pcie_slots.h"
+#include "board/chipset/tuning_estimate.h"
 #include "board/console/console.h"
 #include "board/flash/authenticode.h"
 #include "board/flash/flash_service.h"
@@ -12,6 +14,7 @@
 #include "board/network/network.h"
 #include "board/pictures/picture_service.h"
 #include "board/pointer/pointer.h"
+#include "board/raid/raid_driver.h"
 #include "board/sata/sata_bus.h"
 #include "board/sensors/fans.h"
 #include "board/sensors/hardware_monitor.h"
@@ -23,7 +26,10 @@ void InstallServices([[maybe_unused]] EFI_HANDLE image) {
   // A service may rely on those above it.
   InstallChipset();
   InstallOcPlatform();
+  InstallGraphicsCards();
   InstallSetupForms();
+  InstallTuningEstimate();
+  InstallRaidDriver();
   InstallConsoleServices();
   InstallPointerService();
   InstallOnScreenKeyboard();

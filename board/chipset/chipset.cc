@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/chipset/pcie_slots.h"
 #include "board/sensors/memory.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/pci.h"
 
 namespace board {
 namespace {
@@ -63,11 +65,22 @@ class Chipset : public HARDWARE_ACCESS_PROTOCOL {
   };
 
   // QEMU has the keyboard controller, the POST-code port and the clock where every PC has them.
-  uint32_t In(uint16_t port, size_t width) { return machine_.ReadPort(&machine_, port, width); }
-  void Out(uint16_t port, size_t width, uint32_t value) { machine_.WritePort(&machine_, port, width, value); }
+  uint32_t In(uint16_t port, size_t width) {
+    const uint16_t offset = port - uefi::kPciDataPort;
+    if (offset < sizeof(uint32_t)) {
+      if (const auto value = ReadSlotConfiguration(pci_address_, offset, width)) return *value;
+    }
+    return machine_.ReadPort(&machine_, port, width);
+  }
+
+  void Out(uint16_t port, size_t width, uint32_t value) {
+    if (port == uefi::kPciAddressPort) pci_address_ = value;
+    machine_.WritePort(&machine_, port, width, value);
+  }
 
   uint32_t Load(uint64_t address, size_t width) {
     if (const auto value = ReadMemoryController(address)) return *value;
+    if (IsPadOfFittedCard(address)) return 0;
     const RegisterRange* range = FindRange(address);
     if (!range) return machine_.ReadRegister(&machine_, address, width);
     uint32_t value = 0;
@@ -97,6 +110,7 @@ class Chipset : public HARDWARE_ACCESS_PROTOCOL {
 
   HARDWARE_ACCESS_PROTOCOL& machine_;
   std::vector<WrittenByte> written_;
+  uint32_t pci_address_ = 0;
 };
 
 }  // namespace

@@ -4,14 +4,13 @@
 
 #include "engine/core/globals.h"
 #include "uefi/handles.h"
+#include "uefi/platform/raid_config.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/device_path_to_text.h"
 #include "uefi/protocols/hii_database.h"
 
 namespace engine {
 namespace {
-
-constexpr EFI_GUID kRaidPackageListGuid = "D37BCD57-ABA1-44E6-A92C-898B158F2F59"_guid;
 
 std::vector<FORM_SET_ITEM> items;
 
@@ -107,7 +106,7 @@ EFI_HII_HANDLE FindRaidConfigHandle(uint16_t& number) {
   for (const EFI_HII_HANDLE hii_handle : ListHiiPackageLists()) {
     const auto list = ExportPackageList(hii_handle);
     if (!list) break;
-    if (ByteReader(*list).Guid() == kRaidPackageListGuid && matches++ == number) {
+    if (ByteReader(*list).Guid() == rst::kConfigGuid && matches++ == number) {
       ++number;
       return hii_handle;
     }

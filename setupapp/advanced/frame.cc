@@ -42,7 +42,7 @@ Node Header() {
       LanguageButton(),
       ToolButton(STR_FAVORITES_BUTTON, pictures::kFavoritesTool, STR_FAVORITES_HINT).OnActivate(FavoritesKey),
       ToolButton(STR_FAN_CONTROL_BUTTON, pictures::kFanTool).OnActivate(FanTuningKey),
-      ToolButton(STR_TUNING_WIZARD_BUTTON, pictures::kWizardTool).OnActivate(TuningWizardKey),
+      ToolButton(STR_TUNING_WIZARD_BUTTON, pictures::kWizardTool, STR_TUNING_WIZARD_HINT).OnActivate(TuningWizardKey),
       ToolButton(STR_HOT_KEYS_BUTTON, pictures::kHotKeysTool, STR_HOT_KEYS_HINT).OnActivate(ShowHotKeyHelp),
       LightingButton(),
   });

@@ -40,7 +40,7 @@ void RefreshKySensors() {
 Node Header() {
   return HeaderBar(STR_KY_MODE_TITLE, {
       LanguageButton(),
-      ToolButton(STR_TUNING_WIZARD_BUTTON, pictures::kWizardTool).OnActivate(TuningWizardKey),
+      ToolButton(STR_TUNING_WIZARD_BUTTON, pictures::kWizardTool, STR_TUNING_WIZARD_HINT).OnActivate(TuningWizardKey),
       LightingButton(),
   });
 }
