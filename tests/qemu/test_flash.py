@@ -7,6 +7,7 @@ import pytest
 
 import pack_bios_image
 from harness import ocr
+from harness.setup import BOTTOM_BAR
 from sample_machine import BUILD, SAMPLE_IMAGE, option_path
 from signing import Key
 
@@ -43,7 +44,8 @@ def open_stick(machine):
 
 
 def read_file(machine, name):
-    machine.click_text(name, FOLDER)
+    _, y = machine.wait_for_text(name, FOLDER)
+    machine.click(FOLDER[2] - 40, y)  # where the pointer hides no name
     machine.wait_for_text("want to read this file", BOX)
     machine.press("enter")
 
@@ -118,7 +120,7 @@ def test_nothing_is_written_after_a_failure(machine, tmp_path):
     dismiss(machine, "flash chip is write-protected")
     machine.press("esc")
     dismiss(machine, "want to leave")
-    machine.wait_for_text("Search on FAQ")
+    machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
     assert machine.variable("FlashContent") is None
     assert machine.variable(*ENTER_TOOL) == b"\0"
 
