@@ -9,8 +9,16 @@ namespace {
 
 constexpr EFI_GUID kWrapperGuid = "CB0F5074-AB19-5541-9241-388E487BBDC0"_guid;
 
+// What every capsule begins with, whatever its kind.
+struct CapsuleHeader {
+  EFI_GUID guid;
+  uint32_t header_size;
+  uint32_t flags;
+  uint32_t image_size;
+};
+
 // All zero when the capsule is too short for it.
-UPDATE_CAPSULE_HEADER HeaderOf(ByteSpan capsule) { return ByteReader(capsule).Read<UPDATE_CAPSULE_HEADER>(); }
+CapsuleHeader HeaderOf(ByteSpan capsule) { return ByteReader(capsule).Read<CapsuleHeader>(); }
 
 }  // namespace
 
@@ -20,11 +28,10 @@ ByteSpan FindUpdateCapsuleInHob() {
     const auto* base = reinterpret_cast<const uint8_t*>(in.U64());
     ByteSpan capsule(base, in.U64());
 
-    if (const auto outer = HeaderOf(capsule); EFI_GUID{outer.Guid} == kWrapperGuid)
-      capsule = ByteReader(capsule).Skip(outer.HeaderSize).Rest();
+    if (const auto outer = HeaderOf(capsule); outer.guid == kWrapperGuid)
+      capsule = ByteReader(capsule).Skip(outer.header_size).Rest();
     const auto header = HeaderOf(capsule);
-    if (EFI_GUID{header.Guid} == UPDATE_CAPSULE_HEADER::kGuid && header.ImageSize <= capsule.size())
-      return capsule;
+    if (header.guid == UPDATE_CAPSULE_HEADER::kGuid && header.image_size <= capsule.size()) return capsule;
   }
   return {};
 }
