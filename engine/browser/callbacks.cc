@@ -5,6 +5,7 @@
 
 #include "engine/browser/passwords.h"
 #include "engine/browser/secret_bytes.h"
+#include "engine/core/firmware.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
@@ -14,6 +15,8 @@
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
+#include "strings/dialogs.h"
+#include "strings/text_screen.h"
 #include "uefi/bytes.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/hii_config_access.h"
@@ -90,6 +93,10 @@ std::optional<uint8_t> ValueTypeOf(IfrOp question) {
     default:
       return std::nullopt;
   }
+}
+
+void SubmitShownForm() {
+  if (EFI_ERROR(SubmitForm(ShownPageIndex()))) ShowNotice(OwnString(STR_ERROR), OwnString(STR_SAVE_FAILED));
 }
 
 // A question's value on its way from the cache to the driver and back.
@@ -240,7 +247,7 @@ void HandleActionRequest(size_t request) {
       OpenExitNoSaveBox();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      SubmitForm(ShownPageIndex());
+      SubmitShownForm();
       GoBackOrConfirmExit();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
@@ -248,7 +255,7 @@ void HandleActionRequest(size_t request) {
       GoBackOrConfirmExit();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
-      SubmitForm(ShownPageIndex());
+      SubmitShownForm();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       DiscardForm(ShownPageIndex());

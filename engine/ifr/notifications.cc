@@ -147,8 +147,9 @@ void Apply(const Change& change) {
 
   if (auto package = change.has_forms ? GetFormSetFromHandle(change.hii_handle) : std::nullopt) {
     AddDynamicFormSet(change.hii_handle, std::move(*package));
-  } else if (change.has_forms) {
-    PurgeHiddenPages();
+  } else {
+    if (change.has_forms) PurgeHiddenPages();
+    RebindFormNodes();  // A list of the form sets may be on show.
   }
 }
 

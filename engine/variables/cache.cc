@@ -217,6 +217,10 @@ bool IsVariableEdited(uint32_t index) {
 
 void AcceptCachedVariable(uint32_t index) { Entry(unedited_values, index) = CopyCachedVariable(index); }
 
+void RevertCachedVariable(uint32_t index) {
+  Entry(CurrentCache, index) = ToVector(PeekEntry(unedited_values, index));
+}
+
 std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid) {
   for (uint32_t index = 0; index < Variables().size(); ++index) {
     if (Variables()[index]->guid == guid && Variables()[index]->name == name) return index;

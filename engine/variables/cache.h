@@ -59,6 +59,8 @@ std::vector<uint8_t> GetVariableCopy(uint32_t index);
 // Whether the cached bytes differ from what they were when they were last loaded or accepted.
 bool IsVariableEdited(uint32_t index);
 void AcceptCachedVariable(uint32_t index);
+// Takes back all edits since then.
+void RevertCachedVariable(uint32_t index);
 
 // The index of the first variable with that name.
 std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid);

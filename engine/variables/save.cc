@@ -76,7 +76,8 @@ EFI_STATUS SubmitFields(uint32_t index, const std::vector<FormField>& fields) {
   ByteVector stored = GetSetupVariable(index);
   if (stored.empty()) stored = cached;
   CopyFields(fields, cached, stored);
-  return stored.empty() ? EFI_SUCCESS : StoreSetupVariable(index, stored);
+  const EFI_STATUS status = stored.empty() ? EFI_SUCCESS : StoreSetupVariable(index, stored);
+  return IsVariableEdited(index) ? status : EFI_SUCCESS;
 }
 
 }  // namespace
@@ -136,10 +137,11 @@ EFI_STATUS SubmitForm(size_t page_index) {
 EFI_STATUS DiscardForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
-    if (fields[index].empty()) continue;
+    if (fields[index].empty() || index >= CurrentCache.size()) continue;
     const ByteVector stored = GetSetupVariable(index);
-    if (stored.empty() || index >= CurrentCache.size()) continue;
-    if (IsOrder(index) || CurrentCache[index].empty()) {
+    if (stored.empty()) {
+      RevertCachedVariable(index);
+    } else if (IsOrder(index) || CurrentCache[index].empty()) {
       CurrentCache[index] = stored;
       MarkDisabledEntries(index, CurrentCache[index]);
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ifr/conditions.h"
 #include "engine/strings/hii_strings.h"
 #include "pictures/frame.h"
 #include "setupapp/advanced/bars.h"
@@ -82,6 +83,13 @@ auto ShowingHelpOf(const CONTROL_RECORD& control) {
   };
 }
 
+// Unlike in its form, a question that is only read-only can be chosen.
+WidgetState StateOf(const CONTROL_RECORD& control) {
+  const engine::ConditionResult result = engine::EvaluateControlConditions(control);
+  if (result == engine::ConditionResult::kSuppressed) return WidgetState::kHidden;
+  return result == engine::ConditionResult::kGreyedOut ? WidgetState::kDisabled : WidgetState::kNormal;
+}
+
 void Close() {
   ShowCurrentPage();
   RenewFavoritesMenu();
@@ -97,10 +105,15 @@ void GoToFavorite(const CONTROL_RECORD& control) {
 // The focus goes to the row that follows, else to the one before, else to the tree.
 void RemoveFavoriteRow(LayoutNode& row) {
   const std::vector<NodeTree>& rows = State().list->children;
-  const size_t position = std::ranges::find(rows, &row, &NodeTree::get) - rows.begin();
+  const auto position = std::ranges::find(rows, &row, &NodeTree::get) - rows.begin();
   RemoveFavorite(*row.item.control);
   RemoveChildNode(*State().list, row);
-  FocusNode(rows.empty() ? *State().tree_area : *rows[std::min(position, rows.size() - 1)]);
+  const auto take_focus = [](const NodeTree& other) { return FocusNode(*other); };
+  const auto next = rows.begin() + position;
+  if (std::none_of(next, rows.end(), take_focus) &&
+      std::none_of(std::make_reverse_iterator(next), rows.rend(), take_focus)) {
+    FocusNode(*State().tree_area);
+  }
 }
 
 Node IconButton(Picture icon, Picture hovered_icon) {
@@ -109,12 +122,14 @@ Node IconButton(Picture icon, Picture hovered_icon) {
 
 // clang-format off
 LayoutNode& AddFavoriteRow(const CONTROL_RECORD& control) {
+  const auto state = [&control] { return StateOf(control); };
   LayoutNode& row = AppendChildNode(*State().list,
       Node(NODE_TYPE_PLACEMENT, {Width(kFavoritesWidth - 2 * kGrid), AutoHeight(), LayoutMargins(kGrid, 3),
                                  BackColour(Look::kFocused, kAccentWash), BackColour(Look::kHovered, kPanelGrey)})
-          .OnFocus(ShowingHelpOf(control)).Holding({
+          .State(state).OnFocus(ShowingHelpOf(control)).Holding({
           Label(PlainPromptText(control), {Width(kFavoritesWidth - 4 * kGrid - 2 * kIconSide), MarginY(3),
-                                           FontSize(14), Focusable()}),
+                                           FontSize(14), Focusable(), TextColour(Look::kDisabled, kDisabledGrey)})
+              .State(state),
           IconButton(pictures::kGoToFavorite, pictures::kGoToFavoriteHovered)
               .OnActivate([&control] { GoToFavorite(control); }),
           IconButton(pictures::kRemoveFavorite, pictures::kRemoveFavoriteHovered)
@@ -171,7 +186,8 @@ std::vector<Node> QuestionTreeNodes(const PAGE_RECORD& form, std::vector<const P
   path.push_back(&form);
   std::vector<Node> rows;
   for (const CONTROL_RECORD* control : form.controls) {
-    if (!CanBeFavorite(*control) || EvalNodeGreyState(*control) == WidgetState::kHidden) continue;
+    // The tree must not offer a way past a reference that is greyed out.
+    if (!CanBeFavorite(*control) || StateOf(*control) != WidgetState::kNormal) continue;
     const PAGE_RECORD* branch = FindBranchOf(*control, path);
     std::vector<Node> children = branch ? QuestionTreeNodes(*branch, path) : std::vector<Node>();
     rows.push_back(Node(NODE_TYPE_TREE_NODE, {Use(kTreeRowStyle), Expandable(!children.empty())})

@@ -8,6 +8,7 @@
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/nodes/node.h"
 #include "setupapp/nodes/pages.h"
+#include "setupapp/nodes/question_nodes.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/session/session_state.h"
 #include "strings/advanced.h"
@@ -42,6 +43,7 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
   const Rect anchor = button.view->GetBounds();
   const auto choose = [drop_down](const WidgetValue& row) {
     drop_down.choose(row.number());
+    SyncShownForm();
     RefreshMainPageTexts();
     ShowCurrentPage();
   };
@@ -73,7 +75,7 @@ size_t CurrentLanguage() {
   return language == list.end() ? 0 : language - list.begin();
 }
 
-void ChooseLanguage(size_t index) {
+void LanguageListCallback(size_t index) {
   engine::WriteVariableNumber(engine::kLanguageVariable, 0, sizeof(uint16_t), index);
   engine::GetPlatformLanguage(/*refresh=*/true);
 }
@@ -108,7 +110,7 @@ size_t CurrentLighting() {
   return all_dark ? uint8_t{kStealthMode} : lighting->led_data[0];
 }
 
-void ChooseLighting(size_t row) {
+void LightingListCallback(size_t row) {
   const auto lighting = FindLighting();
   if (!lighting) return;
   lighting->setup[setup_field::kLightingWhenOn] = row != kStealthMode;
@@ -119,11 +121,11 @@ void ChooseLighting(size_t row) {
 }  // namespace
 
 void ShowLanguagePopup(const LayoutNode& button) {
-  ShowDropDown({kLanguageListWidth, LanguageNames, CurrentLanguage, ChooseLanguage}, button);
+  ShowDropDown({kLanguageListWidth, LanguageNames, CurrentLanguage, LanguageListCallback}, button);
 }
 
 void ShowLightingPopup(const LayoutNode& button) {
-  ShowDropDown({kLightingListWidth, LightingNames, CurrentLighting, ChooseLighting}, button);
+  ShowDropDown({kLightingListWidth, LightingNames, CurrentLighting, LightingListCallback}, button);
 }
 
 std::u16string CurrentLanguageName() {

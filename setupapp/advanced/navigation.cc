@@ -112,12 +112,6 @@ LayoutNode* FindRememberedQuestionRow() {
   return *menu->last_row < rows.size() ? rows[*menu->last_row].get() : nullptr;
 }
 
-// A form in which nothing takes the focus leaves it with the tab.
-void FocusOpenForm() {
-  LayoutNode* row = FindRememberedQuestionRow();
-  if (!(row && FocusRow(*row)) && State().current) FocusNode(*State().current);
-}
-
 std::u16string HelpText() {
   const LayoutNode* row = State().helped_row;
   if (row && row->item.control) return GetHelpText(*row->item.control);
@@ -147,6 +141,12 @@ Node BuildMenuArea(const ui::PropertyList& style) {
 }
 
 Node BuildHelpLine(const ui::PropertyList& style) { return Label(HelpText, style).Into(State().help_line); }
+
+// A form in which nothing takes the focus leaves it with the tab.
+void FocusOpenForm() {
+  LayoutNode* row = FindRememberedQuestionRow();
+  if (!(row && FocusRow(*row)) && State().current) FocusNode(*State().current);
+}
 
 bool OpenForm(size_t page_index) {
   Browser& state = State();

@@ -11,6 +11,8 @@ namespace setupapp {
 Node BuildMenuArea(const ui::PropertyList& style);
 Node BuildHelpLine(const ui::PropertyList& style);
 
+// Gives the focus to the row of the open form that had it last, else to the first that takes it.
+void FocusOpenForm();
 // Opens a form with the focus on the row that had it last. False when it cannot have a menu.
 bool OpenForm(size_t page_index);
 // The same from the tab of a top-level form, with the slide. `page_index` is that form or one below it.

@@ -21,6 +21,7 @@ constexpr int kColumnX = 256;
 constexpr int kColumnWidth = 512;
 constexpr int kButtonY = 594;
 constexpr int kCancelX = 638;
+constexpr uint32_t kFirstFocusId = 1;
 
 struct Review {
   Lines changes;
@@ -50,9 +51,9 @@ Node LinesPage(EFI_STRING_ID title, EFI_STRING_ID message, Lines (*lines)()) {
 
 Node CancelButton() { return Button(STR_BUTTON_CANCEL, ShowCurrentPage, {At(kCancelX, kButtonY)}); }
 
-void Show(NodeTree tree, LayoutNode* focus) {
+void Show(NodeTree tree) {
   State().page = std::move(tree);
-  ShowPageNode(*State().page, focus);
+  ShowPageNode(*State().page, FindNodeById(*State().page, kFirstFocusId));
 }
 
 // Not before the page is shown: a field that was being edited commits its value only then.
@@ -66,23 +67,23 @@ void SaveAndExitFromReview() {
   LeaveSetupAndReset();
 }
 
+Node BuildSaveReviewPage() {
+  return LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, FillReviewList)
+      .Holding({
+          Button(STR_BUTTON_OK, SaveAndExitFromReview, {At(kCancelX - kButtonPitch, kButtonY)}).Id(kFirstFocusId),
+          CancelButton(),
+      });
+}
+
+Node BuildEventLogPage() {
+  return LinesPage(STR_EVENT_LOG_TITLE, STR_EVENT_LOG_MESSAGE, ReadEventLogLines)
+      .Holding({CancelButton().Id(kFirstFocusId)});
+}
+
 }  // namespace
 
-void ShowSaveReview() {
-  WeakNode ok;
-  NodeTree page =
-      LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, FillReviewList)
-          .Holding(
-              {Button(STR_BUTTON_OK, SaveAndExitFromReview, {At(kCancelX - kButtonPitch, kButtonY)}).Into(ok),
-               CancelButton()});
-  Show(std::move(page), ok);
-}
+void ShowSaveReview() { Show(BuildSaveReviewPage()); }
 
-void ShowEventLog() {
-  WeakNode cancel;
-  NodeTree page = LinesPage(STR_EVENT_LOG_TITLE, STR_EVENT_LOG_MESSAGE, ReadEventLogLines)
-                      .Holding({CancelButton().Into(cancel)});
-  Show(std::move(page), cancel);
-}
+void ShowEventLog() { Show(BuildEventLogPage()); }
 
 }  // namespace setupapp

@@ -14,6 +14,7 @@
 #include "setupapp/dialogs/start_screen.h"
 #include "setupapp/kymode/boot_priority.h"
 #include "setupapp/kymode/ky_mode.h"
+#include "setupapp/nodes/question_nodes.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/session/setup_start.h"
 #include "strings/dialogs.h"
@@ -24,7 +25,9 @@ namespace {
 
 void LeaveSetup() { ui::GetUiApplication().ExitMainLoop(); }
 
+// A discard brings deleted boot options back, and may change the language of the lists' rows.
 void ShowChangedValues() {
+  SyncShownForm();
   RefreshMainPageTexts();
   ShowCurrentPage();
 }

@@ -35,12 +35,6 @@ CONTROL_RECORD CopyControl(const CONTROL_RECORD& control) {
   return copy;
 }
 
-void SyncShownForm() {
-  LayoutNode* body = FindShownFormNode();
-  const engine::PAGE_RECORD* page = engine::GetPageRecord(engine::ShownPageIndex());
-  if (body && page) SyncFormNodes(*body, *page);
-}
-
 void ChangeValue(const CONTROL_RECORD& question, const ui::WidgetValue& value) {
   const CONTROL_RECORD control = CopyControl(question);
   WriteQuestionValue(control, value);
@@ -58,8 +52,11 @@ EFI_STATUS CallBack(const CONTROL_RECORD& control) {
 
 void OpenReference(CONTROL_RECORD& control, std::optional<uint16_t> element) {
   const bool handled = DoSpecialAction(control, element);
-  if (control.destination_page == engine::kNoPage && (handled || !control.Has(engine::kControlInteractive)))
+  if (control.destination_page == engine::kNoPage && (handled || !control.Has(engine::kControlInteractive))) {
+    // The row may tell of a state that the action has changed.
+    if (element && !handled) engine::RebindFormNodes();
     return;
+  }
 
   const WeakNode shown = ShownPage();
   const size_t form = engine::ShownPageIndex();
@@ -229,6 +226,12 @@ ui::WidgetState EvalNodeGreyState(const CONTROL_RECORD& control) {
                                                                     : ui::WidgetState::kNormal;
 }
 
+void SyncShownForm() {
+  LayoutNode* body = FindShownFormNode();
+  const engine::PAGE_RECORD* page = engine::GetPageRecord(engine::ShownPageIndex());
+  if (body && page) SyncFormNodes(*body, *page);
+}
+
 void RefreshCurrentPageStates() {
   if (LayoutNode* body = FindShownFormNode()) UpdateNodes(*body);
   if (LayoutNode* page = CurrentPage()) RefreshNodeTree(*page);
@@ -263,4 +266,5 @@ void engine::RebindFormNodes() {
   if (!setupapp::CurrentPage()) return;
   setupapp::SyncShownForm();
   setupapp::RefreshCurrentPageStates();
+  if (!setupapp::FocusedNode()) setupapp::FocusOpenForm();  // Its row has gone.
 }

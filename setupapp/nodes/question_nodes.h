@@ -35,6 +35,8 @@ std::u16string GetPageTitlePath(size_t page_index, std::optional<size_t> depth_l
 // Hidden when suppressed, disabled when greyed out or read-only.
 ui::WidgetState EvalNodeGreyState(const engine::CONTROL_RECORD& control);
 
+// Makes the rows of the open form's list questions anew. They show at the next refresh.
+void SyncShownForm();
 // Has the form on show follow a change of the cache, and all pages a change of language.
 void RefreshCurrentPageStates();
 

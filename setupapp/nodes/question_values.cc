@@ -43,6 +43,7 @@ WidgetValue ReadCachedValue(const CONTROL_RECORD& control, ui::VALUE_KIND kind) 
 WidgetValue ReadOptionIndex(const CONTROL_RECORD& control) {
   const std::vector<QuestionOption> options = engine::GetQuestionOptions(control).options;
   if (options.empty() || IsDeletionQuestion(control)) return 0;
+  if (!engine::ReadVariableNumber(control.variable, control.offset, WidthOf(control))) return 0;
   const auto find = [&](bool use_defaults) {
     const auto value =
         engine::ReadVariableNumber(control.variable, control.offset, WidthOf(control), use_defaults);
@@ -54,7 +55,10 @@ WidgetValue ReadOptionIndex(const CONTROL_RECORD& control) {
     if (engine::LoadOrderKind(control.variable)) return 0;
     if (!control.standard_default.empty()) option = find(/*use_defaults=*/true);
     if (option == options.end()) option = std::ranges::min_element(options, {}, &QuestionOption::value);
+    // This is not the user's edit, so it must not make a save fail when the store takes no writes.
+    const bool edited = engine::IsVariableEdited(control.variable);
     engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), option->value);
+    if (!edited) engine::AcceptCachedVariable(control.variable);
   }
   return option - options.begin();
 }

@@ -57,6 +57,7 @@ void AttachFormSets() {
 
 bool OpenSetupModel() {
   engine::EnterSetupRequested = false;
+  engine::ValuesSavedInSession = false;
   engine::SignalSetupEntry();
   ui::GetCompositor().InvalidateScreen();  // A password prompt has drawn over it.
 

@@ -51,22 +51,21 @@ def test_the_stock_form_sets_open(machine, setup):
         machine.wait_for_text(row, PROMPTS)
         machine.save_screenshot("stock/" + title.replace(" ", "_"))
         machine.press("esc")
+    # Only looking at them has changed nothing, so even the stores that take no writes do not stop a save.
+    setup.save_and_reset()
 
 
 def test_a_stock_setting_survives_the_reset(machine, setup):
-    def open_ipv4_form():
+    def open_iscsi_form():
         setup.enter_advanced_mode()
         setup.open_tab("Advanced")
-        setup.open("IPv4 Network Configuration")
-        setup.toggle("Configured")  # The driver does not keep this one: it only unfolds the form.
-        machine.wait_for_text("Enable DHCP", PROMPTS)
-        setup.settle()
+        setup.open("iSCSI Configuration")
 
-    open_ipv4_form()
-    machine.wait_for_text("Local NetMask", PROMPTS)
-    setup.toggle("Enable DHCP")
-    machine.wait_for_text_to_go("Local NetMask", PROMPTS)
+    open_iscsi_form()
+    setup.focus("Initiator Name")
+    machine.type("iqn.2026-01.test.example")
+    machine.press("enter")
     setup.save_and_reset()
 
-    open_ipv4_form()
-    assert not machine.find_text("Local NetMask", PROMPTS)
+    open_iscsi_form()
+    setup.wait_for_value("Initiator Name", "test.example")

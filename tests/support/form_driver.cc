@@ -44,6 +44,7 @@ void FormDriver::Remove() {
 }
 
 EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
+  if (disowns_store) return EFI_NOT_FOUND;
   if (NamesBlocks(request)) {
     return firmware_.routing.BlockToConfig(&firmware_.routing, request, store.data(), store.size(), results,
                                            progress);
@@ -55,6 +56,7 @@ EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progres
 }
 
 EFI_STATUS FormDriver::Route(const char16_t* configuration, const char16_t** progress) {
+  if (disowns_store) return EFI_NOT_FOUND;
   if (NamesBlocks(configuration)) {
     size_t size = store.size();
     return firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, store.data(), &size, progress);

@@ -35,6 +35,9 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   ByteVector store;
   std::map<std::u16string, std::u16string> values;
 
+  // It answers neither ExtractConfig nor RouteConfig.
+  bool disowns_store = false;
+
   std::vector<Call> calls;
   // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.
   std::function<EFI_STATUS(Call&, EFI_BROWSER_ACTION_REQUEST&)> on_callback;

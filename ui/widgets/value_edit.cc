@@ -117,6 +117,9 @@ bool CValueEditWidget::OnStepKey(KeyAction key) {
   if (IsPassword()) return TypedCharacter() && HasRoom() && Append(key, TypedCharacter());
 
   const VALUE_KIND kind = GetValueKind();
+  // Names and addresses have hyphens in them, so in the middle of a text the signs are characters.
+  if (kind == VALUE_KIND_STRING && typing_) return TypeKey(key);
+
   const bool up = key == KeyAction::kPlus;
   if (IsNumericKind(kind) && value_) {
     Notify(Gate::kAlways, {WIDGET_NOTIFY_EDIT});
@@ -178,7 +181,8 @@ void CValueEditWidget::CommitOnLeaving() {
 }
 
 void CValueEditWidget::OnClick(const PointerEvent&) {
-  if (!IsActive()) return;
+  // A field that is fading away is refused the focus, and so would never put the keyboard away again.
+  if (!IsActive() || !IsFocused()) return;
   ShowOnScreenKeyboard(!IsNumericKind(GetValueKind())        ? KeyboardMode::kText
                        : Base() == DisplayBase::kHexadecimal ? KeyboardMode::kHexadecimal
                                                              : KeyboardMode::kDecimal);

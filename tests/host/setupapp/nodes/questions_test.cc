@@ -22,6 +22,7 @@ class Questions : public SetupTest {
     forms.Form(1, u"Card Settings", form);
     stored.resize(kStoreSize);
     card.emplace(firmware, forms, std::move(stored));
+    card->disowns_store = disowned;
     EnterAdvancedSetup();
     OpenTab("Advanced");
     Open("Card");
@@ -35,6 +36,7 @@ class Questions : public SetupTest {
   board::FormBuilder forms{{.guid = kCardGuid, .title = u"Card", .help = u"The card's own help"}};
   const board::Store store = forms.BufferStore(kCardGuid, "Store", kStoreSize);
   std::optional<fake::FormDriver> card;
+  bool disowned = false;
 };
 
 TEST_F(Questions, EachKindIsWrittenInItsFullWidth) {
@@ -55,14 +57,14 @@ TEST_F(Questions, EachKindIsWrittenInItsFullWidth) {
   FocusRow("Signed");
   Type(u"--");
   Press(Key::Enter);
-  Fill("Name", u"abcdef");
+  Fill("Name", u"a-cdef");
 
   EXPECT_EQ(Cached(0, 4), 0x12345678u);
   EXPECT_EQ(Cached(4), 1u);
   EXPECT_EQ(Cached(6, 2), 0x1F0u);
   EXPECT_EQ(Cached(8), 0xFEu);
   EXPECT_EQ(ValueOf("Signed"), "-2");
-  EXPECT_EQ(ValueOf("Name"), "abcd");
+  EXPECT_EQ(ValueOf("Name"), "a-cd");
   EXPECT_EQ(Cached(18), 0u);
 }
 
@@ -160,6 +162,62 @@ TEST_F(Questions, AFormSubmitRenewsTheEntrySnapshot) {
   Open("Apply");
   EXPECT_EQ(card->store[0], 1);
   EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 1);
+}
+
+TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {
+  disowned = true;
+  uint16_t submit = 0, discard = 0;
+  Show([&] {
+    forms.OneOf({.prompt = u"Size", .storage = store.At(2)}, {{u"Small", 1}, {u"Large", 2}});
+    submit = forms.Action({.prompt = u"Submit", .flags = EFI_IFR_FLAG_CALLBACK});
+    discard = forms.Action({.prompt = u"Discard", .flags = EFI_IFR_FLAG_CALLBACK});
+  });
+  card->on_callback = [&](auto& call, auto& request) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
+    if (call.question == submit) request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    if (call.question == discard) request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    return EFI_SUCCESS;
+  };
+  EXPECT_FALSE(engine::IsVariableEdited(Variable()));
+
+  Choose("Size", "Large");
+  Open("Submit");
+  EXPECT_THAT(ScreenText(), HasSubstr("could not all be saved"));
+  Press(Key::Enter);
+  Open("Discard");
+  EXPECT_EQ(ValueOf("Size"), "Small");
+  Press(Key::F10);
+  Press(Key::Enter);
+  EXPECT_TRUE(firmware.WasReset());
+}
+
+TEST_F(Questions, TheListOfFormSetsFollowsThoseThatComeAndGo) {
+  forms.Form(1, u"Card Settings", [&] { forms.CheckBox({.prompt = u"Tick", .storage = store.At(0)}); });
+  EnterAdvancedSetup();
+  OpenTab("Advanced");
+  card.emplace(firmware, forms, ByteVector(kStoreSize));
+  FinishAnimations();
+  FocusRow("Card");
+  card->Remove();
+  FinishAnimations();
+  EXPECT_FALSE(FindText("Card"));
+  EXPECT_NE(FocusedText(), "(no focus)");
+}
+
+TEST_F(Questions, AFormMayGoFromUnderItsOpenListOrTheReview) {
+  Show([&] { forms.OneOf({.prompt = u"Size", .storage = store.At(0)}, {{u"Small", 0}, {u"Large", 1}}); });
+  Open("Size");
+  card->Update(forms);
+  FinishAnimations();
+  Choose("Size", "Large");
+  EXPECT_EQ(Cached(0), 1u);
+
+  Press(Key::F10);
+  card->Remove();
+  FinishAnimations();
+  EXPECT_EQ(FocusedText(), "Ok");
+  Press(Key::Enter);
+  EXPECT_TRUE(firmware.WasReset());
 }
 
 TEST_F(Questions, FormSetsMayChangeAndGoWhileTheyAreShown) {

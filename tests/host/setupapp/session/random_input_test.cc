@@ -1,7 +1,11 @@
 // A user who presses and clicks at random.
 #include <random>
 
+#include "engine/strings/hii_strings.h"
+#include "engine/textscreen/query_box.h"
 #include "setupapp/nodes/pages.h"
+#include "strings/post.h"
+#include "strings/text_screen.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -23,10 +27,17 @@ class RandomInput : public SetupTest {
   bool IsAskingToLeave() {
     using setupapp::PageKind;
     if (IsShownPage(PageKind::kAdvancedMode) || IsShownPage(PageKind::kKyMode)) return false;
-    for (const VisibleText& shown : VisibleTexts()) {
-      if (shown.text.ends_with("?") || shown.text == "Ok" || shown.text == "Yes") return true;
-    }
-    return false;
+    return IsAnyShown({STR_BUTTON_OK, STR_BUTTON_YES}) &&
+           !IsAnyShown({engine::kLoadPreviousQuery.message, engine::kLoadOptimizedQuery.message,
+                        STR_ENTER_PASSWORD, STR_ERROR});
+  }
+
+  // In whatever language has been chosen.
+  bool IsAnyShown(std::initializer_list<EFI_STRING_ID> ids) {
+    const auto shown = VisibleTexts();
+    return std::ranges::any_of(ids, [&shown](EFI_STRING_ID id) {
+      return std::ranges::count(shown, fake::ToUtf8(engine::OwnString(id)), &VisibleText::text) > 0;
+    });
   }
 
   void DoAnything() {

@@ -2,6 +2,7 @@
 
 #include "board/forms/fields.h"
 #include "engine/browser/form_browser.h"
+#include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "post/boot/load_option.h"
 #include "tests/support/boot_fixture.h"
@@ -10,12 +11,18 @@
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
 #include "uefi/protocols/form_browser2.h"
+#include "uefi/protocols/hii_database.h"
 #include "ui/core/application.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+
+template <typename... Args>
+EFI_STATUS EFIAPI OutOfResources(Args...) {
+  return EFI_OUT_OF_RESOURCES;
+}
 
 class Session : public SetupTest {
  protected:
@@ -83,12 +90,23 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
     EXPECT_NE(PostManager().ShowPostMessageBox, before.ShowPostMessageBox);
     EXPECT_THAT(ScreenText(), Not(HasSubstr("General Help")));
     EXPECT_EQ(ValueOf("Card Switch"), "Disabled");
+    EXPECT_FALSE(std::exchange(engine::ValuesSavedInSession, true));
     Choose("Card Switch", "Enabled");
     Press(Key::F1);
     LeaveSetup();
     ASSERT_TRUE(RunUntilFinished());
     EXPECT_EQ(std::memcmp(&PostManager(), &before, sizeof(before)), 0);
   }
+}
+
+TEST_F(Session, AFailedParseEndsTheSession) {
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const POST_MANAGER_PROTOCOL before = PostManager();
+  engine::HiiDatabase->RegisterPackageNotify = OutOfResources;
+  Start([] { engine::EnterSetup(); });
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_FALSE(firmware.WasReset());
+  EXPECT_EQ(std::memcmp(&PostManager(), &before, sizeof(before)), 0);
 }
 
 TEST_F(Session, TheBootOrderRowsSwapAndLoseADeletedOption) {
@@ -106,6 +124,11 @@ TEST_F(Session, TheBootOrderRowsSwapAndLoseADeletedOption) {
   FinishAnimations();
   EXPECT_EQ(ValueOf("Boot Option #1"), "Alpha");
   EXPECT_FALSE(FindText("Gamma"));
+
+  Press(Key::F2);
+  Press(Key::Enter);
+  EXPECT_EQ(ValueOf("Boot Option #2"), "Gamma");
+  EXPECT_EQ(ValueOf("Boot Option #3"), "Disabled");
 }
 
 TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
