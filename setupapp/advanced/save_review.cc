@@ -70,7 +70,8 @@ void SaveAndExitFromReview() {
 Node BuildSaveReviewPage() {
   return LinesPage(STR_SAVE_RESET, STR_SAVE_RESET_QUERY, FillReviewList)
       .Holding({
-          Button(STR_BUTTON_OK, SaveAndExitFromReview, {At(kCancelX - kButtonPitch, kButtonY)}).Id(kFirstFocusId),
+          Button(STR_BUTTON_OK, SaveAndExitFromReview, {At(kCancelX - kButtonPitch, kButtonY)})
+              .Id(kFirstFocusId),
           CancelButton(),
       });
 }
