@@ -1,6 +1,7 @@
 #include "tests/fake_firmware/png_writer.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -10,18 +11,8 @@
 namespace fake {
 namespace {
 
-constexpr auto kCrcTable = [] {
-  constexpr uint32_t kPolynomial = 0xEDB88320;
-  std::array<uint32_t, 256> table{};
-  for (uint32_t i = 0; i < table.size(); ++i) {
-    table[i] = i;
-    for (int bit = 0; bit < 8; ++bit) table[i] = (table[i] >> 1) ^ (table[i] & 1 ? kPolynomial : 0);
-  }
-  return table;
-}();
-
-void AppendBigEndian(ByteVector& out, uint32_t value, int size = 4) {
-  while (size-- > 0) out.push_back(static_cast<uint8_t>(value >> (8 * size)));
+void AppendBigEndian(ByteVector& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 void AppendChunk(ByteVector& out, std::string_view type, const ByteVector& data) {
@@ -32,35 +23,26 @@ void AppendChunk(ByteVector& out, std::string_view type, const ByteVector& data)
   AppendBigEndian(out, Crc32(std::span(out).subspan(start)));
 }
 
-// A zlib stream with one stored block for each row.
-ByteVector StoreRows(uint32_t width, uint32_t height, std::span<const uint32_t> pixels) {
-  constexpr uint32_t kAdlerModulus = 65521;
-  ByteVector stream = {0x78, 0x01};
-  uint32_t sum = 1, sum_of_sums = 0;
+ByteVector CompressRows(uint32_t width, uint32_t height, std::span<const uint32_t> pixels) {
+  ByteVector rows(size_t{height} * (1 + 3 * width));
+  uint8_t* out = rows.data();
+  const uint32_t* pixel = pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
-    ByteVector row = {0};  // No filter.
-    for (const uint32_t pixel : pixels.subspan(size_t{y} * width, width)) AppendBigEndian(row, pixel, 3);
-    stream.push_back(y + 1 == height);
-    for (const size_t half : {row.size(), row.size() >> 8, ~row.size(), ~row.size() >> 8}) {
-      stream.push_back(static_cast<uint8_t>(half));
-    }
-    stream.insert(stream.end(), row.begin(), row.end());
-    for (const uint8_t byte : row) {
-      sum = (sum + byte) % kAdlerModulus;
-      sum_of_sums = (sum_of_sums + sum) % kAdlerModulus;
+    *out++ = 0;  // No filter.
+    for (uint32_t x = 0; x < width; ++x, ++pixel) {
+      for (int shift = 16; shift >= 0; shift -= 8) *out++ = static_cast<uint8_t>(*pixel >> shift);
     }
   }
-  AppendBigEndian(stream, sum_of_sums << 16 | sum);
+  uLongf size = compressBound(rows.size());
+  ByteVector stream(size);
+  compress2(stream.data(), &size, rows.data(), rows.size(), Z_BEST_SPEED);
+  stream.resize(size);
   return stream;
 }
 
 }  // namespace
 
-uint32_t Crc32(ByteSpan bytes) {
-  uint32_t crc = ~0u;
-  for (const uint8_t byte : bytes) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
+uint32_t Crc32(ByteSpan bytes) { return crc32_z(0, bytes.data(), bytes.size()); }
 
 void WritePng(const std::string& path, uint32_t width, uint32_t height, std::span<const uint32_t> pixels) {
   constexpr uint8_t kBitsPerSample = 8, kTrueColour = 2;
@@ -71,7 +53,7 @@ void WritePng(const std::string& path, uint32_t width, uint32_t height, std::spa
 
   ByteVector png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IDAT", StoreRows(width, height, pixels));
+  AppendChunk(png, "IDAT", CompressRows(width, height, pixels));
   AppendChunk(png, "IEND", {});
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

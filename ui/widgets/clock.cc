@@ -2,14 +2,15 @@
 
 #include "engine/browser/calendar.h"
 #include "uefi/system_table.h"
+#include "engine/strings/hii_strings.h"
+#include "strings/widgets.h"
 #include "ui/text/text_label.h"
 #include "ui/widgets/setup_item.h"
 
 namespace ui {
 namespace {
 
-constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                             u"Thursday", u"Friday", u"Saturday"};
+constexpr EFI_STRING_ID kWeekdays[] = {STR_SUNDAY, STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY, STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
 constexpr int kSmallFontSize = 12;
 constexpr int kTimeFontSize = 32;
@@ -74,7 +75,7 @@ void CClockWidget::Refresh() {
   if (EFI_ERROR(gRT->GetTime(&now, nullptr))) return;
   date_.SetText(*ValueToText(now, VALUE_KIND_DATE));
   time_.SetText(TimeToText(now, VALUE_KIND_TIME_HM));
-  weekday_.SetText(kWeekdays[engine::DayOfWeek(now)]);
+  weekday_.SetText(engine::OwnString(kWeekdays[engine::DayOfWeek(now)]));
 }
 
 void CClockWidget::SetState(WidgetState state) {
