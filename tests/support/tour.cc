@@ -1,6 +1,7 @@
 #include "tests/support/tour.h"
 
 #include "engine/data/model.h"
+#include "engine/strings/hii_strings.h"
 #include "setupapp/advanced/favorites_page.h"
 #include "setupapp/advanced/form_map.h"
 #include "setupapp/advanced/frame.h"
@@ -24,7 +25,6 @@
 #include "strings/dialogs.h"
 #include "strings/setup.h"
 #include "strings/wizard.h"
-#include "engine/strings/hii_strings.h"
 #include "uefi/platform/board_forms.h"
 
 namespace {
@@ -65,11 +65,13 @@ constexpr Stop kDialogs[] = {
 };
 
 constexpr Stop kPages[] = {
-    {"favourites", FavoritesKey},      {"fans", ShowFanTuningPage}, {"ky_mode", EnterKyMode},          {"start", EnterStartScreen}, {"boot_page", ShowBootMenuPage},
-    {"boot_order", ShowBootOrderPage},
+    {"favourites", FavoritesKey}, {"fans", ShowFanTuningPage},     {"ky_mode", EnterKyMode},
+    {"start", EnterStartScreen},  {"boot_page", ShowBootMenuPage}, {"boot_order", ShowBootOrderPage},
 };
 
-void OpenBoardForm(uint16_t form_id) { EnterAdvancedMode(engine::FindPageOfForm(kBoardFormSetGuid, form_id)); }
+void OpenBoardForm(uint16_t form_id) {
+  EnterAdvancedMode(engine::FindPageOfForm(kBoardFormSetGuid, form_id));
+}
 
 }  // namespace
 

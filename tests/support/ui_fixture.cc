@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "board/pictures/picture_service.h"
+#include "engine/core/globals.h"
+#include "engine/strings/hii_strings.h"
 #include "tests/support/paths.h"
 #include "ui/core/application.h"
 #include "ui/text/text_label.h"
@@ -42,6 +44,8 @@ void CollectTexts(ui::CView& view, ui::Rect clip, bool opaque, std::vector<Visib
 ui::CView& OpenScreen(fake::Firmware& firmware) {
   firmware.volume.Load(fake::ReadHostFile(fake::BuildPath("resources.fv")));
   board::InstallPictureService();
+  engine::LocateHiiProtocols();
+  engine::RegisterOwnStrings();
   if (EFI_ERROR(ui::GetUiScreen().Open())) std::abort();
   return ui::GetUiScreen().GetContentView();
 }

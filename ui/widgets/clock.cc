@@ -1,16 +1,17 @@
 #include "ui/widgets/clock.h"
 
 #include "engine/browser/calendar.h"
-#include "uefi/system_table.h"
 #include "engine/strings/hii_strings.h"
 #include "strings/widgets.h"
+#include "uefi/system_table.h"
 #include "ui/text/text_label.h"
 #include "ui/widgets/setup_item.h"
 
 namespace ui {
 namespace {
 
-constexpr EFI_STRING_ID kWeekdays[] = {STR_SUNDAY, STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY, STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
+constexpr EFI_STRING_ID kWeekdays[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
+                                       STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
 constexpr int kSmallFontSize = 12;
 constexpr int kTimeFontSize = 32;

@@ -48,7 +48,8 @@ class Layout : public TourTest, public testing::WithParamInterface<Screen> {
     const std::string text = fake::ToUtf8(layout.GetText());
     const ui::Size room = label.GetView().GetSize();
     const bool too_high = layout.CountLines() > 1 && layout.GetTextHeight() > room.height + kSlack;
-    if (too_high || layout.GetWidestLine() > room.width || SticksOutSideways(label.GetView())) faults += "clipped: " + text + "\n";
+    if (too_high || layout.GetWidestLine() > room.width || SticksOutSideways(label.GetView()))
+      faults += "clipped: " + text + "\n";
 
     for (const VisibleText& other : seen) {
       const ui::Rect shared = other.area.Intersection(ink);
@@ -78,7 +79,8 @@ TEST_P(Layout, EveryPageFitsAndShowsTheFocus) {
     if (!faults.empty()) ADD_FAILURE() << name << ":\n" << faults;
   };
   VisitPages(check);
-  if (std::string_view(GetParam().language) == "en-US") VisitForms(check);  // The board has them in English only.
+  if (std::string_view(GetParam().language) == "en-US")
+    VisitForms(check);  // The board has them in English only.
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,

@@ -1,5 +1,3 @@
-#include "engine/core/globals.h"
-#include "engine/strings/hii_strings.h"
 #include "pictures/widgets.h"
 #include "tests/host/ui/widgets/widget_fixture.h"
 #include "uefi/platform/on_screen_keyboard.h"
@@ -93,8 +91,6 @@ TEST_F(Display, AProgressBarTruncatesToWholePercentagesWithoutOverflow) {
 }
 
 TEST_F(Display, TheClockFollowsThePlatformsAndItsButtonActivatesIt) {
-  engine::LocateHiiProtocols();
-  engine::RegisterOwnStrings();
   Show<CClockWidget>({Frame(0, 0, 170, 44)}, VALUE_KIND_NONE, {});
   EXPECT_TRUE(FindText("03/15/2024") && FindText("Friday") && FindText("09:30")) << ScreenText();
   Wait(60s);
