@@ -66,7 +66,7 @@ class PostMenu {
     POST_MENU_RECORD menu = texts_;
     caller_indexes_.clear();
     for (const bool hidden : {false, true}) {
-      for (uint16_t index = 0; index < items_.size(); ++index) {
+      for (size_t index = 0; index < items_.size(); ++index) {
         if (IsHidden(items_[index]) != hidden) continue;
         menu.items.push_back(items_[index]);
         caller_indexes_.push_back(index);

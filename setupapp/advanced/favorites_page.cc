@@ -190,7 +190,8 @@ std::vector<Node> QuestionTreeNodes(const PAGE_RECORD& form, std::vector<const P
     if (!CanBeFavorite(*control) || StateOf(*control) != WidgetState::kNormal) continue;
     const PAGE_RECORD* branch = FindBranchOf(*control, path);
     std::vector<Node> children = branch ? QuestionTreeNodes(*branch, path) : std::vector<Node>();
-    rows.push_back(Node(NODE_TYPE_TREE_NODE, {Use(kTreeRowStyle), Expandable(!children.empty())})
+    const bool has_children = !children.empty();
+    rows.push_back(Node(NODE_TYPE_TREE_NODE, {Use(kTreeRowStyle), Expandable(has_children)})
                        .Text(PlainPromptText(*control))
                        .OnFocus(ShowingHelpOf(*control))
                        .OnActivate([control] { AddAndShowFavorite(*control); })

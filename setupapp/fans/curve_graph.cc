@@ -1,5 +1,7 @@
 #include "setupapp/fans/curve_graph.h"
 
+#include <cmath>
+
 #include "engine/strings/format.h"
 #include "setupapp/fans/fan_profiles.h"
 #include "ui/theme.h"
@@ -14,9 +16,9 @@ constexpr int kFullScale = 100;
 
 void ScaleFanCurvePoints(FAN_CURVE& curve, Size plot) {
   const auto part = [](int length, int32_t share) { return static_cast<float>(length) * share / kFullScale; };
-  for (int32_t& value : curve.temperatures) value = static_cast<int32_t>(part(plot.width, value) + 0.5f);
+  for (int32_t& value : curve.temperatures) value = std::lround(part(plot.width, value));
   for (int32_t& value : curve.duties)
-    value = static_cast<int32_t>(plot.height - part(plot.height, PwmToPercent(value)) + 0.5f);
+    value = std::lround(plot.height - part(plot.height, PwmToPercent(value)));
 }
 
 }  // namespace

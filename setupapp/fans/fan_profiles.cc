@@ -1,6 +1,7 @@
 #include "setupapp/fans/fan_profiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "setupapp/boardinfo/cached_settings.h"
 #include "uefi/handles.h"
@@ -153,11 +154,11 @@ void NotifyHardwareMonitorKey(uint16_t key) {
 }  // namespace
 
 int32_t PercentToPwm(int32_t percent) {
-  return static_cast<int32_t>(static_cast<float>(percent) * kFullDuty / kFullPercent + 0.5f);
+  return std::lround(static_cast<float>(percent) * kFullDuty / kFullPercent);
 }
 
 int32_t PwmToPercent(int32_t duty) {
-  return static_cast<int32_t>(static_cast<float>(duty) * kFullPercent / kFullDuty + 0.5f);
+  return std::lround(static_cast<float>(duty) * kFullPercent / kFullDuty);
 }
 
 void LoadFanCalibration() {

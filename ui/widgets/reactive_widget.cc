@@ -33,6 +33,7 @@ void CReactiveWidget::OnFocusOut() {
 }
 
 void CReactiveWidget::ShareHoverWithParent(const PointerEvent& event) {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): it is the root class that hands the event on.
   hovered_ ? CUiObject::OnPointerEnter(event) : CUiObject::OnPointerLeave(event);
 }
 
