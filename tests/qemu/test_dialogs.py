@@ -4,6 +4,8 @@ import struct
 
 from sample_machine import BUILD
 
+from harness.setup import BOTTOM_BAR
+
 GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 BAND = (190, 230, 850, 578)
 TILES = (0, 650, 1024, 690)
@@ -78,4 +80,4 @@ def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
     machine.wait_for_text("Drag a device", (90, 190, 320, 270))
     machine.press("esc", "enter")
     machine.click_text("Setup", TILES)
-    machine.wait_for_text("Last Modified")
+    machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
