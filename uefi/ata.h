@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "uefi/base.h"
 
@@ -50,6 +52,12 @@ struct [[gnu::packed]] IdentifyData {
   uint16_t reserved9[88];
   uint16_t rotation_rate;
   uint16_t reserved10[38];
+
+  // Without the blanks that pad them.
+  std::u16string Model() const;
+  std::u16string SerialNumber() const;
+  // In bytes; nothing for an ATAPI device.
+  std::optional<uint64_t> Capacity() const;
 };
 static_assert(
     sizeof(IdentifyData) == kSectorSize && offsetof(IdentifyData, model) == 2 * 27 &&

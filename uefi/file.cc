@@ -86,6 +86,13 @@ EFI_STATUS File::Replace(ByteSpan content) {
   return size == content.size() ? file_->Flush(get()) : EFI_VOLUME_FULL;
 }
 
+EFI_STATUS File::Rename(std::u16string_view name) {
+  if (!file_) return status_;
+  const auto info = Info();
+  const EFI_STATUS status = info ? SetInfo({info->header, std::u16string(name)}) : EFI_DEVICE_ERROR;
+  return EFI_ERROR(status) ? status : file_->Flush(get());
+}
+
 EFI_STATUS File::Delete() {
   if (!file_) return status_;
   status_ = EFI_NOT_FOUND;
@@ -98,14 +105,18 @@ ByteVector File::QueryInfo(const EFI_GUID& type) const {
   return QuerySized([&](size_t* size, void* buffer) { return file_->GetInfo(get(), &type, size, buffer); });
 }
 
+EFI_STATUS File::SetInfo(FileInfo info) {
+  info.header.Size = sizeof(EFI_FILE_INFO) + (info.name.size() + 1) * sizeof(char16_t);
+  const ByteVector record = ByteWriter().Write(info.header).Ucs2String(info.name).Take();
+  return file_->SetInfo(get(), &EFI_FILE_INFO::kGuid, record.size(), record.data());
+}
+
 EFI_STATUS File::Truncate() {
   auto info = Info();
   if (!info) return EFI_DEVICE_ERROR;
   if (info->size() != 0) {
     info->header.FileSize = 0;
-    info->header.Size = sizeof(EFI_FILE_INFO) + (info->name.size() + 1) * sizeof(char16_t);
-    const ByteVector record = ByteWriter().Write(info->header).Ucs2String(info->name).Take();
-    const EFI_STATUS status = file_->SetInfo(get(), &EFI_FILE_INFO::kGuid, record.size(), record.data());
+    const EFI_STATUS status = SetInfo(std::move(*info));
     if (EFI_ERROR(status)) return status;
   }
   return file_->SetPosition(get(), 0);

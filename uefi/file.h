@@ -46,7 +46,10 @@ class File {
   // Makes `content` the whole content and flushes it. A short write is a failure.
   EFI_STATUS Replace(ByteSpan content);
 
-  // Deletes the file, and so closes it.
+  // Within its folder. Fails when the name is taken.
+  EFI_STATUS Rename(std::u16string_view name);
+
+  // Deletes the file, and so closes it. One that stays gives a mere warning.
   EFI_STATUS Delete();
 
  private:
@@ -58,6 +61,7 @@ class File {
       : file_(EFI_ERROR(status) ? nullptr : file), status_(status) {}
 
   ByteVector QueryInfo(const EFI_GUID& type) const;
+  EFI_STATUS SetInfo(FileInfo info);
   EFI_STATUS Truncate();
 
   std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;

@@ -57,7 +57,9 @@ EFI_STATUS RequestBootPopup() {
 }
 
 EFI_STATUS LaunchHotKeyOption() {
-  return HotKeyBootOption ? LaunchBootOptionNumber(*HotKeyBootOption) : EFI_NOT_FOUND;
+  const EFI_STATUS status = HotKeyBootOption ? LaunchBootOptionNumber(*HotKeyBootOption) : EFI_NOT_FOUND;
+  // From a flow, that status forbids all booting, which one unsuitable loader must not do.
+  return status == EFI_UNSUPPORTED ? EFI_LOAD_ERROR : status;
 }
 
 EFI_STATUS SetBootFlowSeven() {

@@ -1,38 +1,15 @@
 #include "post/platform/post_members.h"
 
-#include <optional>
-
 #include "engine/core/globals.h"
 #include "uefi/bytes.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
+#include "uefi/hob.h"
 #include "uefi/platform/post_interface.h"
 #include "uefi/protocols/simple_text_input.h"
 
 namespace post {
 namespace {
-
-struct EFI_HOB_GENERIC_HEADER {
-  static constexpr uint16_t kGuidExtension = 0x0004;
-  static constexpr uint16_t kEndOfList = 0xFFFF;
-
-  uint16_t HobType;
-  uint16_t HobLength;
-  uint32_t Reserved;
-};
-
-// The data of the first hand-off block with that name.
-std::optional<ByteSpan> FindGuidHob(const EFI_GUID& name) {
-  using Header = EFI_HOB_GENERIC_HEADER;
-  for (const auto* hob = static_cast<const uint8_t*>(engine::HobList); hob;) {
-    const auto header = ByteReader({hob, sizeof(Header)}).Read<Header>();
-    if (header.HobType == Header::kEndOfList || header.HobLength < sizeof(Header)) break;
-    ByteReader in({hob, header.HobLength});
-    if (header.HobType == Header::kGuidExtension && in.Skip(sizeof(Header)).Guid() == name) return in.Rest();
-    hob += header.HobLength;
-  }
-  return std::nullopt;
-}
 
 uefi::Event console_input_arrived;
 
@@ -60,7 +37,7 @@ void CallPostKeyCheck() {
 }
 
 void CheckSetupRequestHob() {
-  const auto request = FindGuidHob(SETUP_REQUEST_HOB);
+  const auto request = uefi::FindGuidHob(engine::HobList, SETUP_REQUEST_HOB);
   if (request && ByteReader(*request).U8() != 0) engine::EnterSetupRequested = true;
 }
 

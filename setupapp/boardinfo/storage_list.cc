@@ -7,6 +7,7 @@
 #include "post/boot/path_nodes.h"
 #include "setupapp/boardinfo/markup.h"
 #include "setupapp/session/session_state.h"
+#include "uefi/ata.h"
 #include "uefi/handles.h"
 #include "uefi/pci.h"
 #include "uefi/protocols/disk_info.h"
@@ -15,46 +16,12 @@ namespace setupapp {
 namespace {
 
 using engine::FormatText;
+using uefi::ata::IdentifyData;
 
 constexpr uefi::PciFunction kSataController = {.bus = 0, .device = 0x17, .function = 0};
 
 struct StorageList {
   std::array<std::u16string, kStorageEntryCount> texts;
-};
-
-// A drive's answer to IDENTIFY DEVICE.
-struct Identity {
-  std::array<uint16_t, 256> words{};
-
-  template <class T>
-  T At(size_t word) const {
-    return ByteReader(BytesOf(words)).Seek(word * sizeof(uint16_t)).Read<T>();
-  }
-
-  bool IsAtapi() const { return words[0] & 0x8000; }
-
-  std::u16string Model() const {
-    constexpr size_t kFirstWord = 27, kWordCount = 20;
-    std::u16string model;
-    for (const uint16_t pair : std::span(words).subspan(kFirstWord, kWordCount)) {
-      model += static_cast<char16_t>(pair >> 8);
-      model += static_cast<char16_t>(pair & 0xFF);
-    }
-    return post::WithoutTrailingBlanks(model.substr(0, model.find(u'\0')));
-  }
-
-  uint64_t Capacity() const {
-    constexpr size_t kSectorsWord = 60, kFeaturesWord = 83, kLargeSectorsWord = 100, kSectorLayoutWord = 106,
-                     kSectorWordsWord = 117;
-    constexpr uint16_t kLargeAddresses = 1 << 10;
-    constexpr uint16_t kLayoutMask = 0xD000, kValidAndLongSectors = 0x5000;
-    constexpr uint64_t kUsualSectorSize = 512;
-
-    if (!(words[kFeaturesWord] & kLargeAddresses)) return At<uint32_t>(kSectorsWord) * kUsualSectorSize;
-    const bool long_sectors = (words[kSectorLayoutWord] & kLayoutMask) == kValidAndLongSectors;
-    return At<uint64_t>(kLargeSectorsWord) *
-           (long_sectors ? At<uint32_t>(kSectorWordsWord) * sizeof(uint16_t) : kUsualSectorSize);
-  }
 };
 
 bool IsOnSataController(EFI_HANDLE disk) {
@@ -77,14 +44,15 @@ std::optional<uint64_t> PortOf(EFI_DISK_INFO_PROTOCOL& disk) {
   return position == 1 ? 2 : position == 2 ? 1 : position;
 }
 
-std::u16string Describe(uint64_t port, const Identity& drive) {
+std::u16string Describe(uint64_t port, const IdentifyData& drive) {
   constexpr uint64_t kTenthOfGigabyte = 100'000'000;
   const bool in_socket = port == 0 && post::IsFirstSataPortInM2Socket();
   const std::u16string start =
       FormatText(u"%s%s: %s%s", kLabelMarkup, in_socket ? u"M.2_1" : FormatText(u"P%d", port + 1),
                  kValueMarkup, drive.Model());
-  if (drive.IsAtapi()) return start + u" ATAPI";
-  const uint64_t tenths = drive.Capacity() / kTenthOfGigabyte;
+  const auto capacity = drive.Capacity();
+  if (!capacity) return start + u" ATAPI";
+  const uint64_t tenths = *capacity / kTenthOfGigabyte;
   return start + FormatText(u" (%d.%dGB)", tenths / 10, tenths % 10);
 }
 
@@ -97,9 +65,9 @@ void BuildStorageList() {
     auto* disk = uefi::Get<EFI_DISK_INFO_PROTOCOL>(handle);
     if (!disk || !IsOnSataController(handle)) continue;
     const auto port = PortOf(*disk);
-    Identity drive;
-    uint32_t size = sizeof(drive.words);
-    if (port && *port < texts.size() && !EFI_ERROR(disk->Identify(disk, drive.words.data(), &size)))
+    alignas(uint64_t) IdentifyData drive = {};
+    uint32_t size = sizeof(drive);
+    if (port && *port < texts.size() && !EFI_ERROR(disk->Identify(disk, &drive, &size)))
       texts[*port] = Describe(*port, drive);
   }
 }

@@ -36,6 +36,7 @@ void ShowChangedValues() {
 void Discard() {
   engine::DiscardChanges();
   RenewEntrySnapshot();
+  RecordOcSettingsState();
 }
 
 void SaveAndExit() {

@@ -4,6 +4,7 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
+#include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/start_screen.h"
 #include "setupapp/kymode/ky_mode.h"
@@ -32,6 +33,7 @@ bool SaveSettings() {
   }
   engine::EntryLanguage = engine::GetSetupVariable(engine::kLanguageVariable);
   RenewEntrySnapshot();
+  RecordOcSettingsState();
   return true;
 }
 

@@ -46,10 +46,16 @@ constexpr WFAN_ROW kRows[] = {
 };
 constexpr size_t kRowCount = std::size(kRows);
 
-// In the order of FAN_PROFILE_RECORD::kCurveOrder.
-constexpr EFI_STRING_ID kProfileNames[] = {STR_FAN_STANDARD, STR_FAN_SILENT, STR_FAN_TURBO,
-                                           STR_FAN_FULL_SPEED, STR_FAN_MANUAL};
-constexpr size_t kProfileCount = std::size(kProfileNames);
+struct ProfileButton {
+  FanProfileKind profile;
+  EFI_STRING_ID name;
+};
+
+constexpr ProfileButton kProfiles[] = {
+    {kStandard, STR_FAN_STANDARD},    {kSilent, STR_FAN_SILENT}, {kTurbo, STR_FAN_TURBO},
+    {kFullSpeed, STR_FAN_FULL_SPEED}, {kManual, STR_FAN_MANUAL},
+};
+constexpr size_t kProfileCount = std::size(kProfiles);
 
 constexpr int kPointSize = 20;
 
@@ -99,8 +105,7 @@ void SetCurveAreaActive(bool active) {
 
 void FocusProfileButton() {
   ShowState();
-  const auto& order = FAN_PROFILE_RECORD::kCurveOrder;
-  const size_t index = std::ranges::find(order, Editor().GetMode()) - order.begin();
+  const size_t index = std::ranges::find(kProfiles, Editor().GetMode(), &ProfileButton::profile) - kProfiles;
   FocusNode(HasProfiles() && index < kProfileCount ? *State().profile_buttons[index] : *State().exit_button);
 }
 
@@ -256,8 +261,8 @@ Node ProfileStrip() {
   constexpr int kPitch = 110, kWidth = 106, kHeight = 37, kMarkHeight = 3;
   std::vector<Node> nodes;
   for (int i = 0; i < int{kProfileCount}; ++i) {
-    const FanProfileKind profile = FAN_PROFILE_RECORD::kCurveOrder[i];
-    nodes.push_back(Item(kProfileNames[i], {Use(kChoiceStyle), Frame(i * kPitch, 0, kWidth, kHeight), CentredText()})
+    const FanProfileKind profile = kProfiles[i].profile;
+    nodes.push_back(Item(kProfiles[i].name, {Use(kChoiceStyle), Frame(i * kPitch, 0, kWidth, kHeight), CentredText()})
                         .Into(State().profile_buttons[i]).OnActivate([profile] { ProfileButtonPressed(profile); }));
     nodes.push_back(Panel({Frame(i * kPitch, kHeight - kMarkHeight, kWidth, kMarkHeight), BackColour(kAccent)})
                         .ShownIf([profile] { return Editor().GetMode() == profile; }));

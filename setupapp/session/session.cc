@@ -73,6 +73,14 @@ void BuildGuiSession() {
   if (!ui::GetUiApplication().IsMainLoopEnding()) ui::GetUiApplication().RunMainLoop();
 }
 
+// A handshake from within setup shares the open session. Leaving it ends the outer one too, which tidies up.
+EFI_STATUS JoinOpenSession() {
+  engine::EnterSetupRequested = false;
+  engine::PostState = POST_STATE::kGraphicalSession;
+  if (StartSetupUi()) ui::GetUiApplication().RunMainLoop();
+  return EFI_SUCCESS;
+}
+
 void ResetPlatform() {
   engine::CallHook(engine::HOOK_SETUP_SESSION_START);
   auto* platform = uefi::Locate<OC_PLATFORM_PROTOCOL>();
@@ -87,6 +95,8 @@ void ResetPlatform() {
 }  // namespace setupapp
 
 EFI_STATUS engine::RunGraphicalSession() {
+  if (ui::GetUiScreen().IsOpen()) return setupapp::JoinOpenSession();
+
   auto* pictures = uefi::Locate<PICTURE_RESOURCE_PROTOCOL>();
   if (pictures) pictures->OpenPackage(&PICTURE_PACKAGE_FILE);
   const EFI_STATUS status = ui::GetUiScreen().Open();

@@ -18,7 +18,6 @@
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/tool_variables.h"
 #include "uefi/reset.h"
-#include "uefi/text.h"
 #include "uefi/variables.h"
 #include "ui/core/application.h"
 #include "ui/theme.h"
@@ -150,7 +149,7 @@ Node BuildDriveRow(SSD_DRIVE_ENTRY& drive) {
                BackColour(Look::kHovered, kRaisedGrey)})
       .Holding({
           cell(NODE_TYPE_SELECTABLE_ITEM, 110, engine::FormatText(u"P%d", drive.device->port + 1)),
-          cell(NODE_TYPE_LABEL, 290, std::u16string(uefi::Trim(drive.model))),
+          cell(NODE_TYPE_LABEL, 290, drive.model),
           cell(NODE_TYPE_LABEL, 180, [&drive] { return StateText(drive); }),
           cell(NODE_TYPE_LABEL, 393, SizeText(drive)),
       });

@@ -14,21 +14,6 @@ using namespace uefi::ata;
 constexpr uint64_t kSecondsPerEraseUnit = 120;
 constexpr uint64_t kAssumedEraseSeconds = 240;
 
-// Blanks stand in for what follows a NUL.
-std::u16string TextOf(std::span<const char> field) {
-  std::u16string text(field.size(), u' ');
-  for (size_t i = 0; i < field.size() && field[i ^ 1]; ++i) text[i] = static_cast<uint8_t>(field[i ^ 1]);
-  return text;
-}
-
-std::optional<uint64_t> CapacityOf(const IdentifyData& data) {
-  if (data.configuration & IdentifyData::kNotAta) return std::nullopt;
-  if (!(data.command_sets & IdentifyData::k48BitAddresses)) return data.sectors_28_bit * kSectorSize;
-  const bool long_sectors =
-      (data.sector_format & IdentifyData::kSectorFormatMask) == IdentifyData::kLongLogicalSectors;
-  return data.sectors_48_bit * (long_sectors ? data.words_per_sector * sizeof(uint16_t) : kSectorSize);
-}
-
 // A port can be hot-plugged while the user reads the warnings, so the answer must be from the same drive.
 bool ReadAgain(SSD_DRIVE_ENTRY& drive) {
   std::optional<SSD_DRIVE_ENTRY> now = ReadDriveInfo(*drive.device);
@@ -72,9 +57,9 @@ std::optional<SSD_DRIVE_ENTRY> ReadDriveInfo(SATA_DEVICE& device) {
   if (data.rotation_rate != IdentifyData::kNonRotating) return std::nullopt;
   return SSD_DRIVE_ENTRY{
       .device = &device,
-      .model = TextOf(data.model),
-      .serial_number = TextOf(data.serial_number),
-      .capacity = CapacityOf(data),
+      .model = data.Model(),
+      .serial_number = data.SerialNumber(),
+      .capacity = data.Capacity(),
       .security = data.security_status,
       .erase_seconds = data.erase_time ? data.erase_time * kSecondsPerEraseUnit : kAssumedEraseSeconds,
   };

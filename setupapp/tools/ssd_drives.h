@@ -12,7 +12,7 @@ namespace setupapp {
 
 struct SSD_DRIVE_ENTRY {
   SATA_DEVICE* device;
-  std::u16string model;  // 40 characters
+  std::u16string model;
   std::u16string serial_number;
   std::optional<uint64_t> capacity;  // in bytes
   uint16_t security;

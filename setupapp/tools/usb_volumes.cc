@@ -9,6 +9,7 @@ namespace setupapp {
 namespace {
 
 constexpr uint64_t kMebibyte = 1 << 20;
+constexpr uint64_t kCreate = EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE;
 
 // An optical drive does not count, since nothing can be saved to it.
 bool IsUsbDrive(EFI_HANDLE handle) {
@@ -34,6 +35,12 @@ void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
   }
   if (volume.is_usb) table.usb_volumes.push_back(std::move(usb_volume));
   table.volumes.push_back(std::move(volume));
+}
+
+bool FillOrDelete(uefi::File& file, ByteSpan content) {
+  if (!EFI_ERROR(file.Replace(content))) return true;
+  file.Delete();
+  return false;
 }
 
 }  // namespace
@@ -66,16 +73,18 @@ std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size) {
 }
 
 WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path, ByteSpan content) {
-  uefi::File file = OpenUsbFile(table, path, EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE);
+  uefi::File file = OpenUsbFile(table, path, kCreate);
   if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
   const auto before = file.Info();
   if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
-  if (!EFI_ERROR(file.Replace(content))) return WriteResult::kWritten;
+  if (before->size() == 0)
+    return FillOrDelete(file, content) ? WriteResult::kWritten : WriteResult::kNotWritten;
 
-  // An old file that could not even be emptied is still whole.
-  const auto after = file.Info();
-  if (after && (before->size() == 0 || after->size() != before->size())) file.Delete();
-  return WriteResult::kNotWritten;
+  // The old file goes only when its successor is whole. Should the last step fail, the successor stays.
+  uefi::File successor = OpenUsbFile(table, std::u16string(path) + u".new", kCreate);
+  if (!FillOrDelete(successor, content)) return WriteResult::kNotWritten;
+  file.Delete();
+  return EFI_ERROR(successor.Rename(before->name)) ? WriteResult::kNotWritten : WriteResult::kWritten;
 }
 
 std::optional<DIRECTORY_LISTING> ListDirectory(const USB_VOLUME_TABLE& table, std::u16string_view folder,

@@ -46,7 +46,8 @@ std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size);
 
 enum class WriteResult : uint8_t { kWritten, kNotCreated, kNotWritten };
 
-// Creates the file, or replaces its content. A file that could not be written to its end is deleted.
+// Creates the file, or replaces it, which needs room for both. A write that fails leaves no half-written
+// file, and an old one as it was.
 [[nodiscard]] WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path,
                                           ByteSpan content);
 

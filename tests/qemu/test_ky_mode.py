@@ -2,6 +2,8 @@
 
 import struct
 
+from sample_machine import BUILD
+
 CORE_VOLTAGE = (540, 105, 720, 138)
 FIRST_ENTRY, SECOND_ENTRY = (870, 387), (870, 433)
 
@@ -19,7 +21,7 @@ def boot_order(machine):
 
 
 def test_the_first_page_is_live_and_a_dragged_entry_boots_first(machine, setup):
-    machine.stick.write("EFI/BOOT/BOOTX64.EFI", b"no program")
+    machine.stick.write("EFI/BOOT/BOOTX64.EFI", (BUILD / "loader_app.efi").read_bytes())
     setup.enter()
     machine.wait_for_text("YRN KESTREL X BRIGADE")
     machine.wait_for_text("QEMU HARDDISK", (371, 235, 726, 370))
@@ -36,6 +38,7 @@ def test_the_first_page_is_live_and_a_dragged_entry_boots_first(machine, setup):
     machine.drag(SECOND_ENTRY, FIRST_ENTRY)
     setup.save_and_reset()
     assert boot_order(machine)[:2] == [before[1], before[0]]
+    assert machine.wait_for_log(r"loader: current=(\w+)")[1] == f"{before[1]:04X}"
 
 
 def test_a_fan_curve_reaches_nvram_only_with_the_save(machine, setup):

@@ -65,10 +65,12 @@ def test_a_profile_restores_the_settings(machine, setup):
         answer(machine, "Do you want to exit")
         setup.open_tab("Boot")
 
+    machine.stick.write("oc1.CMO", bytes(1 << 20))  # A longer one, to be replaced.
     setup.enter_advanced_mode()
     open_profiles()
     save("f2")
     save("ctrl+f2")
+    assert sorted(machine.stick.list()) == ["oc1.CMO", "oc1_setting.txt"]
     assert "\r\nFast Boot [Enabled]\r\n" in machine.stick.read("oc1_setting.txt").decode("utf-16")
     leave_for_boot_tab()
     setup.choose("Fast Boot", -1)

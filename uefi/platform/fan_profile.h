@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class FanProfileKind : uint32_t { kStandard = 0, kTurbo = 1, kSilent = 2, kManual = 3, kFullSpeed = 4 };
+enum class FanProfileKind : uint32_t { kStandard = 0, kSilent = 1, kTurbo = 2, kManual = 3, kFullSpeed = 4 };
 
 // Degrees Celsius and PWM units (0-255); in the copies that the graphs draw, x and y in pixels.
 struct FAN_CURVE {
@@ -16,9 +16,9 @@ struct FAN_CURVE {
 };
 
 struct FAN_PROFILE_RECORD {
-  // The curves are stored in the order of the slider that chooses between them.
-  static constexpr std::array kCurveOrder = {FanProfileKind::kStandard, FanProfileKind::kSilent,
-                                             FanProfileKind::kTurbo, FanProfileKind::kFullSpeed,
+  // The curves are not stored in the order of the profiles' numbers.
+  static constexpr std::array kCurveOrder = {FanProfileKind::kStandard, FanProfileKind::kTurbo,
+                                             FanProfileKind::kSilent, FanProfileKind::kFullSpeed,
                                              FanProfileKind::kManual};
 
   uint32_t fan_id;

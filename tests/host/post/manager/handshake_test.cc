@@ -69,6 +69,22 @@ TEST_F(Handshake, TriesBootNextThenTheOrderUpToAnInactiveOptionThenSetup) {
   EXPECT_EQ(firmware.handles.TimesInstalled(kAfterFirstBootOptionGuid), 1);
 }
 
+TEST_F(Handshake, TheBootGoesOnAfterAHotKeysLoaderWasUnsupported) {
+  AddOption(1);
+  AddOption(2, Loader::kFails);
+  loader_error = EFI_UNSUPPORTED;
+  const ByteVector option = firmware.Variable(u"Boot0002");
+  uint32_t crc = 0;
+  gBS->CalculateCrc32(option.data(), option.size(), &crc);
+  constexpr uint32_t kOneKey = 1 << 30;
+  SetGlobal(u"Key0002", ByteWriter().U32(kOneKey).U32(crc).U16(2).U16(SCAN_F1).U16(0).bytes());
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  firmware.keyboard.Queue(Key::F1);
+  PowerOn();
+  EXPECT_TRUE(Boots());
+  EXPECT_THAT(started, ElementsAre(2, 1));
+}
+
 TEST_F(Handshake, LeavesABootNextOfTheWrongSizeAlone) {
   AddOption(1);
   AddOption(2);

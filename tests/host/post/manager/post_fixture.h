@@ -30,7 +30,7 @@ class PostTest : public DriverTest {
                            started.push_back(number);
                            booted = loader == Loader::kRuns;
                            while (booted) gBS->Stall(100'000);
-                           return EFI_LOAD_ERROR;
+                           return loader_error;
                          }});
   }
 
@@ -60,6 +60,7 @@ class PostTest : public DriverTest {
 
   std::vector<uint16_t> started;
   bool booted = false;
+  EFI_STATUS loader_error = EFI_LOAD_ERROR;
 
  private:
   ByteWriter order_;

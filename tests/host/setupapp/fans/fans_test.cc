@@ -93,7 +93,11 @@ TEST_F(FanPage, AProfileReachesTheCacheAndTheFanButNotNvram) {
   const int32_t before = ReadFan(Fan::kCpu).speed;
   EXPECT_FALSE(FindText("Apply All"));
   Click("Silent");
+  EXPECT_EQ(Cached(0).profile, 1);
+  const int32_t silent = ReadFan(Fan::kCpu).speed;
+  Click("Turbo");
   EXPECT_EQ(Cached(0).profile, 2);
+  EXPECT_GT(ReadFan(Fan::kCpu).speed, silent);
   Click("Full Speed");
   EXPECT_EQ(Cached(0).mode, 0);
   EXPECT_NE(StoredSetup(FanGroupOffset(0)), 0);
@@ -160,7 +164,7 @@ TEST_F(FanPage, ApplyAllCopiesTheProfileToTheTickedFans) {
   Click("Ok");
   std::vector<int> profiles;
   for (size_t group = 0; group < kFanGroupCount; ++group) profiles.push_back(Cached(group).profile);
-  EXPECT_THAT(profiles, ElementsAre(0, 1, 1, 0, 0, 1, 0, 0, 0));
+  EXPECT_THAT(profiles, ElementsAre(0, 2, 2, 0, 0, 2, 0, 0, 0));
 }
 
 TEST_F(FanPage, CalibrationLowersTheLeastDuty) {

@@ -4,6 +4,7 @@
 #include "engine/core/globals.h"
 #include "engine/variables/cache.h"
 #include "setupapp/boardinfo/cached_settings.h"
+#include "setupapp/dialogs/confirm_box.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -129,6 +130,24 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   CachedOcBytes()[oc_field::kTuning] = 2;
   Press(Key::F7);
   EXPECT_TRUE(FindText("Customized"));
+}
+
+TEST_F(KyMode, NeitherADiscardNorASaveCountsAsCustomising) {
+  const auto confirm_and_return = [this](ConfirmCommand command) {
+    InSetup([command] { AskToConfirm(command); });
+    Click("Ok");
+    Press(Key::F7);
+  };
+  EnterSetup();
+  Click("Normal");
+  Press(Key::F7);
+  confirm_and_return(ConfirmCommand::kLoadPrevious);
+  EXPECT_TRUE(FindText("Normal"));
+
+  Press(Key::F7);
+  CachedOcBytes()[oc_field::kTuning] = 2;
+  confirm_and_return(ConfirmCommand::kSaveValues);
+  EXPECT_TRUE(FindText("Normal"));
 }
 
 TEST_F(KyMode, DefaultsTakeBackEveryChoice) {

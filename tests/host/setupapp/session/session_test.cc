@@ -13,6 +13,7 @@
 #include "uefi/protocols/form_browser2.h"
 #include "uefi/protocols/hii_database.h"
 #include "ui/core/application.h"
+#include "ui/core/screen.h"
 
 namespace {
 
@@ -107,6 +108,26 @@ TEST_F(Session, AFailedParseEndsTheSession) {
   ASSERT_TRUE(RunUntilFinished());
   EXPECT_FALSE(firmware.WasReset());
   EXPECT_EQ(std::memcmp(&PostManager(), &before, sizeof(before)), 0);
+}
+
+TEST_F(Session, AHandshakeFromWithinSetupReturnsWithoutBooting) {
+  AddBootOptions();
+  PowerOn();
+  Press(Key::Delete);
+  FinishAnimations();
+  std::optional<EFI_STATUS> nested;
+  InSetup([&] {
+    nested = PostManager().BootFlowHandshake();
+    EXPECT_EQ(booted, u"");
+    EXPECT_TRUE(ui::GetUiScreen().IsOpen());
+  });
+  FinishAnimations();
+  EXPECT_FALSE(nested);
+  Press(Key::F10);
+  Click("Ok");
+  RunUntilFinished();
+  EXPECT_EQ(nested, EFI_SUCCESS);
+  EXPECT_TRUE(firmware.WasReset());
 }
 
 TEST_F(Session, TheBootOrderRowsSwapAndLoseADeletedOption) {

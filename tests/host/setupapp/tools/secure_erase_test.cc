@@ -88,7 +88,7 @@ TEST_F(SsdDrives, ReadsNameSizeAndEraseTime) {
     data.sectors_28_bit = 0x0FFF'FFFF;
     data.erase_time = 0;
   });
-  EXPECT_EQ(Read(kReadyPort).model, u"ABCD" + std::u16string(36, u' '));
+  EXPECT_EQ(Read(kReadyPort).model, u"ABCD");
   EXPECT_EQ(Read(kReadyPort).capacity, 137'438'952'960);
   EXPECT_EQ(Read(kReadyPort).erase_seconds, 240);
 

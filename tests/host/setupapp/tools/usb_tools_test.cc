@@ -59,6 +59,10 @@ TEST_F(UsbVolumes, AFileIsWrittenWholeOrNotAtAll) {
   stick.capacity = 10;
   EXPECT_EQ(WriteFileBuffer(table, u"fs0:\\new", ByteVector(100)), WriteResult::kNotWritten);
   EXPECT_EQ(WriteFileBuffer(table, u"fs0:\\none\\new", kThreeBytes), WriteResult::kNotCreated);
+  EXPECT_EQ(WriteFileBuffer(table, u"fs0:\\old", ByteVector(100)), WriteResult::kNotWritten);
+  stick.write_status = EFI_DEVICE_ERROR;
+  EXPECT_EQ(WriteFileBuffer(table, u"fs0:\\old", ByteVector(1)), WriteResult::kNotWritten);
+  EXPECT_EQ(stick.Content(u"old"), kThreeBytes);
   EXPECT_THAT(stick.Files(), ElementsAre(u"\\old"));
   EXPECT_EQ(stick.OpenCount(), 0);
 }
