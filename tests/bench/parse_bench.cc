@@ -5,6 +5,7 @@
 
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/parse_pass.h"
+#include "engine/strings/hii_strings.h"
 #include "tests/support/form_driver.h"
 
 namespace {
@@ -53,6 +54,7 @@ double Seconds(fake::Firmware& firmware, uint16_t questions) {
 int main() {
   fake::Firmware firmware;
   fake::StartFormsEngine();
+  engine::UnregisterOwnStrings();  // Exporting them is a fixed cost that would hide the growth.
   const double small = Seconds(firmware, 500);
   std::printf("parse_growth: %.1f\n", Seconds(firmware, 5000) / small);
   engine::FreeDynamicPages();
