@@ -30,7 +30,8 @@ def step(machine, update_server):
     machine.set_variable(*NETWORK_STACK, b"\1" + bytes(8))
     machine.start(app="network", driver=False, network=update_server.network)
     machine.wait_for_log("ready\n")
-    return take
+    yield take
+    print(machine.log())  # Shown when the test fails.
 
 
 def update(step, link):
@@ -78,7 +79,10 @@ def test_pppoe_logs_in_with_chap_and_with_pap(step, machine, update_server):
         update_server.serve_pppoe(authentication, name_server)
         assert step(WRONG_PASSWORD) == "failed"
         assert f"{authentication.upper()}_FAIL" in machine.log()
+        start = len(machine.log())
         assert update(step, PPPOE) == UPDATED
+        first_asked = re.search(r"RemoteAddr = (\S+)", machine.log()[start:])[1]
+        assert first_asked == (server_side.NAME_SERVER if name_server else server_side.FALLBACK_NAME_SERVER)
         assert update_server.requests()[-1][0].startswith("203.0.113.")
         assert step(DISCONNECT) == "disconnected"
 

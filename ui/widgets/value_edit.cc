@@ -112,7 +112,7 @@ bool CValueEditWidget::EraseLast() {
   return true;
 }
 
-// Except in a password, the key counts as unused, so that the page sees it too.
+// Unless it is typed, the key counts as unused, so that the page sees it too.
 bool CValueEditWidget::OnStepKey(KeyAction key) {
   if (IsPassword()) return TypedCharacter() && HasRoom() && Append(key, TypedCharacter());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "uefi/platform/network_stack.h"
+#include "uefi/platform/tool_variables.h"
 #include "uefi/scope.h"
 #include "uefi/text.h"
 #include "uefi/variables.h"
@@ -13,7 +14,6 @@
 namespace update {
 namespace {
 
-constexpr EFI_GUID kFtmActiveFlagGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
 constexpr EFI_IPv4_ADDRESS kPointToPointMask = {255, 255, 255, 255};
 constexpr size_t kDnsRetries = 2;
 
@@ -23,7 +23,7 @@ struct UpdateServer {
 };
 
 UpdateServer ChooseServer() {
-  if (uefi::ReadVariableAs<uint8_t>(u"FTMActiveFlag", kFtmActiveFlagGuid).value_or(1) == 1) {
+  if (uefi::ReadVariableAs<uint8_t>(u"FTMActiveFlag", kBoardMakerGuid).value_or(1) == 1) {
     return {UpdateServerHostName, "/pub/VELK/mb/idx/CFL/private/"};
   }
   return {kAlternateUpdateServerHostName, "/pub/VELK/mb/idx/Z3/"};

@@ -31,6 +31,7 @@ EFI_STATUS DnsClient::Connect(EFI_HANDLE controller, const RouteTable& routes) {
   if (EFI_ERROR(status)) return Failed("Open Udp4 Protocol Fail\n", status);
 
   DebugPrint("SubnetMask = %s \n", AddressText(configuration_.SubnetMask));
+  DebugPrint("RemoteAddr = %s \n", AddressText(configuration_.RemoteAddress));
   status = udp_->Configure(udp_.get(), &configuration_);
   if (EFI_ERROR(status)) return Failed("UDP Configure Fail\n", status);
   status = AddRoutes(udp_, routes);

@@ -4,6 +4,7 @@ namespace update {
 namespace {
 
 constexpr size_t kPollPauseMicroseconds = 100;
+constexpr size_t kSettlingMicroseconds = 500'000;
 
 EFI_STATUS StatusOf(PppSession::Outcome outcome) {
   switch (outcome) {
@@ -93,6 +94,8 @@ EFI_STATUS PppoeService::PPPOE_Session(EFI_IPv4_ADDRESS& local, EFI_IPv4_ADDRESS
   const EFI_STATUS status = StatusOf(ppp->outcome());
   if (EFI_ERROR(status)) return status;
 
+  // The peer has yet to bring up its end, and would drop the name query, which is sent only once.
+  gBS->Stall(kSettlingMicroseconds);
   local = ppp->ipcp().address();
   dns = ppp->ipcp().primary_dns();
   DebugPrint("!!PPP Connect IpConfig!!\n");

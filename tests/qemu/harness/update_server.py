@@ -171,9 +171,9 @@ class UpdateServer:
         self.run("serve_dns_and_dhcp" if on else "serve_dns")
 
     def serve_pppoe(self, authentication="chap", name_server=True):
-        """`authentication` is "chap" or "pap". Without `name_server`, only the board's fallback answers."""
-        if not name_server:
-            self.run(f"ip address add {FALLBACK_NAME_SERVER}/32 dev eth0")
+        """`authentication` is "chap" or "pap". Without `name_server`, the peer names none."""
+        # On a busy machine pppd may lose the first query, so the board's fallback answers in either case.
+        self.run(f"ip address replace {FALLBACK_NAME_SERVER}/32 dev eth0")
         self.run(f"serve_pppoe require-{authentication} {f'ms-dns {NAME_SERVER}' if name_server else ''}")
 
     def stall(self, stalled):

@@ -1,0 +1,126 @@
+// The internet pages of KY Flash 3, up to where the image is handed to the flash service.
+#include <gmock/gmock.h>
+
+#include "setupapp/upcalls.h"
+#include "tests/fake_firmware/network_card.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/platform/setup_layout.h"
+#include "uefi/variables.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+class InternetUpdate : public SetupTest {
+ protected:
+  void PublishVersion(const std::string& version) {
+    card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+                 ElementBytes("<version>" + version + "\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"));
+  }
+
+  void OpenTool(uint8_t rom_policy = kRomUefiFirst) {
+    StoreSetup(setup_field::kNetworkRomPolicy, rom_policy);
+    firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector{1, 0, 0, 0, 0, 0, 0, 0, 9});
+    EnterSetup();
+    InSetup(setupapp::EnterFlashUtility);
+  }
+
+  void PickTile(std::string_view caption) {
+    Click(caption);
+    Click("Next");
+  }
+
+  void WaitForText(std::string_view text) {
+    for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
+    ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
+  }
+
+  fake::NetworkCard card;
+};
+
+TEST_F(InternetUpdate, NetworkIsSwitchedOnOnlyWithConsent) {
+  OpenTool(kRomLegacyOnly);
+  ByteVector setup = firmware.Variable(kSetupName);
+  PickTile("via Internet");
+  EXPECT_THAT(ScreenText(), HasSubstr("enables the network-related items"));
+  Press(Key::Escape);
+  EXPECT_EQ(firmware.Variable(kSetupName), setup);
+
+  PickTile("via Internet");
+  Press(Key::Enter);
+  EXPECT_TRUE(firmware.WasReset());
+  setup[setup_field::kNetworkRomPolicy] = kRomUefiFirst;
+  EXPECT_EQ(firmware.Variable(kSetupName), setup);
+  EXPECT_EQ(firmware.Variable(kNetworkStackName).back(), 9);
+  EXPECT_EQ(firmware.Variable(u"EnterKyUpdate"), ByteVector{1});
+}
+
+TEST_F(InternetUpdate, UnreadableSettingsAreNotOverwritten) {
+  OpenTool(kRomLegacyOnly);
+  uefi::DeleteVariable(kSetupName, kSetupGuid);
+  PickTile("via Internet");
+  Press(Key::Enter);
+  EXPECT_FALSE(firmware.WasReset());
+  EXPECT_THAT(firmware.Variable(kSetupName), IsEmpty());
+}
+
+TEST_F(InternetUpdate, ConnectionOutlastsAnIndexButNotAFailedDownload) {
+  PublishVersion("1101");
+  OpenTool();
+  PickTile("via Internet");
+  PickTile("DHCP");
+  WaitForText("BIOS version is already up to date!");
+  Press(Key::Enter);
+
+  PublishVersion("1102");
+  Click("Internet (Online)");
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("File not found!");
+  Press(Key::Enter);
+
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", ByteVector(5000)));
+  Click("Internet (Offline)");
+  PickTile("DHCP");
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("Selected file is not a UEFI BIOS!");
+  Press(Key::Enter);
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you")));
+}
+
+TEST_F(InternetUpdate, TypedAddressesAreUsedWithoutEnter) {
+  PublishVersion("1301");
+  OpenTool();
+  PickTile("via Internet");
+  PickTile("Fixed IP");
+  Type(u"224\r");
+  WaitForText("Invalid Input Range");
+  Press(Key::Enter);
+  Type(u"10\t0\t0\t9\t255\t255\t255\t0\t10\t0\t0\t254\t10\t0\t0\t53");
+  Click("OK");
+  WaitForText("new.zip");
+  EXPECT_THAT(card.asked_name_servers, testing::ElementsAre(card.name_server));
+  EXPECT_THAT(card.gateways, testing::Each(EFI_IPv4_ADDRESS{10, 0, 0, 254}));
+}
+
+TEST_F(InternetUpdate, AfterAFailedLoginOnlyTheAccountIsKept) {
+  OpenTool();
+  PickTile("via Internet");
+  PickTile("PPPoE");
+  Type(u"dsl-4711@isp\rsecret");
+  EXPECT_TRUE(FindText("******"));
+  Click("OK");
+  firmware.keyboard.Queue(Key::Enter);  // Impatience must not dismiss the message.
+  WaitForText("Connection Failed.");
+  Click("OK");
+
+  Click("Internet (Offline)");
+  PickTile("PPPoE");
+  EXPECT_TRUE(FindText("dsl-4711@isp"));
+  EXPECT_FALSE(FindText("******"));
+}
+
+}  // namespace
