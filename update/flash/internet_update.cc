@@ -71,7 +71,8 @@ void CloseInternetPage() {
 
 // Two buttons end where the rule does; a lone one takes the second place.
 Node PanelButton(int place, EFI_STRING_ID caption, Action action) {
-  return Button(caption, std::move(action), {At(kLeft + kWidth - kButtonWidth - (1 - place) * kButtonPitch, kButtonTop)});
+  return Button(caption, std::move(action),
+                {At(kLeft + kWidth - kButtonWidth - (1 - place) * kButtonPitch, kButtonTop)});
 }
 
 // clang-format off
@@ -116,8 +117,8 @@ void DiscardKeys() {
 
 void ShowNetworkFailure(const Failure& failure) {
   DiscardKeys();
-  ShowInternetPanel(
-      InternetPanel(failure.title, failure.message).Holding({PanelButton(1, STR_INTERNET_OK, CloseInternetPage)}));
+  ShowInternetPanel(InternetPanel(failure.title, failure.message)
+                        .Holding({PanelButton(1, STR_INTERNET_OK, CloseInternetPage)}));
 }
 
 // clang-format off
@@ -157,10 +158,12 @@ void Connect(const LinkSettings& link) {
 // ---- The three kinds of connection.
 
 Node WithBackAndOk(Node panel, Action on_ok) {
-  return std::move(panel).Kind(PageKind::kWithKeyboard).Holding({
-      PanelButton(0, STR_INTERNET_BACK, ShowConnectionTypes),
-      PanelButton(1, STR_INTERNET_OK, std::move(on_ok)),
-  });
+  return std::move(panel)
+      .Kind(PageKind::kWithKeyboard)
+      .Holding({
+          PanelButton(0, STR_INTERNET_BACK, ShowConnectionTypes),
+          PanelButton(1, STR_INTERNET_OK, std::move(on_ok)),
+      });
 }
 
 std::u16string_view TypedText(const LayoutNode* field) { return field->widget<CEditBox>()->GetTypedText(); }
@@ -197,9 +200,12 @@ std::vector<Node> AddressRow(int row, EFI_STRING_ID caption, EFI_IPv4_ADDRESS& a
   for (uint8_t& octet : address.Addr) {
     const bool first = x == kFieldLeft;
     const NumberRange range = {0, first ? first_limit : uint8_t{UINT8_MAX}, /*step=*/1};
-    if (!first) nodes.push_back(Label(STR_INTERNET_DOT, {Frame(x - kDotWidth, y, kDotWidth, kFieldHeight), FontSize(20), CentredText()}));
+    if (!first)
+      nodes.push_back(Label(STR_INTERNET_DOT,
+                            {Frame(x - kDotWidth, y, kDotWidth, kFieldHeight), FontSize(20), CentredText()}));
     nodes.push_back(DialogField({Frame(x, y, kOctetWidth, kFieldHeight), CommitOnChange()})
-                        .Number(VALUE_KIND_S16, [&octet] { return octet; }, [range] { return range; })
+                        .Number(
+                            VALUE_KIND_S16, [&octet] { return octet; }, [range] { return range; })
                         .OnChange([&octet](const WidgetValue& value) { octet = value.number(); }));
     x += kOctetWidth + kDotWidth;
   }

@@ -16,8 +16,9 @@ using testing::Not;
 class InternetUpdate : public SetupTest {
  protected:
   void PublishVersion(const std::string& version) {
-    card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
-                 ElementBytes("<version>" + version + "\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"));
+    card.Publish(
+        "/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+        ElementBytes("<version>" + version + "\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"));
   }
 
   void OpenTool(uint8_t rom_policy = kRomUefiFirst) {
