@@ -18,6 +18,8 @@
 #include "post/platform/setup_members.h"
 #include "post/security/hdd_security.h"
 #include "post/security/setup_passwords.h"
+#include "engine/textbrowser/browser_control.h"
+#include "post/manager/text_boot_menus.h"
 
 namespace engine {
 
@@ -56,14 +58,14 @@ std::span<const HookRow> HookTable() {
       {HOOK_AFTER_DEFAULT_CACHES},
       {HOOK_AFTER_LOAD_PREVIOUS, {UpdateSecureVarPresent}},
       {HOOK_CONTROL_VALUE_CHANGED},
-      {HOOK_BOOT_POPUP_MENU},
+      {HOOK_BOOT_POPUP_MENU, {[] { ShowTextBootMenu(); }}},
       {HOOK_BOOT_POPUP_CHOICE, {MarkBbsPopupAndBoot}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
       {HOOK_SETUP_SESSION_START, {PublishResetTypePolicy, DisableSataSettingsPreservation}},
       {HOOK_MAP_MOUSE, {MapMouseToAction}},
       {HOOK_BOOT_OVERRIDE},
       {HOOK_SIGN_ON_COMPLETE},
-      {HOOK_SETUP_MODEL_READY, {FixupSetupControls}},
+      {HOOK_SETUP_MODEL_READY, {FixupSetupControls, InstallDateTimeHandlers}},
       {HOOK_POST_SCREEN_REDRAWN, {SignalPostConsoleReady}},
       {HOOK_PAIR_24},
       {HOOK_LOGO_LEFT},
@@ -84,6 +86,7 @@ std::span<const HookRow> HookDefaults() {
       {HOOK_CHECK_POST_KEYS, {ReadPostHotKeys}},
       {HOOK_ENCODE_PASSWORD, {EncodePasswordInPlace}},
       {HOOK_GET_CONTROL_COLORS, {GetDefaultColors}},
+      {HOOK_BOOT_POPUP_MENU, {RunBootDevicePopup}},
       {HOOK_BOOT_POPUP_CHOICE, {BootPopupSelection}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
       {HOOK_MAP_MOUSE, {MapMouseToAction}},

@@ -1,8 +1,10 @@
 // Every call that the engine makes into the layers above it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "uefi/base.h"
@@ -10,7 +12,10 @@
 
 namespace engine {
 
+struct CONTROL_RECORD;
+struct ListElement;
 struct PAGE_RECORD;
+struct SPECIAL_CONTROL_RECORD;
 
 // ---- Defined by driver/ ----
 
@@ -58,6 +63,27 @@ void StopPostHotKeyTimer();
 void InvalidateBgrt();
 // Draws the text POST screen.
 void DrawPostScreen();
+
+// ---- Defined by post/questions/ ----
+
+// The rows that a list question stands for just now.
+std::vector<std::unique_ptr<ListElement>> ExpandList(const CONTROL_RECORD& list);
+// `listed`: the number is that of a list's row, not the one in a special control's condition.
+void LaunchChosenBootEntry(uint16_t number, bool listed);
+// Tries the volume file, then each path. False when none starts.
+bool LaunchApplication(const SPECIAL_CONTROL_RECORD& special);
+// Chooses the drive, legacy group or driver that the next page is about. May give `control` another destination.
+void PrepareSpecialPage(CONTROL_RECORD& control, const SPECIAL_CONTROL_RECORD& special, uint16_t number);
+// The answer to a question that deletes a boot or driver option.
+EFI_STATUS DeleteChosenOption(const CONTROL_RECORD& question, uint16_t number);
+
+enum class PasswordResult { kStored, kRefused, kDriveRefused };
+
+// For every password question, a drive's too.
+bool HasPassword(const CONTROL_RECORD& question);
+bool IsCurrentPassword(const CONTROL_RECORD& question, std::u16string_view typed);
+// An empty password removes the old one. Calls back the question's driver.
+PasswordResult StorePassword(const CONTROL_RECORD& question, std::u16string_view password);
 
 // ---- Defined by ui/ ----
 

@@ -21,6 +21,8 @@
 #include "uefi/handles.h"
 #include "uefi/protocols/hii_config_access.h"
 #include "uefi/protocols/hii_database.h"
+#include "engine/textbrowser/application.h"
+#include "engine/textbrowser/services.h"
 
 namespace engine {
 namespace {
@@ -236,6 +238,7 @@ void BroadcastBrowserAction(EngineAction action) {
 }
 
 void HandleActionRequest(size_t request) {
+  if (APPLICATION* browser = APPLICATION::Current()) return HandleTextBrowserRequest(*browser, request);
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       OpenResetNoSaveBox();

@@ -53,6 +53,11 @@ EFI_STATUS WriteToVariable(const CONTROL_RECORD& control, const EFI_TIME& wanted
 
 }  // namespace
 
+bool IsKeptByClock(const CONTROL_RECORD& control) {
+  return (control.type == ControlType::kDate || control.type == ControlType::kTime) &&
+         (control.question[ifr::kFlags] & EFI_QF_STORAGE) != QF_STORAGE_NORMAL;
+}
+
 EFI_STATUS GetDateTimeValue(const CONTROL_RECORD& control, EFI_TIME& time) {
   BOOLEAN enabled = false;
   BOOLEAN pending = false;

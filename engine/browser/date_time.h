@@ -7,6 +7,9 @@ namespace engine {
 
 struct CONTROL_RECORD;
 
+// Whether it is a date or a time that no variable holds.
+bool IsKeptByClock(const CONTROL_RECORD& control);
+
 // A question kept in a variable fills only its own three fields of `time`.
 EFI_STATUS GetDateTimeValue(const CONTROL_RECORD& control, EFI_TIME& time);
 // In a variable, a field that is out of range keeps its current value.

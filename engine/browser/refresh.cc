@@ -6,6 +6,7 @@
 #include "engine/ifr/question.h"
 #include "engine/variables/cache.h"
 #include "uefi/bytes.h"
+#include "engine/browser/date_time.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,6 @@ ByteVector ReadStoredValue(const CONTROL_RECORD& control, size_t length) {
   ByteVector value;
   if (control.offset + length > variable->size) return {};
   return EFI_ERROR(ExtractConfigValue(*variable, control.offset, length, value)) ? ByteVector() : value;
-}
-
-bool IsKeptByClock(const CONTROL_RECORD& control) {
-  return (control.type == ControlType::kDate || control.type == ControlType::kTime) &&
-         (control.question[ifr::kFlags] & EFI_QF_STORAGE) != QF_STORAGE_NORMAL;
 }
 
 }  // namespace

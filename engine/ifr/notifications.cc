@@ -179,10 +179,11 @@ void StopHiiNotifications() {
   removed_shown_form.reset();
 }
 
-void ProcessHiiNotifyQueue() {
+bool ProcessHiiNotifyQueue() {
   // A driver's callback that shows a box runs the main loop, while its caller still holds the control.
-  if (queue.empty() || DriverCall::Current()) return;
+  if (queue.empty() || DriverCall::Current()) return false;
   for (const Change& change : TakeQueue()) Apply(change);
+  return true;
 }
 
 void DiscardHiiNotifyQueue() { TakeQueue(); }

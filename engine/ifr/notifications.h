@@ -9,8 +9,9 @@ namespace engine {
 EFI_STATUS StartHiiNotifications();
 void StopHiiNotifications();
 
-// Applies the queued changes to the model. For the main loop, between frames; cheap when there are none.
-void ProcessHiiNotifyQueue();
+// Applies the queued changes to the model. For the main loop, between frames; cheap when there are none,
+// and then false.
+bool ProcessHiiNotifyQueue();
 
 // Empties the queue without applying it.
 void DiscardHiiNotifyQueue();

@@ -139,14 +139,4 @@ size_t FrameContents::CountFittingItems(size_t start, Direction direction) const
   return last_passed;
 }
 
-CONTROL* FrameContents::FindPageControl(EFI_HII_HANDLE handle, ControlType type, uint16_t question_id) const {
-  for (const auto& control : controls_) {
-    const CONTROL_RECORD& record = control->record();
-    if (record.hii_handle == handle && record.type == type && record.question_id == question_id) {
-      return control.get();
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace engine

@@ -37,9 +37,6 @@ class FrameContents {
   // The farthest control that fits into the frame along with those from `start` on.
   size_t CountFittingItems(size_t start, Direction direction) const;
 
-  // The first control for that question. A driver's callback may have rebuilt the page meanwhile.
-  CONTROL* FindPageControl(EFI_HII_HANDLE handle, ControlType type, uint16_t question_id) const;
-
   std::span<const std::unique_ptr<CONTROL>> controls() const { return controls_; }
   CONTROL* selected_control() const { return selected_ ? controls_[*selected_].get() : nullptr; }
 

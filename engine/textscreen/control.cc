@@ -1,11 +1,5 @@
 #include "engine/textscreen/control.h"
 
-#include <algorithm>
-
-#include "engine/ifr/question.h"
-#include "engine/strings/hii_strings.h"
-#include "engine/textscreen/text_layout.h"
-
 namespace engine {
 
 bool RefreshCountdown::Tick() {
@@ -48,13 +42,6 @@ void CONTROL::SetPosition(int column, int row) {
 void CONTROL::SetAttributes(Attribute foreground, Attribute background) {
   if (foreground != 0) foreground_ = foreground;
   if (background != 0) background_ = background;
-}
-
-std::optional<int> GetPromptHeight(const CONTROL_RECORD& record, const FRAME_LAYOUT& frame) {
-  const auto prompt = GetHiiString(record.hii_handle, GetQuestionPrompt(record.question));
-  if (!prompt) return std::nullopt;
-  const auto lines = SplitTextIntoLines(*prompt, frame.area.width - CurrentFrameStyle().margin);
-  return std::max(static_cast<int>(lines.size()), 1);
 }
 
 }  // namespace engine

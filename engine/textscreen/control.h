@@ -118,7 +118,4 @@ class CONTROL : public ENGINE_OBJECT {
   const CONTROL_RECORD* record_ = &NoRecord();
 };
 
-// The lines of a control's prompt when it spans `frame`: the height of a password control, say.
-std::optional<int> GetPromptHeight(const CONTROL_RECORD& record, const FRAME_LAYOUT& frame);
-
 }  // namespace engine

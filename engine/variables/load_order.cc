@@ -145,6 +145,8 @@ std::optional<LoadOptionKind> LoadOrderKind(uint32_t index) {
   return std::nullopt;
 }
 
+bool IsOrderVariable(uint32_t index) { return LoadOrderKind(index) || index == kLegacyDevOrderVariable; }
+
 std::optional<ByteVector> EditLoadOrderEntry(const LoadOptionList& list, ByteSpan bytes, size_t position,
                                              uint16_t number) {
   Order order = ToOrder(bytes);

@@ -12,6 +12,9 @@ namespace engine {
 // Which options the variable orders, if any.
 std::optional<LoadOptionKind> LoadOrderKind(uint32_t index);
 
+// Whether it is one of those, or LegacyDevOrder.
+bool IsOrderVariable(uint32_t index);
+
 // The order after the user chose `number` for `position`: it swaps with the option there, disables that
 // one or is enabled itself. Nothing when the order has no such position.
 std::optional<ByteVector> EditLoadOrderEntry(const LoadOptionList& list, ByteSpan order, size_t position,

@@ -18,8 +18,6 @@
 namespace engine {
 namespace {
 
-bool IsOrder(uint32_t index) { return LoadOrderKind(index) || index == kLegacyDevOrderVariable; }
-
 // Fails only when a change was lost: many stores refuse every write.
 EFI_STATUS SaveVariable(uint32_t index) {
   ByteVector cached = CopyCachedVariable(index);
@@ -99,6 +97,14 @@ EFI_STATUS SaveAllVariables() {
   return result.status();
 }
 
+EFI_STATUS SaveSession() {
+  const EFI_STATUS status = SaveAllVariables();
+  // Even after an error the other variables are stored, and may need their reset.
+  if (status != EFI_ABORTED) ValuesSavedInSession = true;
+  if (!EFI_ERROR(status)) EntryLanguage = GetSetupVariable(kLanguageVariable);
+  return status;
+}
+
 EFI_STATUS DiscardChanges(bool ask) {
   if (ask && AskQuery(kLoadPreviousQuery, BoxKind::kYesNo) != kAnswerYes) return EFI_ABORTED;
 
@@ -128,7 +134,7 @@ EFI_STATUS SubmitForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
     if (fields[index].empty()) continue;
-    result.Note(IsOrder(index) ? SaveVariable(index) : SubmitFields(index, fields[index]));
+    result.Note(IsOrderVariable(index) ? SaveVariable(index) : SubmitFields(index, fields[index]));
     RenewEntryValue(index);
   }
   return result.status();
@@ -141,7 +147,7 @@ EFI_STATUS DiscardForm(size_t page_index) {
     const ByteVector stored = GetSetupVariable(index);
     if (stored.empty()) {
       RevertCachedVariable(index);
-    } else if (IsOrder(index) || CurrentCache[index].empty()) {
+    } else if (IsOrderVariable(index) || CurrentCache[index].empty()) {
       CurrentCache[index] = stored;
       MarkDisabledEntries(index, CurrentCache[index]);
     } else {

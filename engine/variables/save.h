@@ -9,6 +9,9 @@ namespace engine {
 // error of a changed variable that could not be written. Either way those edits stay in the cache.
 EFI_STATUS SaveAllVariables();
 
+// The same at the user's wish: also notes that there is no way back to the values from before.
+EFI_STATUS SaveSession();
+
 // Load Previous Values. EFI_ABORTED when the user is asked and declines.
 EFI_STATUS DiscardChanges(bool ask = false);
 

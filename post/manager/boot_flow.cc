@@ -130,8 +130,8 @@ uint32_t ReadStoredBootFlow() {
   return uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid).value_or(0);
 }
 
-void StoreBootFlow(uint32_t id) {
-  uefi::WriteVariable(kBootFlowName, kBootFlowGuid, uefi::kVolatile, BytesOf(id));
+EFI_STATUS StoreBootFlow(uint32_t id) {
+  return uefi::WriteVariable(kBootFlowName, kBootFlowGuid, uefi::kVolatile, BytesOf(id));
 }
 
 EFI_STATUS RunBootFlow() {

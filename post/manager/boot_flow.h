@@ -15,7 +15,7 @@ bool IsRequestPending();
 
 // The BootFlow variable, which carries a request from one step of POST to the next. 0 without one.
 uint32_t ReadStoredBootFlow();
-void StoreBootFlow(uint32_t id);
+EFI_STATUS StoreBootFlow(uint32_t id);
 
 // Carries out the stored request. EFI_UNSUPPORTED: booting is refused. EFI_NOT_STARTED: boot at once.
 EFI_STATUS RunBootFlow();

@@ -8,6 +8,9 @@
 #include "post/boot/launch.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/variables.h"
+#include "engine/core/hooks.h"
+#include "engine/strings/hii_strings.h"
+#include "strings/setup.h"
 
 namespace post {
 namespace {
@@ -17,6 +20,9 @@ constexpr uint16_t kItemsWithoutCount = 2;
 
 constexpr EFI_GUID kBbsPopupCalledGuid = "B540A530-6978-4DA7-91CB-7207D764D262"_guid;
 constexpr uint32_t kBbsPopupCalledMark = 0x55AA55AA;
+
+// A menu leaves out an item with this text.
+constexpr EFI_STRING_ID kHiddenItem = 1;
 
 }  // namespace
 
@@ -32,6 +38,30 @@ EFI_STATUS InitBootDevicePopup() {
   for (size_t entry = 0; entry < BootPopupItems.size(); ++entry)
     BootPopupItems[entry] = GetBootEntryName(entry);
   return EFI_SUCCESS;
+}
+
+void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
+  const uint16_t count = GetBootEntryCount();
+  BootPopupChoice = 0;
+  if (count == UINT16_MAX) return;
+
+  std::vector<POST_MENU_ITEM> items(count + 1);
+  for (size_t entry = 0; entry < count; ++entry) {
+    const auto name = IsBootEntryDisabled(entry) ? std::nullopt : GetBootEntryName(entry);
+    items[entry].text = name ? engine::AddHiiStringAllLanguages(engine::OwnHiiHandle, *name) : kHiddenItem;
+  }
+  items.back().text = STR_ENTER_SETUP;
+
+  uint16_t chosen = 0;
+  const EFI_STATUS status =
+      show_menu(engine::OwnHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP, items.data(), count + 1, &chosen);
+  if (status == EFI_ABORTED) engine::CallHook(engine::HOOK_BEFORE_BOOT);
+  if (EFI_ERROR(status)) return;
+  if (chosen == count) {
+    engine::EnterSetupRequested = true;
+  } else {
+    BootPopupChoice = chosen;
+  }
 }
 
 void BootPopupSelection() {

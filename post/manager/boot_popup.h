@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "uefi/base.h"
+#include "uefi/platform/post_manager.h"
 
 namespace post {
 
@@ -17,6 +17,10 @@ inline uint16_t BootPopupChoice = 0;
 
 // Announces setup entry, reloads the variable cache and builds BootPopupItems.
 EFI_STATUS InitBootDevicePopup();
+
+// Offers the enabled entries and "Enter Setup" in a menu. Sets BootPopupChoice, which is 0 unless an entry is
+// chosen, or EnterSetupRequested.
+void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu);
 
 // Boots the chosen entry and then each other enabled one, unless the user chose setup instead.
 void BootPopupSelection();

@@ -4,16 +4,12 @@
 #include "engine/data/model.h"
 #include "post/platform/setup_members.h"
 #include "uefi/platform/board_forms.h"
+#include "engine/textbrowser/menu_bar.h"
 
 namespace post {
 namespace {
 
-struct Form {
-  EFI_GUID form_set;
-  uint16_t id;
-
-  bool operator==(const Form&) const = default;
-};
+using Form = engine::RootPage;
 
 constexpr Form kTopLevelForms[] = {
     {kBoardFormSetGuid, 10002}, {kBoardFormSetGuid, 10003}, {kBoardFormSetGuid, 10008},
@@ -31,6 +27,7 @@ constexpr Form kHiddenForms[] = {
 }  // namespace
 
 void FixupSetupControls() {
+  engine::RootPageList = kTopLevelForms;
   for (const auto& page : engine::Pages()) {
     const Form form = {engine::GetFormSetGuid(*page), page->form_id};
     if (std::ranges::count(kTopLevelForms, form)) page->parent = engine::kRootPage;

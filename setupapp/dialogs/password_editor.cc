@@ -1,10 +1,7 @@
 #include "setupapp/dialogs/password_editor.h"
 
-#include "engine/browser/callbacks.h"
-#include "engine/browser/passwords.h"
 #include "engine/ifr/question.h"
 #include "engine/variables/cache_types.h"
-#include "post/security/hdd_security.h"
 #include "setupapp/dialogs/dialog_style.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/nodes/question_nodes.h"
@@ -13,6 +10,7 @@
 #include "strings/text_screen.h"
 #include "uefi/text.h"
 #include "ui/widgets/value_edit.h"
+#include "engine/upcalls.h"
 
 namespace setupapp {
 namespace {
@@ -38,34 +36,10 @@ bool IsDriveQuestion(const CONTROL_RECORD& question) {
   return question.variable == engine::kHddSecurityVariable;
 }
 
-bool PasswordIsSet(const CONTROL_RECORD& question) {
-  return IsDriveQuestion(question) ? !EFI_ERROR(post::CheckHddPassword(question))
-                                   : engine::IsPasswordSet(question);
-}
-
-bool IsCurrentPassword(const CONTROL_RECORD& question, std::u16string_view typed) {
-  return IsDriveQuestion(question) ? !EFI_ERROR(post::CheckHddPassword(question, typed))
-                                   : engine::ComparePassword(question, typed);
-}
-
-// An empty password removes the old one.
-Outcome StorePassword(const CONTROL_RECORD& question, std::u16string_view password) {
-  const bool interactive = question.Has(engine::kControlInteractive);
-  if (interactive) engine::SaveControlOldValue(&question);
-
-  const post::HddPasswordResult drive = post::SetHddPasswordFromControl(question, password);
-  if (drive == post::HddPasswordResult::kNotDriveQuestion) {
-    if (EFI_ERROR(engine::WritePassword(question, password))) return Outcome::kInvalid;
-  } else {
-    post::RefreshHddSecurityState();
-    if (drive == post::HddPasswordResult::kRefused) return Outcome::kDriveRefused;
-  }
-  if (!interactive) return Outcome::kDone;
-
-  engine::SaveControlOldString(question, password);
-  const EFI_STATUS status =
-      engine::InvokeControlCallback(question, question.question_id, engine::EngineAction::kChanging);
-  return EFI_ERROR(status) && status != EFI_UNSUPPORTED ? Outcome::kInvalid : Outcome::kDone;
+Outcome Store(const CONTROL_RECORD& question, std::u16string_view password) {
+  const engine::PasswordResult result = engine::StorePassword(question, password);
+  if (result == engine::PasswordResult::kDriveRefused) return Outcome::kDriveRefused;
+  return result == engine::PasswordResult::kStored ? Outcome::kDone : Outcome::kInvalid;
 }
 
 Outcome ValidatePasswordFields(const CONTROL_RECORD& question, const Editor& editor) {
@@ -73,12 +47,12 @@ Outcome ValidatePasswordFields(const CONTROL_RECORD& question, const Editor& edi
   const std::u16string_view confirmation = TypedText(editor.confirmation);
   if (editor.current) {
     if (TypedText(editor.current).empty()) return Outcome::kInvalid;
-    if (!IsCurrentPassword(question, TypedText(editor.current))) return Outcome::kWrongCurrent;
+    if (!engine::IsCurrentPassword(question, TypedText(editor.current))) return Outcome::kWrongCurrent;
     if (fresh.empty() && confirmation.empty() && !IsDriveQuestion(question)) return Outcome::kClearOld;
   }
   const bool fits = fresh.size() >= engine::GetQuestionMinimum(question.question) &&
                     fresh.size() <= engine::GetQuestionMaximum(question.question);
-  return fits && fresh == confirmation ? StorePassword(question, fresh) : Outcome::kInvalid;
+  return fits && fresh == confirmation ? Store(question, fresh) : Outcome::kInvalid;
 }
 
 // A password must be one that the prompt at POST can take too.
@@ -100,7 +74,7 @@ Node BuildValueEditorPopup(const CONTROL_RECORD& question, Editor& editor, Actio
                        .Into(field));
     y += kRowPitch;
   };
-  if (PasswordIsSet(question)) add_row(STR_CURRENT_PASSWORD, editor.current);
+  if (engine::HasPassword(question)) add_row(STR_CURRENT_PASSWORD, editor.current);
   add_row(STR_NEW_PASSWORD, editor.fresh);
   add_row(STR_CONFIRM_PASSWORD, editor.confirmation);
 
@@ -135,7 +109,7 @@ bool ReportOutcome(const CONTROL_RECORD& question, Outcome outcome) {
   switch (outcome) {
     case Outcome::kClearOld:
       return !RunConfirmBox(STR_WARNING, STR_CLEAR_OLD_PASSWORD_QUERY) ||
-             ReportOutcome(question, StorePassword(question, u""));
+             ReportOutcome(question, Store(question, u""));
     case Outcome::kInvalid:
       return RunConfirmBox(STR_ERROR, STR_INVALID_PASSWORD);
     case Outcome::kWrongCurrent:

@@ -1,8 +1,6 @@
 #include "setupapp/dialogs/save_settings.h"
 
 #include "engine/core/globals.h"
-#include "engine/variables/cache.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
 #include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/message_box.h"
@@ -22,16 +20,12 @@ void CommitPageChoices() {
 }
 
 bool SaveSettings() {
-  const EFI_STATUS status = engine::SaveAllVariables();
+  const EFI_STATUS status = engine::SaveSession();
   if (status == EFI_ABORTED) return false;  // The form has said what is wrong.
-
-  // Even after an error the other variables are stored, and may need their reset.
-  engine::ValuesSavedInSession = true;
   if (EFI_ERROR(status)) {
     ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);
     return false;
   }
-  engine::EntryLanguage = engine::GetSetupVariable(engine::kLanguageVariable);
   RenewEntrySnapshot();
   RecordOcSettingsState();
   return true;

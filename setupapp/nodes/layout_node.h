@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/widgets/widget_base.h"
+#include "engine/browser/special_controls.h"
 
 namespace engine {
 struct CONTROL_RECORD;
@@ -69,7 +70,6 @@ enum class PageKind : uint8_t {
 };
 
 struct LayoutNode;
-struct ListElement;
 
 // What a node shows and does. Every function may be missing. There are no kinds of item: how a page's own
 // fields are read, clamped and stored, and what its buttons, Escape and ticks do, is in that page's file.
@@ -147,7 +147,7 @@ struct LayoutNode : ui::UserData {
   WeakNode last_focus;
 
   // Of the row for one element of a list question: the copy of the question that the row stands for.
-  std::unique_ptr<ListElement> element;
+  std::unique_ptr<engine::ListElement> element;
 
  private:
   friend class WeakNode;

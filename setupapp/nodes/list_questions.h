@@ -1,16 +1,10 @@
 // Questions that stand for a list, with a row for each boot option, drive, form set and so on.
 #pragma once
 
-#include "engine/data/model.h"
+#include "engine/browser/special_controls.h"
 #include "setupapp/nodes/layout_node.h"
 
 namespace setupapp {
-
-struct ListElement {
-  const engine::CONTROL_RECORD* list;  // the question of the form
-  uint16_t index;
-  engine::CONTROL_RECORD control;  // its copy, with this element's prompt, options and destination
-};
 
 bool IsListQuestion(const engine::CONTROL_RECORD& control);
 

@@ -18,6 +18,7 @@
 #include "setupapp/session/setup_start.h"
 #include "uefi/platform/board_forms.h"
 #include "ui/widgets/date_time_editor.h"
+#include "engine/browser/question_edits.h"
 
 namespace setupapp {
 namespace {
@@ -40,7 +41,7 @@ void ChangeValue(const CONTROL_RECORD& question, const ui::WidgetValue& value) {
   WriteQuestionValue(control, value);
   const bool language_changed = control.variable == engine::kLanguageVariable;
   if (language_changed) RefreshMainPageTexts();
-  if (language_changed || IsDeletionQuestion(control)) SyncShownForm();
+  if (language_changed || engine::IsDeletionQuestion(control)) SyncShownForm();
   RefreshCurrentPageStates();
 }
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/browser/callbacks.h"
 #include "engine/browser/date_time.h"
-#include "engine/core/globals.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/cache.h"
-#include "engine/variables/load_order.h"
-#include "post/boot/option_deletion.h"
+#include "engine/browser/question_edits.h"
+#include "engine/upcalls.h"
 
 namespace setupapp {
 namespace {
@@ -38,29 +36,6 @@ WidgetValue ReadCachedValue(const CONTROL_RECORD& control, ui::VALUE_KIND kind) 
   ByteVector bytes(WidthOf(control));
   engine::ReadVariableValue(control.variable, control.offset, bytes);
   return WidgetValue::FromBytes(bytes, kind);
-}
-
-WidgetValue ReadOptionIndex(const CONTROL_RECORD& control) {
-  const std::vector<QuestionOption> options = engine::GetQuestionOptions(control).options;
-  if (options.empty() || IsDeletionQuestion(control)) return 0;
-  if (!engine::ReadVariableNumber(control.variable, control.offset, WidthOf(control))) return 0;
-  const auto find = [&](bool use_defaults) {
-    const auto value =
-        engine::ReadVariableNumber(control.variable, control.offset, WidthOf(control), use_defaults);
-    return value ? std::ranges::find(options, *value, &QuestionOption::value) : options.end();
-  };
-
-  auto option = find(/*use_defaults=*/false);
-  if (option == options.end()) {
-    if (engine::LoadOrderKind(control.variable)) return 0;
-    if (!control.standard_default.empty()) option = find(/*use_defaults=*/true);
-    if (option == options.end()) option = std::ranges::min_element(options, {}, &QuestionOption::value);
-    // This is not the user's edit, so it must not make a save fail when the store takes no writes.
-    const bool edited = engine::IsVariableEdited(control.variable);
-    engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), option->value);
-    if (!edited) engine::AcceptCachedVariable(control.variable);
-  }
-  return option - options.begin();
 }
 
 WidgetValue ReadDateTime(const CONTROL_RECORD& control) {
@@ -94,14 +69,8 @@ EFI_STATUS WriteOption(const CONTROL_RECORD& control, size_t index) {
   const std::vector<QuestionOption> options = engine::GetQuestionOptions(control).options;
   if (index >= options.size()) return EFI_INVALID_PARAMETER;
   const uint64_t value = options[index].value;
-  switch (control.variable) {
-    case engine::kDeleteBootOptionVariable:
-      return post::DeleteBootOption(static_cast<uint16_t>(value));
-    case engine::kDeleteDriverOptionVariable:
-      return post::DeleteDriverOption(static_cast<uint16_t>(value));
-    default:
-      return engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), value);
-  }
+  if (engine::IsDeletionQuestion(control)) return engine::DeleteChosenOption(control, static_cast<uint16_t>(value));
+  return engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), value);
 }
 
 EFI_STATUS Store(const CONTROL_RECORD& control, const WidgetValue& value) {
@@ -116,11 +85,6 @@ EFI_STATUS Store(const CONTROL_RECORD& control, const WidgetValue& value) {
     default:
       return engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), value.number());
   }
-}
-
-bool IsKeptByClock(const CONTROL_RECORD& control) {
-  return (control.type == ControlType::kDate || control.type == ControlType::kTime) &&
-         (control.question[ifr::kFlags] & EFI_QF_STORAGE) != QF_STORAGE_NORMAL;
 }
 
 }  // namespace
@@ -157,7 +121,7 @@ WidgetValue ReadQuestionValue(const CONTROL_RECORD& control) {
     case ControlType::kTime:
       return ReadDateTime(control);
     case ControlType::kOneOf:
-      return ReadOptionIndex(control);
+      return engine::SyncSelectedOption(control, engine::GetQuestionOptions(control).options);
     case ControlType::kCheckBox:
     case ControlType::kCheckBoxVariant:
       return ReadCachedValue(control, ui::VALUE_KIND_U8).number() != 0;
@@ -173,20 +137,7 @@ WidgetValue ReadQuestionValue(const CONTROL_RECORD& control) {
 void WriteQuestionValue(const CONTROL_RECORD& control, const WidgetValue& value) {
   // An edit field commits whenever it loses the focus, and that must not cost a reset.
   if (value == ReadQuestionValue(control)) return;
-
-  const bool calls_back = control.Has(engine::kControlInteractive) && !IsKeptByClock(control);
-  engine::SaveControlOldValue(calls_back ? &control : nullptr);
-  EFI_STATUS status = Store(control, value);
-  if (!EFI_ERROR(status) && calls_back) {
-    status = engine::InvokeControlCallback(control, control.question_id, engine::EngineAction::kChanging);
-  }
-  engine::SaveControlOldValue(nullptr);
-  if (!EFI_ERROR(status) && control.Has(engine::kControlResetRequired)) engine::ResetRequired = true;
-}
-
-bool IsDeletionQuestion(const CONTROL_RECORD& control) {
-  return control.variable == engine::kDeleteBootOptionVariable ||
-         control.variable == engine::kDeleteDriverOptionVariable;
+  engine::EditQuestion(control, [&] { return Store(control, value); });
 }
 
 }  // namespace setupapp

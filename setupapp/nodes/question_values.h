@@ -18,7 +18,4 @@ ui::WidgetValue ReadQuestionValue(const engine::CONTROL_RECORD& control);
 // Writes the value and calls the driver back, which may refuse or change it.
 void WriteQuestionValue(const engine::CONTROL_RECORD& control, const ui::WidgetValue& value);
 
-// Whether choosing an option deletes a boot or driver option. The first option then only invites to choose.
-bool IsDeletionQuestion(const engine::CONTROL_RECORD& control);
-
 }  // namespace setupapp

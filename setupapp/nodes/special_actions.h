@@ -7,20 +7,6 @@
 
 namespace setupapp {
 
-// What SPECIAL_CONTROL_RECORD::key means.
-enum class SpecialKind : uint32_t {
-  kBootOption = 1,
-  kGuiAction = 2,
-  kConfigAccess = 3,
-  kLanguage = 5,
-  kLegacyGroup = 7,
-  kHddSecurity = 8,
-  kFormSetList = 14,
-  kDriverHealthList = 16,
-  kDriverHealthController = 17,
-  kDriverOption = 18,
-};
-
 // `element` is the control's index when it is one of a list. True when no form is to be opened afterwards;
 // otherwise the control may have been given another destination.
 bool DoSpecialAction(engine::CONTROL_RECORD& control, std::optional<uint16_t> element);

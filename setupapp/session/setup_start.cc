@@ -17,7 +17,7 @@
 #include "setupapp/dialogs/keyboard_bridge.h"
 #include "setupapp/kymode/ky_mode.h"
 #include "setupapp/nodes/refresh.h"
-#include "setupapp/nodes/special_actions.h"
+#include "engine/browser/special_controls.h"
 #include "setupapp/tools/secure_erase_page.h"
 #include "setupapp/tools/tuning_wizard.h"
 #include "uefi/platform/board_forms.h"
@@ -39,7 +39,7 @@ bool HoldsFormSetList(const PAGE_RECORD& page) {
   return std::ranges::any_of(page.controls, [](const engine::CONTROL_RECORD* control) {
     const auto test = engine::FindConditionTest(*control);
     return test && test->value == engine::kSpecialList &&
-           SpecialKind{test->special->key} == SpecialKind::kFormSetList;
+           engine::SpecialKind{test->special->key} == engine::SpecialKind::kFormSetList;
   });
 }
 

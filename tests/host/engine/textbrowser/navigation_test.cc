@@ -33,7 +33,7 @@ TEST_F(BrowserFrames, APageAreaFocusesItsFirstWillingControlAndCountsWhatFits) {
   }
   frame.FillFrame(page);
   ASSERT_EQ(frame.controls().size(), 7u);
-  EXPECT_EQ(frame.selected_control(), frame.FindPageControl(nullptr, ControlType::kPromptItem, 1));
+  EXPECT_EQ(frame.selected_control(), frame.controls()[1].get());
   EXPECT_TRUE(frame.FocusFrameControl(4));
   EXPECT_FALSE(frame.controls()[1]->focused());
 

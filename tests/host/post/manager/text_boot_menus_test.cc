@@ -1,0 +1,70 @@
+#include "post/manager/text_boot_menus.h"
+
+#include "engine/upcalls.h"
+#include "post/boot/option_list.h"
+#include "post/manager/boot_flow.h"
+#include "post/manager/boot_popup.h"
+#include "tests/host/post/manager/post_fixture.h"
+#include "tests/support/text_screen_test.h"
+
+namespace post {
+namespace {
+
+using BbsMenu = TextScreenTest;
+using TextBootMenu = PostTest;
+
+TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
+  const std::u16string long_name(30, u'x');
+  BootPopupItems = {long_name, std::nullopt};
+  for (int entry = 2; entry <= 12; ++entry) BootPopupItems.push_back(u"Entry " + uefi::ToDecimal(entry));
+
+  Open(RunBootDevicePopup);
+  Press(Key::Down, 7);
+  EXPECT_TRUE(TextAt(20, 10).starts_with(long_name.substr(0, 25) + u"... "));
+  EXPECT_TRUE(Shows(u"▼") && !Shows(u"▲"));
+  Press(Key::Down);
+  EXPECT_TRUE(TextAt(20, 10).starts_with(u"Entry 2 "));
+  EXPECT_TRUE(Shows(u"▼") && Shows(u"▲"));
+  Press(Key::Down, 5);
+  EXPECT_FALSE(Shows(u"▼"));
+  Press(Key::Enter);
+  EXPECT_EQ(BootPopupChoice, 12);
+  EXPECT_TRUE(BootPopupItems[0] == long_name);
+
+  Open(RunBootDevicePopup);
+  Press(Key::Down);
+  Press(Key::Esc);
+  EXPECT_EQ(BootPopupChoice, 0);
+
+  BootPopupItems.clear();
+  EXPECT_TRUE(Run(RunBootDevicePopup));
+}
+
+TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
+  AddOption(1);
+  AddOption(2);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const auto choose = [this](int downs) {
+    SetBootFlow(2);
+    Start([] {
+      ScanLoadOptions();
+      engine::StopPostHotKeyTimer();
+      InitBootDevicePopup();
+      ShowTextBootMenu();
+    });
+    Wait(200ms);
+    Press(Key::Down, downs);
+    Press(Key::Enter);
+    EXPECT_TRUE(RunUntilFinished());
+    EXPECT_EQ(ReadStoredBootFlow(), 0u);
+  };
+  choose(1);
+  EXPECT_EQ(BootPopupChoice, 1);
+  EXPECT_FALSE(engine::EnterSetupRequested);
+  choose(2);
+  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_TRUE(engine::EnterSetupRequested);
+}
+
+}  // namespace
+}  // namespace post
