@@ -1,6 +1,8 @@
 // The Gregorian calendar.
 #pragma once
 
+#include <string>
+
 #include "uefi/base.h"
 
 namespace engine {
@@ -22,5 +24,8 @@ constexpr int DayOfWeek(const EFI_TIME& date) {
   const int year = whole_year % 100;
   return (date.Day + (13 * month - 1) / 5 + year + year / 4 + century / 4 + 5 * century) % 7;
 }
+
+// In the setup's language.
+std::u16string WeekdayName(const EFI_TIME& date);
 
 }  // namespace engine

@@ -30,8 +30,6 @@ constexpr FieldForm kFieldForms[] = {
 
 const FieldForm& FormOf(auto field) { return kFieldForms[static_cast<size_t>(field)]; }
 
-constexpr EFI_STRING_ID kWeekdays[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
-                                       STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 constexpr int kDaysOfEveryMonth = 28;
 
 }  // namespace
@@ -156,11 +154,7 @@ void DateTimeControl::Commit() {
 
 EFI_STATUS DATE_CONTROL::Draw() { return DateTimeHandlersInstalled() ? EFI_UNSUPPORTED : DateTimeControl::Draw(); }
 
-std::u16string DATE_CONTROL::Heading(const EFI_TIME& date) const {
-  // A variable may hold any bytes, and January of the year 0 lies before the rule's beginning.
-  const int weekday = DayOfWeek(date);
-  return (weekday >= 0 ? OwnString(kWeekdays[weekday]) : u" ") + u" ";
-}
+std::u16string DATE_CONTROL::Heading(const EFI_TIME& date) const { return WeekdayName(date) + u" "; }
 
 // The clock is the judge of which dates exist. When it takes no day of the month, it objects to the year,
 // and the step is undone.

@@ -14,6 +14,8 @@
 namespace engine {
 namespace {
 
+void ReportFailedSave() { AskQuery(OwnQuery(STR_ERROR, STR_SAVE_FAILED), BoxKind::kOk); }
+
 void PrepareConsole() {
   auto* console = gST->ConOut;
   if (!console) return;
@@ -51,7 +53,7 @@ bool SaveBootAndDriverOrder(const APPLICATION& application, const QUERY_RECORD* 
   if (CheckPageInconsistency(*GetPageRecord(application.current_page()))) return false;
 
   const EFI_STATUS status = SaveSession();
-  if (EFI_ERROR(status) && status != EFI_ABORTED) AskQuery(OwnQuery(STR_ERROR, STR_SAVE_FAILED), BoxKind::kOk);
+  if (EFI_ERROR(status) && status != EFI_ABORTED) ReportFailedSave();
   return !EFI_ERROR(status);
 }
 
@@ -98,8 +100,11 @@ void HandleTextBrowserRequest(APPLICATION& application, size_t request) {
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
-      SubmitForm(application.current_page());
-      if (request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT) application.GoBack();
+      if (EFI_ERROR(SubmitForm(application.current_page()))) {
+        ReportFailedSave();
+      } else if (request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT) {
+        application.GoBack();
+      }
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:

@@ -1,17 +1,12 @@
 #include "ui/widgets/clock.h"
 
 #include "engine/browser/calendar.h"
-#include "engine/strings/hii_strings.h"
-#include "strings/widgets.h"
 #include "uefi/system_table.h"
 #include "ui/text/text_label.h"
 #include "ui/widgets/setup_item.h"
 
 namespace ui {
 namespace {
-
-constexpr EFI_STRING_ID kWeekdays[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
-                                       STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
 constexpr int kSmallFontSize = 12;
 constexpr int kTimeFontSize = 32;
@@ -76,7 +71,7 @@ void CClockWidget::Refresh() {
   if (EFI_ERROR(gRT->GetTime(&now, nullptr))) return;
   date_.SetText(*ValueToText(now, VALUE_KIND_DATE));
   time_.SetText(TimeToText(now, VALUE_KIND_TIME_HM));
-  weekday_.SetText(engine::OwnString(kWeekdays[engine::DayOfWeek(now)]));
+  weekday_.SetText(engine::WeekdayName(now));
 }
 
 void CClockWidget::SetState(WidgetState state) {
