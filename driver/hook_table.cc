@@ -2,6 +2,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/hook_members.h"
 #include "engine/core/hooks.h"
+#include "engine/textbrowser/browser_control.h"
 #include "engine/textscreen/colours.h"
 #include "engine/textscreen/key_actions.h"
 #include "engine/upcalls.h"
@@ -12,14 +13,13 @@
 #include "post/manager/hot_keys.h"
 #include "post/manager/logo.h"
 #include "post/manager/post_manager.h"
+#include "post/manager/text_boot_menus.h"
 #include "post/platform/boot_members.h"
 #include "post/platform/oc_notice.h"
 #include "post/platform/post_members.h"
 #include "post/platform/setup_members.h"
 #include "post/security/hdd_security.h"
 #include "post/security/setup_passwords.h"
-#include "engine/textbrowser/browser_control.h"
-#include "post/manager/text_boot_menus.h"
 
 namespace engine {
 

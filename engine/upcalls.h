@@ -72,7 +72,8 @@ std::vector<std::unique_ptr<ListElement>> ExpandList(const CONTROL_RECORD& list)
 void LaunchChosenBootEntry(uint16_t number, bool listed);
 // Tries the volume file, then each path. False when none starts.
 bool LaunchApplication(const SPECIAL_CONTROL_RECORD& special);
-// Chooses the drive, legacy group or driver that the next page is about. May give `control` another destination.
+// Chooses the drive, legacy group or driver that the next page is about. May give `control` another
+// destination.
 void PrepareSpecialPage(CONTROL_RECORD& control, const SPECIAL_CONTROL_RECORD& special, uint16_t number);
 // The answer to a question that deletes a boot or driver option.
 EFI_STATUS DeleteChosenOption(const CONTROL_RECORD& question, uint16_t number);

@@ -67,10 +67,9 @@ def translation_faults(reference, translation):
             yield f"{entry.id} {entry.name} is not a string to translate"
         elif CONVERSION.findall(entry.text) != CONVERSION.findall(original.text):
             yield f"{entry.name} does not keep its format arguments"
-
-
-def missing_translations(reference, translation):
-    return [entry.name for entry in reference.values() if not entry.untranslated and entry.id not in translation]
+    for entry in reference.values():
+        if not entry.untranslated and entry.id not in translation:
+            yield f"{entry.name} is missing"
 
 
 def read_languages(folder):

@@ -12,6 +12,8 @@
 #include "engine/ifr/notifications.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/textbrowser/application.h"
+#include "engine/textbrowser/services.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
@@ -21,8 +23,6 @@
 #include "uefi/handles.h"
 #include "uefi/protocols/hii_config_access.h"
 #include "uefi/protocols/hii_database.h"
-#include "engine/textbrowser/application.h"
-#include "engine/textbrowser/services.h"
 
 namespace engine {
 namespace {

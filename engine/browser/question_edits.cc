@@ -11,8 +11,7 @@
 namespace engine {
 
 bool IsDeletionQuestion(const CONTROL_RECORD& control) {
-  return control.variable == kDeleteBootOptionVariable ||
-         control.variable == kDeleteDriverOptionVariable;
+  return control.variable == kDeleteBootOptionVariable || control.variable == kDeleteDriverOptionVariable;
 }
 
 size_t SyncSelectedOption(const CONTROL_RECORD& control, std::span<const QuestionOption> options) {
@@ -20,8 +19,7 @@ size_t SyncSelectedOption(const CONTROL_RECORD& control, std::span<const Questio
   const size_t width = GetQuestionWidth(control.question);
   if (!ReadVariableNumber(control.variable, control.offset, width)) return 0;
   const auto find = [&](bool use_defaults) {
-    const auto value =
-        ReadVariableNumber(control.variable, control.offset, width, use_defaults);
+    const auto value = ReadVariableNumber(control.variable, control.offset, width, use_defaults);
     return value ? std::ranges::find(options, *value, &QuestionOption::value) : options.end();
   };
 

@@ -11,8 +11,8 @@ namespace engine {
 // Whether choosing an option deletes a boot or driver option. The first option then only invites to choose.
 bool IsDeletionQuestion(const CONTROL_RECORD& control);
 
-// The index of the option that has the cached value. A value that is no option is first replaced by the default,
-// or else by the smallest option.
+// The index of the option that has the cached value. A value that is no option is first replaced by the
+// default, or else by the smallest option.
 size_t SyncSelectedOption(const CONTROL_RECORD& control, std::span<const QuestionOption> options);
 
 // Has `store` write the new value, and then calls back the driver, which may refuse or change it.

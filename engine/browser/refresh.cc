@@ -1,12 +1,12 @@
 #include "engine/browser/refresh.h"
 
 #include "engine/browser/callbacks.h"
+#include "engine/browser/date_time.h"
 #include "engine/data/model.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/ifr/question.h"
 #include "engine/variables/cache.h"
 #include "uefi/bytes.h"
-#include "engine/browser/date_time.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
-// Questions that the setup itself gives a meaning: commands, and lists with a row for each boot option, drive, form
-// set and so on.
+// Questions that the setup itself gives a meaning: commands, and lists with a row for each boot option,
+// drive, form set and so on.
 #pragma once
 
 #include <memory>

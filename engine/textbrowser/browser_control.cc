@@ -47,7 +47,9 @@ bool BrowserControl::SetFocus(bool focus) {
   return true;
 }
 
-std::optional<int> BrowserControl::GetHeight(const FRAME_LAYOUT*) { return CountLines(Prompt(), area_.width); }
+std::optional<int> BrowserControl::GetHeight(const FRAME_LAYOUT*) {
+  return CountLines(Prompt(), area_.width);
+}
 
 bool BrowserControl::IsActivation(const ACTION_INPUT& input) const {
   const MouseInput* mouse = input.mouse();
@@ -87,10 +89,13 @@ std::optional<int> ValueControl::GetHeight(const FRAME_LAYOUT*) {
 EFI_STATUS ValueControl::Refresh() { return RefreshControlValue(record()); }
 
 Attribute ValueControl::PromptColours() const {
-  return UnlessGreyed(focused_ ? colours_.focused_prompt : colours_.normal_prompt, colours_.normal_background);
+  return UnlessGreyed(focused_ ? colours_.focused_prompt : colours_.normal_prompt,
+                      colours_.normal_background);
 }
 
-void ValueControl::DrawPrompt() const { DrawWithin(area_.column, PromptColumns(), Prompt(), PromptColours()); }
+void ValueControl::DrawPrompt() const {
+  DrawWithin(area_.column, PromptColumns(), Prompt(), PromptColours());
+}
 
 void ValueControl::ReportValue(ByteSpan value) const {
   Report(ValueEntered{record().variable, record().offset, value});

@@ -14,9 +14,9 @@
 #include "engine/textscreen/static_text.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
-#include "strings/dialogs.h"
 #include "engine/variables/first_error.h"
 #include "engine/variables/load_order.h"
+#include "strings/dialogs.h"
 
 namespace engine {
 namespace {
@@ -33,17 +33,20 @@ void OnSubmenuSelected(APPLICATION& application, const CONTROL_RECORD& control, 
 }
 
 EFI_STATUS WriteEnteredValue(const ValueEntered& entered) {
-  if (!IsOrderVariable(entered.variable)) return WriteVariableValue(entered.variable, entered.offset, entered.value);
+  if (!IsOrderVariable(entered.variable))
+    return WriteVariableValue(entered.variable, entered.offset, entered.value);
 
   // The cache takes an order one position at a time.
   FirstError result;
   for (size_t at = 0; at + sizeof(uint16_t) <= entered.value.size(); at += sizeof(uint16_t)) {
-    result.Note(WriteVariableValue(entered.variable, entered.offset + at, entered.value.subspan(at, sizeof(uint16_t))));
+    result.Note(WriteVariableValue(entered.variable, entered.offset + at,
+                                   entered.value.subspan(at, sizeof(uint16_t))));
   }
   return result.status();
 }
 
-void OnControlValueChanged(APPLICATION& application, const CONTROL_RECORD& control, const ObjectEvent& event) {
+void OnControlValueChanged(APPLICATION& application, const CONTROL_RECORD& control,
+                           const ObjectEvent& event) {
   const auto* entered = std::get_if<ValueEntered>(&event);
   if (!entered) return;
   const bool deletes = IsDeletionQuestion(control);

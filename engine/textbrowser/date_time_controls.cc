@@ -63,7 +63,9 @@ EFI_TIME DateTimeControl::Read() const {
   return value;
 }
 
-bool DateTimeControl::Write(const EFI_TIME& value) const { return !EFI_ERROR(SetDateTimeValue(record(), value)); }
+bool DateTimeControl::Write(const EFI_TIME& value) const {
+  return !EFI_ERROR(SetDateTimeValue(record(), value));
+}
 
 void DateTimeControl::WriteStepped(EFI_TIME& value, int) const { Write(value); }
 
@@ -152,7 +154,9 @@ void DateTimeControl::Commit() {
   EditQuestion(record(), [&] { return SetDateTimeValue(record(), value); });
 }
 
-EFI_STATUS DATE_CONTROL::Draw() { return DateTimeHandlersInstalled() ? EFI_UNSUPPORTED : DateTimeControl::Draw(); }
+EFI_STATUS DATE_CONTROL::Draw() {
+  return DateTimeHandlersInstalled() ? EFI_UNSUPPORTED : DateTimeControl::Draw();
+}
 
 std::u16string DATE_CONTROL::Heading(const EFI_TIME& date) const { return WeekdayName(date) + u" "; }
 

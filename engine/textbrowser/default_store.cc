@@ -21,7 +21,8 @@ ByteVector EvaluateDefaultExpression(const CONTROL_RECORD& control) {
   for (const IfrOp op : control.question.Inside()) {
     if (!op.Is(IfrOpcode::kDefault) || !op.Next().Is(IfrOpcode::kValue)) continue;
     IFR_VALUE value;
-    if (EFI_ERROR(EvaluateExpression(control, op.Next(), value)) || !(value.IsNumeric() || value.IsString())) break;
+    if (EFI_ERROR(EvaluateExpression(control, op.Next(), value)) || !(value.IsNumeric() || value.IsString()))
+      break;
     return FitToQuestion(CopyTypedValue(value, control), control);
   }
   return {};

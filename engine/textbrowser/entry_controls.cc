@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-// Returns the box once the user has accepted it, or else null. It is off the screen by then, and holds the only
-// copy of what was typed, which it wipes when it goes.
+// Returns the box once the user has accepted it, or else null. It is off the screen by then, and holds the
+// only copy of what was typed, which it wipes when it goes.
 std::unique_ptr<POPUP_EDIT> RunEntryBox(const CONTROL_RECORD& question, std::u16string title, EditStyle style,
                                         std::u16string_view text = {}) {
   auto box = std::make_unique<POPUP_EDIT>();
@@ -24,7 +24,8 @@ std::unique_ptr<POPUP_EDIT> RunEntryBox(const CONTROL_RECORD& question, std::u16
   box->SetText(text);
 
   std::optional<bool> accepted;
-  box->SetCallback([&accepted](const ObjectEvent& end) { accepted = !std::holds_alternative<Cancelled>(end); });
+  box->SetCallback(
+      [&accepted](const ObjectEvent& end) { accepted = !std::holds_alternative<Cancelled>(end); });
   const CursorRestorer cursor;
   for (ACTION_INPUT input; !accepted;) {
     box->Draw();
@@ -71,7 +72,8 @@ std::u16string STRING_CONTROL::StoredText() const {
 void STRING_CONTROL::Paint() {
   const std::u16string text = StoredText();
   // Without a text, only the prompt can show the selection.
-  DrawWithin(area_.column, PromptColumns(), Prompt(), focused_ && text.empty() ? ItemColours() : PromptColours());
+  DrawWithin(area_.column, PromptColumns(), Prompt(),
+             focused_ && text.empty() ? ItemColours() : PromptColours());
   DrawWithin(ValueColumn(), ValueColumns(), area_.height < 2 ? Ellipsize(text, ValueColumns()) : text,
              focused_ ? ItemColours() : PromptColours());
 }

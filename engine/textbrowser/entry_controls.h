@@ -14,8 +14,8 @@ class STRING_CONTROL : public ValueControl {
   std::u16string StoredText() const;
 };
 
-// Asks for the current password, a new one and its confirmation. Reports ValueEntered with the new one, padded
-// with zeros, and keeps no copy of any.
+// Asks for the current password, a new one and its confirmation. Reports ValueEntered with the new one,
+// padded with zeros, and keeps no copy of any.
 class PASSWORD_CONTROL : public BrowserControl {
  private:
   EFI_STATUS HandleInput(ACTION_INPUT& input) override;

@@ -29,7 +29,8 @@ void FRAME::MeasureFrameControls() {
   const int width = layout_.area.width - 2 * CurrentFrameStyle().margin;
   for (const auto& control : controls_) {
     if (!control->IsShown()) continue;
-    control->SetDimensions(width, std::clamp(control->GetHeight(&layout_).value_or(1), 1, layout_.area.height - 1));
+    control->SetDimensions(width,
+                           std::clamp(control->GetHeight(&layout_).value_or(1), 1, layout_.area.height - 1));
   }
 }
 
@@ -66,7 +67,8 @@ void FRAME::DropSelection() {
 }
 
 bool FRAME::FocusInWindow(size_t start, Direction direction) {
-  for (size_t index = start; index >= first_visible_ && index <= last_visible_; index = Next(index, direction)) {
+  for (size_t index = start; index >= first_visible_ && index <= last_visible_;
+       index = Next(index, direction)) {
     if (FocusFrameControl(index)) return true;
   }
   return false;

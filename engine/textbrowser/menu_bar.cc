@@ -96,7 +96,8 @@ EFI_STATUS MENU_BAR_CONTROL::Draw() {
   for (size_t entry = window.first; entry < window.end; ++entry) {
     draw(EntryText(entry), entry == current_ ? current : normal);
   }
-  if (!in_sub_page_ && window.end < entries_.size()) DrawText(ScreenColumns() - 1, area_.row, kLaterMark, normal);
+  if (!in_sub_page_ && window.end < entries_.size())
+    DrawText(ScreenColumns() - 1, area_.row, kLaterMark, normal);
   return EFI_SUCCESS;
 }
 

@@ -127,7 +127,9 @@ EFI_STATUS EDIT_CONTROL::EraseLast() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS NUMERIC_CONTROL::Draw() { return DateTimeHandlersInstalled() ? EFI_UNSUPPORTED : EDIT_CONTROL::Draw(); }
+EFI_STATUS NUMERIC_CONTROL::Draw() {
+  return DateTimeHandlersInstalled() ? EFI_UNSUPPORTED : EDIT_CONTROL::Draw();
+}
 
 std::u16string NUMERIC_CONTROL::StoredText() const {
   const NumericRange range(record().question);

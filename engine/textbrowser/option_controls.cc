@@ -97,7 +97,8 @@ EFI_STATUS POPUP_CONTROL::HandleInput(ACTION_INPUT& input) {
 void POPUP_CONTROL::OpenList() {
   list_ = std::make_unique<LIST_BOX>();
   list_->Initialize(record());
-  list_->SetCallback([this](const ObjectEvent& end) { list_accepted_ = std::holds_alternative<Selected>(end); });
+  list_->SetCallback(
+      [this](const ObjectEvent& end) { list_accepted_ = std::holds_alternative<Selected>(end); });
   ShowOptionsInList();
   editing_ = true;
 }
@@ -154,7 +155,9 @@ void ORDERED_LIST_CONTROL::LoadOptions() {
   }
 }
 
-int ORDERED_LIST_CONTROL::ValueRows() { return static_cast<int>(GetQuestionOptions(record()).options.size()); }
+int ORDERED_LIST_CONTROL::ValueRows() {
+  return static_cast<int>(GetQuestionOptions(record()).options.size());
+}
 
 void ORDERED_LIST_CONTROL::PaintOptions() {
   const int rows = std::min(static_cast<int>(choices_.options.size()), area_.height);

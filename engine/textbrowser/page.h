@@ -19,7 +19,8 @@ class PAGE {
   void Draw();
 
   // Offers the action to the frames, the page area first. `is_hot_key` tells of a key that the browser would
-  // act on afterwards. Such a key, like any other that has a meaning, is cleared while the page is inconsistent.
+  // act on afterwards. Such a key, like any other that has a meaning, is cleared while the page is
+  // inconsistent.
   EFI_STATUS HandleAction(ACTION_INPUT& input, bool is_hot_key);
 
   // The user is typing or choosing.

@@ -63,14 +63,16 @@ bool SaveAndRequestReset(const APPLICATION& application) {
   return true;
 }
 
-bool ProcessSpecialControl(APPLICATION& application, CONTROL_RECORD& control, std::optional<uint16_t> element) {
+bool ProcessSpecialControl(APPLICATION& application, CONTROL_RECORD& control,
+                           std::optional<uint16_t> element) {
   const auto test = FindConditionTest(control);
   if (!test || test->value == kNotSpecial) return false;
   const SPECIAL_CONTROL_RECORD& special = *test->special;
   const uint16_t number = element.value_or(test->value);
 
   if (!(special.flags & kSpecialAction)) {
-    return (special.flags & (kSpecialLaunchVolumeFile | kSpecialLaunchPaths)) && LaunchOrExplain(application, special);
+    return (special.flags & (kSpecialLaunchVolumeFile | kSpecialLaunchPaths)) &&
+           LaunchOrExplain(application, special);
   }
   switch (SpecialKind{special.key}) {
     case SpecialKind::kBootOption:

@@ -29,7 +29,8 @@ void SUBMENU_CONTROL::Paint() {
   const Attribute colours = focused_ ? UnlessGreyed(colours_.focused_prompt, colours_.focused_background)
                                      : UnlessGreyed(colours_.normal_prompt, colours_.normal_background);
   DrawText(area_.column - CurrentFrameStyle().margin, area_.row, u"► ", colours);
-  DrawWithin(area_.column, area_.width, area_.height < 2 ? Ellipsize(Prompt(), area_.width) : Prompt(), colours);
+  DrawWithin(area_.column, area_.width, area_.height < 2 ? Ellipsize(Prompt(), area_.width) : Prompt(),
+             colours);
 }
 
 EFI_STATUS SUBMENU_CONTROL::HandleInput(ACTION_INPUT& input) {

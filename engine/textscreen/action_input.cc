@@ -57,9 +57,11 @@ bool ACTION_INPUT::GetAction() {
     action_ = TimerTicks{std::exchange(ticks_, 0)};
     return true;
   }
-  if (!EFI_ERROR(WaitForKeyOrTimeout(action_.emplace<KEY_RECORD>()))) return true;
-  ClearAction();
-  return false;
+  KEY_RECORD key{};
+  if (!EFI_ERROR(WaitForKeyOrTimeout(key))) action_ = key;
+  uefi::Wipe(MutableBytesOf(key));
+  // A notify function may have set an action during the wait.
+  return !std::holds_alternative<std::monostate>(action_);
 }
 
 void ACTION_INPUT::ClearAction() {

@@ -2,15 +2,15 @@
 
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
+#include "engine/core/hooks.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/textscreen/screen.h"
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
+#include "strings/setup.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/variables.h"
-#include "engine/core/hooks.h"
-#include "engine/strings/hii_strings.h"
-#include "strings/setup.h"
 
 namespace post {
 namespace {
@@ -53,8 +53,8 @@ void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
   items.back().text = STR_ENTER_SETUP;
 
   uint16_t chosen = 0;
-  const EFI_STATUS status =
-      show_menu(engine::OwnHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP, items.data(), count + 1, &chosen);
+  const EFI_STATUS status = show_menu(engine::OwnHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP,
+                                      items.data(), count + 1, &chosen);
   if (status == EFI_ABORTED) engine::CallHook(engine::HOOK_BEFORE_BOOT);
   if (EFI_ERROR(status)) return;
   if (chosen == count) {

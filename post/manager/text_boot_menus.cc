@@ -54,7 +54,8 @@ class BbsMenu {
   }
 
   void Draw() const {
-    const CellRect list = {kTitleFrame.column, kTitleFrame.bottom(), kTitleFrame.width, static_cast<int>(Rows()) + 2};
+    const CellRect list = {kTitleFrame.column, kTitleFrame.bottom(), kTitleFrame.width,
+                           static_cast<int>(Rows()) + 2};
     engine::FillRectangle(list, kNormal);
     engine::DrawText(kTitleColumn, kTitleFrame.row + 1, u"BBS MENU", kBright);
     engine::DrawBoxFrame(kTitleFrame);
@@ -68,7 +69,8 @@ class BbsMenu {
                        i == selected_ ? kBright : kNormal);
     }
     if (first_shown_ > 0) DrawMark(list.right() - 1, kFirstNameRow, engine::kArrowUp);
-    if (first_shown_ + Rows() < entries_.size()) DrawMark(list.right() - 1, list.bottom() - 1, engine::kArrowDown);
+    if (first_shown_ + Rows() < entries_.size())
+      DrawMark(list.right() - 1, list.bottom() - 1, engine::kArrowDown);
     engine::MarkScreenChanged();
     engine::FlushScreen();
   }

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "engine/data/model.h"
+#include "engine/textbrowser/menu_bar.h"
 #include "post/platform/setup_members.h"
 #include "uefi/platform/board_forms.h"
-#include "engine/textbrowser/menu_bar.h"
 
 namespace post {
 namespace {

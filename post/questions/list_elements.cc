@@ -1,11 +1,15 @@
 // The rows of a question that stands for a list, for both browsers.
 #include <algorithm>
 
+#include "engine/browser/question_edits.h"
+#include "engine/browser/special_controls.h"
+#include "engine/ifr/conditions.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/choices.h"
@@ -13,10 +17,6 @@
 #include "post/boot/option_list.h"
 #include "post/security/hdd_security.h"
 #include "strings/setup.h"
-#include "engine/browser/question_edits.h"
-#include "engine/browser/special_controls.h"
-#include "engine/ifr/conditions.h"
-#include "engine/upcalls.h"
 
 namespace post {
 namespace {
@@ -170,8 +170,7 @@ engine::ListElements engine::ExpandList(const CONTROL_RECORD& list) {
   const auto test = FindConditionTest(list);
   if (!test) return {};
   if (test->special->flags & kSpecialAskDriverFirst) {
-    InvokeQuestionCallback(list.hii_handle, kNotSpecial,
-                                   reinterpret_cast<uintptr_t>(test->special));
+    InvokeQuestionCallback(list.hii_handle, kNotSpecial, reinterpret_cast<uintptr_t>(test->special));
   }
 
   const SpecialKind kind{test->special->key};

@@ -1,15 +1,15 @@
 // What the special controls of both browsers ask of the boot manager and the drives.
+#include "engine/browser/special_controls.h"
 #include "engine/ifr/config_routing.h"
+#include "engine/upcalls.h"
+#include "engine/variables/cache_types.h"
 #include "engine/variables/load_order.h"
 #include "post/boot/driver_health.h"
 #include "post/boot/launch.h"
+#include "post/boot/option_deletion.h"
 #include "post/boot/option_list.h"
 #include "post/security/hdd_security.h"
-#include "engine/browser/special_controls.h"
-#include "engine/upcalls.h"
-#include "post/boot/option_deletion.h"
 #include "uefi/text.h"
-#include "engine/variables/cache_types.h"
 
 namespace engine {
 

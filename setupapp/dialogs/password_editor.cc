@@ -1,6 +1,7 @@
 #include "setupapp/dialogs/password_editor.h"
 
 #include "engine/ifr/question.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache_types.h"
 #include "setupapp/dialogs/dialog_style.h"
 #include "setupapp/dialogs/message_box.h"
@@ -10,7 +11,6 @@
 #include "strings/text_screen.h"
 #include "uefi/text.h"
 #include "ui/widgets/value_edit.h"
-#include "engine/upcalls.h"
 
 namespace setupapp {
 namespace {

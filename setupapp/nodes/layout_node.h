@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/widgets/widget_base.h"
 #include "engine/browser/special_controls.h"
+#include "ui/widgets/widget_base.h"
 
 namespace engine {
 struct CONTROL_RECORD;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/ifr/conditions.h"
+#include "engine/upcalls.h"
 #include "setupapp/advanced/form_menu.h"
 #include "setupapp/nodes/question_nodes.h"
 #include "setupapp/nodes/refresh.h"
-#include "engine/upcalls.h"
 
 namespace setupapp {
 namespace {

@@ -1,6 +1,7 @@
 #include "setupapp/nodes/question_nodes.h"
 
 #include "engine/browser/callbacks.h"
+#include "engine/browser/question_edits.h"
 #include "engine/browser/refresh.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/config_routing.h"
@@ -18,7 +19,6 @@
 #include "setupapp/session/setup_start.h"
 #include "uefi/platform/board_forms.h"
 #include "ui/widgets/date_time_editor.h"
-#include "engine/browser/question_edits.h"
 
 namespace setupapp {
 namespace {

@@ -4,11 +4,11 @@
 #include <bit>
 
 #include "engine/browser/date_time.h"
+#include "engine/browser/question_edits.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
-#include "engine/variables/cache.h"
-#include "engine/browser/question_edits.h"
 #include "engine/upcalls.h"
+#include "engine/variables/cache.h"
 
 namespace setupapp {
 namespace {
@@ -69,7 +69,8 @@ EFI_STATUS WriteOption(const CONTROL_RECORD& control, size_t index) {
   const std::vector<QuestionOption> options = engine::GetQuestionOptions(control).options;
   if (index >= options.size()) return EFI_INVALID_PARAMETER;
   const uint64_t value = options[index].value;
-  if (engine::IsDeletionQuestion(control)) return engine::DeleteChosenOption(control, static_cast<uint16_t>(value));
+  if (engine::IsDeletionQuestion(control))
+    return engine::DeleteChosenOption(control, static_cast<uint16_t>(value));
   return engine::WriteVariableNumber(control.variable, control.offset, WidthOf(control), value);
 }
 

@@ -1,5 +1,6 @@
 #include "setupapp/nodes/special_actions.h"
 
+#include "engine/browser/special_controls.h"
 #include "engine/core/globals.h"
 #include "engine/ifr/conditions.h"
 #include "engine/upcalls.h"
@@ -9,7 +10,6 @@
 #include "setupapp/session/launch_screen.h"
 #include "setupapp/tools/secure_erase_page.h"
 #include "setupapp/upcalls.h"
-#include "engine/browser/special_controls.h"
 
 namespace setupapp {
 namespace {

@@ -1,6 +1,7 @@
 #include "setupapp/session/setup_start.h"
 
 #include "engine/browser/setup_entry.h"
+#include "engine/browser/special_controls.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/ifr/conditions.h"
@@ -17,7 +18,6 @@
 #include "setupapp/dialogs/keyboard_bridge.h"
 #include "setupapp/kymode/ky_mode.h"
 #include "setupapp/nodes/refresh.h"
-#include "engine/browser/special_controls.h"
 #include "setupapp/tools/secure_erase_page.h"
 #include "setupapp/tools/tuning_wizard.h"
 #include "uefi/platform/board_forms.h"

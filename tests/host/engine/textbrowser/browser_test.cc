@@ -64,7 +64,9 @@ class TextBrowser : public PostTest {
   }
 
   static APPLICATION& Browser() { return *APPLICATION::Current(); }
-  static const CONTROL_RECORD& Selected() { return Browser().page().page_area().selected_control()->record(); }
+  static const CONTROL_RECORD& Selected() {
+    return Browser().page().page_area().selected_control()->record();
+  }
 
   static std::u16string SelectedPrompt() {
     if (!Browser().page().page_area().selected_control()) return u"";
@@ -72,7 +74,8 @@ class TextBrowser : public PostTest {
   }
 
   void OpenTab(uint16_t form) {
-    for (int i = 0; i < 10 && GetPageRecord(Browser().current_page())->form_id != form; ++i) Press(Key::Right);
+    for (int i = 0; i < 10 && GetPageRecord(Browser().current_page())->form_id != form; ++i)
+      Press(Key::Right);
     ASSERT_EQ(GetPageRecord(Browser().current_page())->form_id, form);
   }
 
@@ -92,12 +95,8 @@ class TextBrowser : public PostTest {
   }
 
   void ClickKeyHelp(int line) {
-    const auto drawn = firmware.text.transcript.size();
-    // The browser may be waiting for a key, and then drops the pending action.
-    RunUntil([&] {
-      Browser().input().SetAction(MouseInput{.row = 16 + line, .column = 70, .event = MouseEvent::kLeftClick});
-      return firmware.text.transcript.size() != drawn;
-    });
+    Browser().input().SetAction(MouseInput{.row = 16 + line, .column = 70, .event = MouseEvent::kLeftClick});
+    Wait(200ms);
   }
 
   board::FormBuilder forms{{.guid = kTestForms, .title = u"Card"}};
@@ -114,7 +113,6 @@ TEST_F(TextBrowser, WalksTheBoardsPagesAndSavesByTheKeyHelp) {
   Open();
   OpenTab(board_form::kMain);
   EXPECT_THAT(ConsoleText(), ContainsRegex("System Date +\\[Friday 03/15/2024\\]"));
-  std::puts(ConsoleText().c_str());
 
   OpenTab(board_form::kBoot);
   Activate(u"Boot Configuration");
@@ -124,7 +122,6 @@ TEST_F(TextBrowser, WalksTheBoardsPagesAndSavesByTheKeyHelp) {
   EXPECT_TRUE(SelectedPrompt() == u"Boot Configuration");
 
   Activate(u"Fast Boot");
-  std::puts(ConsoleText().c_str());
   Press(Key::Up);
   Press(Key::Enter);
   EXPECT_THAT(ConsoleText(), Not(HasSubstr("Next Boot after AC")));
@@ -172,9 +169,11 @@ TEST_F(TextBrowser, NumbersKeepToTheirRangeAndSignedness) {
   std::fill_n(&stored[8], 12, 0xFF);
   Open([&] {
     forms.Numeric({.prompt = u"Small", .storage = store.At(0)}, {10, 20, 5});
-    forms.Numeric({.prompt = u"Signed", .storage = store.At(1)}, {0xFB, 5, 1, IfrType::kUint8, EFI_IFR_DISPLAY_INT_DEC});
+    forms.Numeric({.prompt = u"Signed", .storage = store.At(1)},
+                  {0xFB, 5, 1, IfrType::kUint8, EFI_IFR_DISPLAY_INT_DEC});
     forms.Numeric({.prompt = u"Large", .storage = store.At(8)}, {0, UINT64_MAX, 1, IfrType::kUint64});
-    forms.OneOf({.prompt = u"Wide", .storage = store.At(16)}, {{u"Nine", 9}, {u"Seven", 7}}, IfrType::kUint32);
+    forms.OneOf({.prompt = u"Wide", .storage = store.At(16)}, {{u"Nine", 9}, {u"Seven", 7}},
+                IfrType::kUint32);
   });
   const struct {
     const char16_t* prompt;
@@ -220,10 +219,11 @@ TEST_F(TextBrowser, DateFieldsStepThroughMonthEndsAndLeapYears) {
       {2023, 3, 31, u"-\t\t\t", "02/28/2023"},          {2024, 2, 29, u"\t\t+\t", "02/01/2025"},
       {2024, 2, 29, u"\t\t-\t", "02/28/2023"},          {2024, 4, 1, u"\t-\t\t", "04/30/2024"},
       {2024, 12, 31, u"\t+\t\t", "12/01/2024"},         {2024, 5, 9, u"12\t\t2030\t", "12/09/2030"},
-      {2024, 5, 9, u"13\t\t\t", "05/09/2024"},          {9999, 5, 9, u"\t\t+\t", "05/09/9999"},
+      {2024, 5, 9, u"13\t\t\t", "05/09/2024"},          {2099, 5, 9, u"\t\t+\t", "05/09/2099"},
   };
   for (const auto& step : cases) {
-    ASSERT_EQ(SetDateTimeValue(Selected(), {.Year = step.year, .Month = step.month, .Day = step.day}), EFI_SUCCESS);
+    ASSERT_EQ(SetDateTimeValue(Selected(), {.Year = step.year, .Month = step.month, .Day = step.day}),
+              EFI_SUCCESS);
     Type(step.keys);
     EXPECT_THAT(ConsoleText(), HasSubstr(step.shown));
   }
@@ -266,7 +266,9 @@ TEST_F(TextBrowser, ALongPageScrollsPagesAndWraps) {
   Open([&] {
     forms.SuppressIf(board::Always(), [&] { forms.CheckBox({.prompt = u"Hidden", .storage = store.At(0)}); });
     for (int i = 1; i <= 60; ++i) {
-      const auto add = [&] { forms.CheckBox({.prompt = u"Item " + uefi::ToDecimal(i), .storage = store.At(i)}); };
+      const auto add = [&] {
+        forms.CheckBox({.prompt = u"Item " + uefi::ToDecimal(i), .storage = store.At(i)});
+      };
       i == 2 ? forms.GreyOutIf(board::Always(), add) : add();
     }
   });
@@ -275,10 +277,10 @@ TEST_F(TextBrowser, ALongPageScrollsPagesAndWraps) {
     const char16_t* selected;
     const char16_t* top;
   } steps[] = {
-      {Key::Down, u"Item 3", u"Item 1 "},      {Key::PageDown, u"Item 50", u"Item 26 "},
-      {Key::Down, u"Item 51", u"Item 27 "},    {Key::End, u"Item 60", u"Item 36 "},
-      {Key::Down, u"Item 1", u"Item 1 "},      {Key::Up, u"Item 60", u"Item 36 "},
-      {Key::PageUp, u"Item 11", u"Item 11 "},  {Key::Home, u"Item 1", u"Item 1 "},
+      {Key::Down, u"Item 3", u"Item 1 "},     {Key::PageDown, u"Item 50", u"Item 26 "},
+      {Key::Down, u"Item 51", u"Item 27 "},   {Key::End, u"Item 60", u"Item 36 "},
+      {Key::Down, u"Item 1", u"Item 1 "},     {Key::Up, u"Item 60", u"Item 36 "},
+      {Key::PageUp, u"Item 11", u"Item 11 "}, {Key::Home, u"Item 1", u"Item 1 "},
   };
   for (const auto& step : steps) {
     Press(step.key);
@@ -294,7 +296,8 @@ TEST_F(TextBrowser, AnInconsistentPageHoldsTheUserUntilItsDefaultsAreBack) {
   Open([&] {
     forms.ResetButton(u"Reset", u"", 0);
     const auto check = [&] { forms.InconsistentIf(ValueOf(7) > Number(5), u"Too high"); };
-    forms.Numeric({.prompt = u"Level", .id = 7, .storage = store.At(0), .standard = 3, .inside = check}, {0, 9});
+    forms.Numeric({.prompt = u"Level", .id = 7, .storage = store.At(0), .standard = 3, .inside = check},
+                  {0, 9});
     const auto computed = [&] {
       forms.Opcode(IfrOpcode::kDefault, ByteWriter().U16(0).Write(IfrType::kOther),
                    [&] { forms.Opcode(IfrOpcode::kValue, {}, [&] { forms.Append(Number(4).Opcodes()); }); });

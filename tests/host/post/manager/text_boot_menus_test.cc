@@ -1,5 +1,6 @@
 #include "post/manager/text_boot_menus.h"
 
+#include "engine/core/globals.h"
 #include "engine/upcalls.h"
 #include "post/boot/option_list.h"
 #include "post/manager/boot_flow.h"
@@ -49,6 +50,7 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
     Start([] {
       ScanLoadOptions();
       engine::StopPostHotKeyTimer();
+      engine::PostState = POST_STATE::kHandshake;
       InitBootDevicePopup();
       ShowTextBootMenu();
     });
