@@ -58,7 +58,7 @@ std::span<const HookRow> HookTable() {
       {HOOK_AFTER_DEFAULT_CACHES},
       {HOOK_AFTER_LOAD_PREVIOUS, {UpdateSecureVarPresent}},
       {HOOK_CONTROL_VALUE_CHANGED},
-      {HOOK_BOOT_POPUP_MENU, {[] { ShowTextBootMenu(); }}},
+      {HOOK_BOOT_POPUP_MENU, {+[] { ShowTextBootMenu(); }}},
       {HOOK_BOOT_POPUP_CHOICE, {MarkBbsPopupAndBoot}},
       {HOOK_LOAD_OPTIMIZED_DEFAULTS, {LoadDefaults}},
       {HOOK_SETUP_SESSION_START, {PublishResetTypePolicy, DisableSataSettingsPreservation}},
