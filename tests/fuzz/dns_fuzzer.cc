@@ -6,7 +6,8 @@
 #include "update/net/dns_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  [[maybe_unused]] static auto* const firmware = new fake::Firmware;
+  static auto* const firmware = new fake::Firmware;
+  firmware->machine.status_codes.clear();  // The trace of a long run would fill the memory.
   const auto address = update::DNS_CheckResponse(*update::BuildDnsQuery(0x1234, "a.bc"), {data, size});
   if (address && std::search(data, data + size, address->Addr.begin(), address->Addr.end()) == data + size)
     std::abort();

@@ -5,7 +5,8 @@
 #include "update/net/http_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  [[maybe_unused]] static auto* const firmware = new fake::Firmware;
+  static auto* const firmware = new fake::Firmware;
+  firmware->machine.status_codes.clear();  // The trace of a long run would fill the memory.
   ByteReader in({data, size});
   const size_t segment_size = in.U8() + 1;
   update::HttpResponse response(1 << 16);

@@ -5,7 +5,8 @@
 #include "update/net/ppp_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  [[maybe_unused]] static auto* const firmware = new fake::Firmware;
+  static auto* const firmware = new fake::Firmware;
+  firmware->machine.status_codes.clear();  // The trace of a long run would fill the memory.
   const auto check = [](update::PppProtocol, ByteSpan packet) {
     const auto parsed = update::ParsePppPacket(packet);
     if (!parsed || parsed->whole.size() != packet.size() || packet.size() > update::kPppoeMru) std::abort();

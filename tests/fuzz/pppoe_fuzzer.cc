@@ -5,7 +5,8 @@
 #include "update/net/pppoe_client.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  [[maybe_unused]] static auto* const firmware = new fake::Firmware;
+  static auto* const firmware = new fake::Firmware;
+  firmware->machine.status_codes.clear();  // The trace of a long run would fill the memory.
   constexpr EthernetAddress kOwn = {2, 0, 0, 0, 0, 1};
   constexpr size_t kMaxFrameSize = 1514;
   constexpr uint8_t kIsSession = 1, kFromStranger = 2, kTick = 4;
