@@ -83,12 +83,19 @@ def option_path(path):
     return str(path).replace(",", ",,")
 
 
+def accelerator():
+    """QEMU's options for running the processor: emulated, unless VELK_KVM=1 asks for KVM.
+
+    Some hosts offer a /dev/kvm that cannot run the firmware: it stops at the first FPU instruction.
+    """
+    return ["-accel", "kvm", "-accel", "tcg"] if os.environ.get("VELK_KVM") == "1" else ["-accel", "tcg"]
+
+
 def qemu_command(state, volumes=BUILD / "setup.fv", network="user"):
     """The command line, less the display. `volumes` is the file that the launcher dispatches drivers from."""
-    kvm = ["-accel", "kvm"] if os.access("/dev/kvm", os.R_OK | os.W_OK) else []
     return [
         "qemu-system-x86_64", "-name", "Velk Setup", "-nodefaults",
-        "-machine", "q35", *kvm, "-accel", "tcg", "-cpu", "max", "-m", "512",
+        "-machine", "q35", *accelerator(), "-cpu", "max", "-m", "512",
         "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
         "-drive", f"if=pflash,format=raw,file={option_path(state.flash)}",
         # Started this way, the launcher runs before the stock boot manager has acted on any boot variable.

@@ -18,8 +18,8 @@ def answer(machine, question):
 
 def test_f12_saves_the_page_to_the_stick(machine, setup):
     setup.enter_advanced_mode()
-    setup.settle()
-    # Below the clock and beside the sensors, nothing moves.
+    setup.open_tab("Boot")
+    # Below the clock and beside the sensors, nothing moves: the Main tab would show the time.
     still = (0, TABS[1], TABS[2], 700)
     page = machine.screen(still)
     machine.press("f12")

@@ -5,14 +5,13 @@ privileges are needed. tests/qemu/update_server/init has the addresses.
 """
 
 import io
-import os
 import re
 import socket
 import subprocess
 import zipfile
 from pathlib import Path
 
-from sample_machine import ROOT, option_path
+from sample_machine import ROOT, accelerator, option_path
 from unpack_packages import unpacked_root
 
 GUEST_FILES = ROOT / "tests/qemu/update_server"
@@ -94,11 +93,10 @@ class UpdateServer:
 
         root = unpacked_root()
         (folder / "initramfs").write_bytes(initramfs(guest_files(root)))
-        kvm = ["-accel", "kvm"] if os.access("/dev/kvm", os.R_OK | os.W_OK) else []
         self._socket, theirs = socket.socketpair()
         with theirs:
             self._process = subprocess.Popen([
-                "qemu-system-x86_64", "-nodefaults", "-display", "none", "-no-reboot", *kvm, "-accel", "tcg",
+                "qemu-system-x86_64", "-nodefaults", "-display", "none", "-no-reboot", *accelerator(),
                 "-m", "256", "-kernel", next(root.glob("boot/vmlinuz-*")), "-initrd", folder / "initramfs",
                 "-append", "console=ttyS0 quiet panic=-1 ipv6.disable=1 mitigations=off no_timer_check "
                            "cryptomgr.notests",
