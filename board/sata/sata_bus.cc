@@ -87,7 +87,7 @@ class Drive : public SATA_DEVICE {
 
   IdentifyData identity_;
   Password password_ = kForgottenPassword;
-  bool prepared_;
+  bool prepared_ = false;
 };
 
 EFI_STATUS EFIAPI RunCommand(SATA_DEVICE* device, ATA_COMMAND_BLOCK* block) {

@@ -17,7 +17,8 @@ struct OpenBox {
   NodeTree page;
 };
 
-Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Action first, Action second) {
+Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Action first, Action second,
+                     WeakNode* second_button = nullptr) {
   constexpr int kButtonsY = 534;
   Node box = DialogPage()
                  .Kind(PageKind::kWithKeyboard)
@@ -30,24 +31,29 @@ Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Actio
     return std::move(box).Holding({Button(STR_BUTTON_OK, std::move(first), {At(480, kButtonsY)})});
   }
   const bool yes_no = buttons == BoxButtons::kYesNo;
+  Node second_node =
+      Button(yes_no ? STR_BUTTON_NO : STR_BUTTON_CANCEL, std::move(second), {At(660, kButtonsY)});
+  if (second_button) second_node = std::move(second_node).Into(*second_button);
   return std::move(box).Holding({
       Button(yes_no ? STR_BUTTON_YES : STR_BUTTON_OK, std::move(first), {At(520, kButtonsY)}),
-      Button(yes_no ? STR_BUTTON_NO : STR_BUTTON_CANCEL, std::move(second), {At(660, kButtonsY)}),
+      std::move(second_node),
   });
 }
 
 }  // namespace
 
 // Each run has a tree of its own, since a screen capture can open a box over another.
-bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons) {
+bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons, BoxFocus focus) {
   bool confirmed = false;
   const auto confirm = [&confirmed] {
     confirmed = true;
     EndDialog();
   };
+  WeakNode second;
   const NodeTree box =
-      BuildConfirmBox(std::move(title), std::move(message), buttons, confirm, EndDialog).OnCancel(EndDialog);
-  RunDialog(*box);
+      BuildConfirmBox(std::move(title), std::move(message), buttons, confirm, EndDialog, &second)
+          .OnCancel(EndDialog);
+  RunDialog(*box, focus == BoxFocus::kSecond ? static_cast<LayoutNode*>(second) : nullptr);
   return confirmed;
 }
 

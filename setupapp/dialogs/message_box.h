@@ -8,10 +8,13 @@ namespace setupapp {
 
 // The numbers are the modes that other drivers pass.
 enum class BoxButtons : uint8_t { kOk = 1, kOkCancel = 2, kYesNo = 3 };
+// Where the focus starts. A question whose "Ok" cannot be undone starts on the second button, so that an
+// Enter key held since the question before cannot answer it.
+enum class BoxFocus : uint8_t { kFirst, kSecond };
 
 // Waits for the answer, true for the first button, and returns to the page that was shown before.
-[[nodiscard]] bool RunConfirmBox(NodeText title, NodeText message,
-                                 BoxButtons buttons = BoxButtons::kOkCancel);
+[[nodiscard]] bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons = BoxButtons::kOkCancel,
+                                 BoxFocus focus = BoxFocus::kFirst);
 // The same with "Ok" alone.
 void ShowMessageBox(NodeText title, NodeText message);
 

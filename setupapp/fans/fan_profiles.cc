@@ -52,7 +52,7 @@ constexpr Header kHeaders[kFanGroupCount] = {
 };
 
 constexpr FAN_CURVE kFullSpeedCurve = {{0, 100, 100, 100, 100}, {255, 255, 255, 255, 255}};
-// By variant: standard, turbo, silent and full speed.
+// By variant: standard, silent, turbo and full speed, in the order of FanProfileKind.
 constexpr FAN_CURVE kPresetCurves[2][4] = {
     {{{20, 65, 70, 70, 100}, {51, 178, 255, 255, 255}},
      {{20, 55, 60, 60, 100}, {51, 178, 255, 255, 255}},

@@ -82,7 +82,9 @@ void RequestSecureErase() {
   ResetWithDrives();
 }
 
-bool Ask(EFI_STRING_ID message) { return RunConfirmBox(u"", message); }
+bool Ask(EFI_STRING_ID message, BoxFocus focus = BoxFocus::kFirst) {
+  return RunConfirmBox(u"", message, BoxButtons::kOkCancel, focus);
+}
 
 void ShowEraseResult(EraseResult result) {
   if (result == EraseResult::kErased) {
@@ -100,7 +102,7 @@ void SelectEraseDrive(SSD_DRIVE_ENTRY& drive) {
   const bool is_ready = !drive.Is(ata::kFrozen) && !drive.Is(ata::kLocked);
   if (!Ask(is_ready ? STR_ERASE_FIRST_WARNING : STR_ERASE_BACKUP_WARNING)) return;
   if (drive.Is(ata::kFrozen)) return ShowEraseResult(EraseResult::kFrozen);
-  if (!Ask(STR_ERASE_LAST_WARNING)) return;
+  if (!Ask(STR_ERASE_LAST_WARNING, BoxFocus::kSecond)) return;
 
   const EraseResult result = StartSecureErase(drive);
   UpdateNodes(*State().page);

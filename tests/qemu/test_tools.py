@@ -100,7 +100,8 @@ def test_a_frozen_drive_is_erased_after_the_reset(machine, setup):
     assert machine.variable("SecureErase") == b"\0"
     machine.click(*drive)
     answer(machine, "delete all partitions")
-    answer(machine, "be recoverable")
+    machine.wait_for_text("be recoverable", BOX)
+    machine.press("left", "enter")  # The last warning starts on "Cancel".
     machine.wait_for_text("Progress", BOX)
     machine.save_screenshot("secure_erase_progress")
     answer(machine, "completed successfully")

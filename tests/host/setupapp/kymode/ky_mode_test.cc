@@ -4,6 +4,7 @@
 #include "engine/core/globals.h"
 #include "engine/variables/cache.h"
 #include "setupapp/boardinfo/cached_settings.h"
+#include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/confirm_box.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/setup_fixture.h"
@@ -130,6 +131,34 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   CachedOcBytes()[oc_field::kTuning] = 2;
   Press(Key::F7);
   EXPECT_TRUE(FindText("Customized"));
+}
+
+TEST_F(KyMode, EachTuningProfileSetsTheOcSettingsAndOnlyNormalAndExtremeAreReported) {
+  struct Case {
+    TuningProfile profile;
+    uint8_t oc_tuning;
+    std::vector<uint32_t> reported;
+  };
+  const Case kCases[] = {{TuningProfile::kFast, 1, {}},
+                         {TuningProfile::kExtreme, 2, {0x0302908D}},
+                         {TuningProfile::kNormal, 0, {0x0302908E}},
+                         {TuningProfile::kCustomised, 0, {}}};
+  EnterSetup();
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(static_cast<int>(test.profile));
+    firmware.machine.status_codes.clear();
+    engine::ResetRequired = false;
+    InSetup([&] { SetTuningProfile(test.profile); });
+    EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), static_cast<uint8_t>(test.profile));
+    EXPECT_EQ(CachedOcBytes()[oc_field::kTuning], test.oc_tuning);
+    std::vector<uint32_t> reported;
+    for (const auto& code : firmware.machine.status_codes) reported.push_back(code.value);
+    EXPECT_EQ(reported, test.reported);
+    EXPECT_TRUE(engine::ResetRequired);
+  }
+  engine::ResetRequired = false;
+  InSetup([] { SetTuningProfile(TuningProfile::kCustomised); });
+  EXPECT_FALSE(engine::ResetRequired) << "the profile was already set";
 }
 
 TEST_F(KyMode, NeitherADiscardNorASaveCountsAsCustomising) {

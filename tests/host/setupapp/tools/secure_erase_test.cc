@@ -158,6 +158,13 @@ class SecureErase : public SetupTest {
     Click(button);
   }
 
+  // Chooses the focused drive by keys. The last warning starts on "Cancel".
+  void EraseByKeys() {
+    Press(Key::Enter, 2);
+    Press(Key::Left);
+    Press(Key::Enter);
+  }
+
   void ExpectDriveReset() {
     EXPECT_EQ(firmware.machine.reset, EfiResetPlatformSpecific);
     EXPECT_EQ(firmware.machine.reset_data, ToVector(BytesOf("9DB31B4C-F5EF-48BB-942B-181F7E3A3E40"_guid)));
@@ -198,9 +205,13 @@ TEST_F(SecureErase, ErasesTheConfirmedDriveAloneWhateverCameBefore) {
   Click("Ready");
   Answer("delete all partitions", "Ok");
   Answer("be recoverable", "Cancel");
+  // An Enter key held since the row was chosen stops at the last warning.
+  Press(Key::Enter, 3);
+  Settle();
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("be recoverable")));
   EXPECT_THAT(cable.commands, IsEmpty());
 
-  Press(Key::Enter, 3);
+  EraseByKeys();
   ASSERT_TRUE(RunUntil([&] { return ScreenText().find("completed successfully") != std::string::npos; }));
   EXPECT_EQ(cable.commands.size(), 1);
   EXPECT_THAT(cable.commands[kReadyPort], ElementsAre(0xEC, 0xF1, 0xEC, 0xF3, 0xF4, 0xEC));
@@ -214,7 +225,7 @@ TEST_F(SecureErase, ProgressFollowsTheEstimateAndReadsNoKeys) {
     if (block.command == kSecurityEraseUnit) gBS->Stall(200'000'000);
     return send();
   };
-  Press(Key::Enter, 3);
+  EraseByKeys();
   firmware.keyboard.Queue(Key::Escape);
   Wait(60s);
   EXPECT_THAT(ScreenText(), HasSubstr("50%"));
