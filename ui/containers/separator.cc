@@ -63,4 +63,9 @@ void CSeparatorWidget::OnWidthChanged() {
   line_.SetWidth(GetLabelView().GetWidth());
 }
 
+void CSeparatorWidget::OnHeightChanged() {
+  CWidgetBase::OnHeightChanged();
+  Centre();
+}
+
 }  // namespace ui

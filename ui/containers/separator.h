@@ -32,10 +32,14 @@ class CSeparatorWidget : public CWidgetBase {
 
   void ApplyProperties(const PropertyList& properties) override;
   CView* GetContentView() override { return &line_; }
-  void OnYChanged() override { line_.SetY(GetLabelView().GetHeight() / 2); }
+  void OnYChanged() override { Centre(); }
   void OnWidthChanged() override;
+  void OnHeightChanged() override;
 
  private:
+  // Whichever of the position and the size is given first.
+  void Centre() { line_.SetY(GetLabelView().GetHeight() / 2); }
+
   CView& line_;
 };
 

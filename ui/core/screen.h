@@ -20,8 +20,13 @@ constexpr Size kDesignSize = {1024, 768};
 inline float GuiScaleX = 1;
 inline float GuiScaleY = 1;
 
-inline int ScaleX(int x) { return static_cast<int>(static_cast<float>(x) * GuiScaleX); }
-inline int ScaleY(int y) { return static_cast<int>(static_cast<float>(y) * GuiScaleY); }
+// A length that is not 0 keeps at least one pixel, so that a thin rule survives a smaller screen.
+inline int ScaleBy(float factor, int length) {
+  const int scaled = static_cast<int>(static_cast<float>(length) * factor);
+  return scaled != 0 || length == 0 ? scaled : length > 0 ? 1 : -1;
+}
+inline int ScaleX(int x) { return ScaleBy(GuiScaleX, x); }
+inline int ScaleY(int y) { return ScaleBy(GuiScaleY, y); }
 
 // Takes the first mode of the design's width, whatever its height. Without one, the mode stays.
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "uefi/text.h"
+#include "engine/strings/format.h"
+#include "engine/strings/hii_strings.h"
+#include "strings/fans.h"
 #include "ui/core/focus_chain.h"
 #include "ui/text/text_label.h"
 
@@ -31,8 +33,8 @@ void ShowFanPointTip(const CView& point) {
 
   CToolTip& tip = GetUiScreen().GetToolTip();
   tip.GetView().SetFrame(kTipFromPointer.Moved(pointer));
-  tip.SetText(u"Temperature: " + IntegerToDecimalText(TemperatureOf(point)) + u"\u00b0C\nFan Power Duty: " +
-              IntegerToDecimalText(DutyPercentAtY(point.GetY())) + u"%");
+  tip.SetText(engine::FormatText(engine::OwnString(STR_FAN_POINT_TIP), TemperatureOf(point),
+                                 DutyPercentAtY(point.GetY())));
   tip.GetView().SetVisible(true);
 }
 

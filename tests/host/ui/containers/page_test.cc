@@ -206,8 +206,12 @@ TEST_F(Page, TheSlidePanelOpensAtItsCornerEveryTimeAndGivesTheFocusBack) {
 
 TEST_F(Page, SeparatorsDrawTheirLine) {
   Make<CSeparatorWidget>(page, {Sized(100, 21), At(0, 100)});
-  EXPECT_THAT((std::array{PixelAt({50, 109}), PixelAt({50, 110}), PixelAt({50, 111}), PixelAt({50, 112})}),
-              ElementsAre(0, 0xffffff, 0xffffff, 0));
+  Make<CSeparatorWidget>(page, {At(0, 150), Sized(100, 21)});
+  for (const int top : {100, 150}) {
+    EXPECT_THAT((std::array{PixelAt({50, top + 9}), PixelAt({50, top + 10}), PixelAt({50, top + 11}),
+                            PixelAt({50, top + 12})}),
+                ElementsAre(0, 0xffffff, 0xffffff, 0));
+  }
 
   const auto add_line = [&](int y, CSeparatorLine::Style style, Axis axis) {
     CView& view = content.Add<CSeparatorLine>(style, axis).GetView();

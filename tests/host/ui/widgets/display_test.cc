@@ -54,6 +54,15 @@ TEST_F(FanCurve, ADraggedPointShowsItsTipAndLiftsThePointsAfterIt) {
   EXPECT_FALSE(editor.IsChanged());
 }
 
+TEST_F(FanCurve, TheTipIsInThePlatformLanguage) {
+  firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes("de-DE"));
+  MovePointer(At(2) + kGrip);
+  PressButton();
+  MovePointer(Point{247, 123} + kGrip);
+  EXPECT_THAT(ScreenText(), HasSubstr("Temperatur: 50 °C\nLüfter: 50 %"));
+  ReleaseButton();
+}
+
 TEST_F(FanCurve, PointsStayInOrderAndWithinTheEndPoints) {
   DragPoint(2, {20, 240});
   EXPECT_EQ(At(2), (Point{173, 200}));  // Five degrees beyond its neighbour.

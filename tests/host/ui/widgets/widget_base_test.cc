@@ -19,6 +19,15 @@ TEST_F(Widget, LaterPropertiesWinAndLengthsScaleByTheirAxis) {
   EXPECT_EQ(widget.GetView().GetAlpha(), 100);
 }
 
+TEST_F(Widget, AThinRuleKeepsAPixelOnASmallerScreen) {
+  GuiScaleX = 800.f / 1024;
+  GuiScaleY = 600.f / 768;
+  auto& rule = Make<CWidgetBase>(content, PropertyList{Frame(0, -1, 1, 1)}.ScaledToScreen());
+  EXPECT_EQ(rule.GetView().GetBounds(), (Rect{0, -1, 1, 1}));
+  EXPECT_EQ(ScaleY(0), 0);
+  EXPECT_EQ(ScaleY(3), 2);
+}
+
 TEST_F(Widget, TheFrameFollowsTheLookAndKeepsItsColourWhereNoneIsGiven) {
   auto& widget = Make<CActivatableWidget>(
       content, {Frame(100, 100, 200, 100), Focusable(), ShowOutline(), ShowInterior(),
