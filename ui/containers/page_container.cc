@@ -78,6 +78,8 @@ bool CPageContainer::MoveAlongFocusChain(KeyAction key) {
 }
 
 void CPageContainer::OnEvent(WIDGET_EVENT event) {
+  // The list that has closed may have covered more of the page than the selector's own row.
+  if (event == WIDGET_EVENT_DROPDOWN_CLOSED) GetView().SetNeedsRender();
   if (mode_ == NavigationMode::kPassAll || event == WIDGET_EVENT_DROPDOWN_CLOSED) return PassUp(event);
 
   const bool is_row = mode_ == NavigationMode::kRow;

@@ -1,7 +1,9 @@
 #include "ui/widgets/date_time_editor.h"
 
 #include "engine/browser/calendar.h"
+#include "engine/strings/hii_strings.h"
 #include "pictures/widgets.h"
+#include "strings/widgets.h"
 #include "uefi/text.h"
 #include "ui/widgets/setup_item.h"
 #include "ui/widgets/style.h"
@@ -122,11 +124,16 @@ void CDateTimeEditor::StyleParts(const PropertyList& properties) {
     if (IsCaptionProperty(property.id)) captions.Set(property);
   }
   set_button_.ApplyProperties(captions);
-  set_button_.SetItemText(u"Set");
   ReadPictures(properties, WIDGET_PROP_SET_BUTTON_IMAGE, set_button_);
   cancel_button_.ApplyProperties(captions);
-  cancel_button_.SetItemText(u"Cancel");
   ReadPictures(properties, WIDGET_PROP_CANCEL_BUTTON_IMAGE, cancel_button_);
+  NameButtons();
+}
+
+// Again at each opening, since the language may have changed meanwhile.
+void CDateTimeEditor::NameButtons() {
+  set_button_.SetItemText(engine::OwnString(STR_EDITOR_SET));
+  cancel_button_.SetItemText(engine::OwnString(STR_EDITOR_CANCEL));
 }
 
 void CDateTimeEditor::SetValue(WidgetValue value) {
@@ -148,6 +155,7 @@ void CDateTimeEditor::OpenEditor() {
   editing_ = true;
   edited_ = value_.time();
   current_field_ = 0;
+  NameButtons();
   ShowFields();
   label_.GetView().SetVisible(false);
   editor_.SetVisible(true);

@@ -46,6 +46,7 @@ class CDateTimeEditor : public CTextWidget {
   CSetupItemWidget& AddButton(std::function<void()> action);
   void StyleParts(const PropertyList& properties);
   void PlaceParts(const PropertyList& properties);
+  void NameButtons();
 
   void OpenEditor();
   void CloseEditor();

@@ -1,5 +1,7 @@
 #include "ui/widgets/switch.h"
 
+#include "engine/strings/hii_strings.h"
+#include "strings/widgets.h"
 #include "ui/text/text_label.h"
 
 namespace ui {
@@ -30,22 +32,29 @@ void CSwitchWidget::ApplyProperties(const PropertyList& properties) {
   properties.Read(WIDGET_PROP_SWITCH_ON_IMAGE, on_pictures_);
   properties.Read(WIDGET_PROP_SWITCH_OFF_IMAGE, off_pictures_);
   for (CTextLabel* caption : captions_) caption->GetView().SetVisible(caption_kind_ != CaptionKind::kNone);
-  NameCaptions(u"On", u"Off");
+  NameCaptions(CaptionCase::kTitle);
   UpdateColours();
 }
 
 void CSwitchWidget::SetValue(WidgetValue value) {
   CActivatableWidget::SetValue(std::move(value));
-  NameCaptions(u"ON", u"OFF");
+  NameCaptions(CaptionCase::kUpper);
   UpdateColours();
 }
 
-// The captions keep the first texts that they are given.
-void CSwitchWidget::NameCaptions(std::u16string_view on, std::u16string_view off) {
-  if (caption_kind_ == CaptionKind::kNone || !captions_[0]->GetText().empty()) return;
-  const bool on_off = caption_kind_ == CaptionKind::kOnOff;
-  captions_[0]->SetText(on_off ? on : u"PWM");
-  captions_[1]->SetText(on_off ? off : u"DC");
+// The captions keep the case of the first texts that they are given, but are read anew each time, so that
+// they follow a change of language.
+void CSwitchWidget::NameCaptions(CaptionCase wanted) {
+  if (caption_kind_ == CaptionKind::kNone) return;
+  if (!caption_case_) caption_case_ = wanted;
+  if (caption_kind_ != CaptionKind::kOnOff) {
+    captions_[0]->SetText(u"PWM");
+    captions_[1]->SetText(u"DC");
+    return;
+  }
+  const bool upper = caption_case_ == CaptionCase::kUpper;
+  captions_[0]->SetText(engine::OwnString(upper ? STR_SWITCH_ON_UPPER : STR_SWITCH_ON));
+  captions_[1]->SetText(engine::OwnString(upper ? STR_SWITCH_OFF_UPPER : STR_SWITCH_OFF));
 }
 
 // A look without a pair of pictures borrows those of a plainer one, so that the value always shows.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "ui/widgets/reactive_widget.h"
 
@@ -27,13 +28,16 @@ class CSwitchWidget : public CActivatableWidget {
 
  private:
   void OnHoverChanged(const PointerEvent&) override { NotifyHover(hovered_); }
-  void NameCaptions(std::u16string_view on, std::u16string_view off);
+  enum class CaptionCase { kTitle, kUpper };
+
+  void NameCaptions(CaptionCase wanted);
   void PlaceCaptions();
   Picture TrackPicture(Look look) const;
 
   CView& track_;
   std::array<CTextLabel*, 2> captions_;
   CaptionKind caption_kind_ = CaptionKind::kOnOff;
+  std::optional<CaptionCase> caption_case_;
   LookPictures on_pictures_;
   LookPictures off_pictures_;
 };

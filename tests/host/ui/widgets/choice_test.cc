@@ -1,4 +1,6 @@
+#include "engine/strings/languages.h"
 #include "pictures/widgets.h"
+#include "tests/fake_firmware/bytes.h"
 #include "tests/host/ui/widgets/widget_fixture.h"
 #include "uefi/text.h"
 #include "ui/containers/list_container.h"
@@ -6,6 +8,7 @@
 #include "ui/core/application.h"
 #include "ui/images/image_cache.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/date_time_editor.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/list_box.h"
 #include "ui/widgets/option_selector.h"
@@ -159,6 +162,25 @@ TEST_F(Choice, ASwitchAsksForTheOtherValueAndNeverFlipsItself) {
   EXPECT_EQ(toggle.GetContentView()->GetImageInfo(), LoadImageByReference(pictures::kStepDown));
   Click("On");
   EXPECT_THAT(Activations(), ElementsAre(1));
+}
+
+TEST_F(Choice, ASwitchAndADateEditorNameTheirPartsInTheLanguageOfTheMoment) {
+  const auto use_language = [this](std::string_view language) {
+    firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes(language));
+    engine::GetPlatformLanguage(/*refresh=*/true);
+  };
+  auto& toggle = Show<CSwitchWidget>({Frame(0, 0, 100, 30)}, VALUE_KIND_BOOLEAN, true);
+  auto& date = Make<CDateWidget>(content, {Frame(0, 40, 224, 32), Focusable()});
+  date.SetValue(EFI_TIME{.Year = 2024, .Month = 1, .Day = 1});
+  EXPECT_TRUE(FindText("On") && FindText("Off")) << ScreenText();
+
+  use_language("de-DE");
+  toggle.SetValue(false);
+  Focus(&date.GetView());
+  EXPECT_TRUE(FindText("Ein") && FindText("Aus")) << ScreenText();
+  Press(Key::Enter);
+  EXPECT_TRUE(FindText("Setzen") && FindText("Abbrechen")) << ScreenText();
+  use_language(engine::kDefaultLanguage);
 }
 
 TEST_F(Choice, AButtonHasTwoActionsAndEnterIsNeither) {
