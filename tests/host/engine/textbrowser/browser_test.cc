@@ -304,6 +304,18 @@ TEST_F(TextBrowser, ALongPageScrollsPagesAndWraps) {
   EXPECT_EQ(firmware.text.At(65, 3).character, u'▲');
 }
 
+TEST_F(TextBrowser, AReferenceToAQuestionShowsAndSelectsIt) {
+  forms.Form(2, u"Inner", [&] {
+    for (uint16_t i = 1; i <= 40; ++i) {
+      forms.CheckBox({.prompt = u"Inner " + uefi::ToDecimal(i), .id = i, .storage = store.At(i)});
+    }
+  });
+  Open([&] { forms.Ref({.prompt = u"Jump"}, kTestForms, 2, 35); });
+  Activate(u"Jump");
+  EXPECT_TRUE(SelectedPrompt() == u"Inner 35");
+  EXPECT_THAT(ConsoleText(), HasSubstr("Inner 35 "));
+}
+
 TEST_F(TextBrowser, AnInconsistentPageHoldsTheUserUntilItsDefaultsAreBack) {
   stored[0] = 9;
   stored[2] = 0x55;
