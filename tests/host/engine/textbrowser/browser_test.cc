@@ -304,6 +304,30 @@ TEST_F(TextBrowser, ALongPageScrollsPagesAndWraps) {
   EXPECT_EQ(firmware.text.At(65, 3).character, u'▲');
 }
 
+TEST_F(TextBrowser, TheKeyHelpLinesAskBeforeTheyAct) {
+  stored[0] = 5;
+  Open([&] { forms.Numeric({.prompt = u"Level", .storage = store.At(0), .standard = 3}, {0, 9}); });
+  const struct {
+    int line;
+    const char16_t* question;
+    const char* row;  // after the answer Yes
+  } lines[] = {
+      {6, u"Load Optimized Defaults?", "Level +3 "},
+      {5, u"Load Previous Values?", "Level +5 "},
+      {4, u"General Help", "Level +5 "},
+  };
+  for (const auto& line : lines) {
+    ClickKeyHelp(line.line);
+    EXPECT_TRUE(firmware.text.Shows(line.question)) << line.line;
+    Press(Key::Enter);
+    EXPECT_THAT(ConsoleText(), ContainsRegex(line.row));
+  }
+  ClickKeyHelp(8);
+  EXPECT_TRUE(firmware.text.Shows(u"Quit without saving?"));
+  Press(Key::Esc);
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(TextBrowser, AReferenceToAQuestionShowsAndSelectsIt) {
   forms.Form(2, u"Inner", [&] {
     for (uint16_t i = 1; i <= 40; ++i) {
