@@ -120,7 +120,6 @@ EFI_STATUS ScanLoadOptions() {
 }
 
 BOOT_OPTION* FindBootOption(uint16_t number) { return kBootOptions.Find(number); }
-BOOT_OPTION* FindDriverOption(uint16_t number) { return kDriverOptions.Find(number); }
 
 std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option) {
   if (!option.IsLegacy()) return option.description;

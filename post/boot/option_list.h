@@ -24,7 +24,6 @@ extern uint16_t DisabledDriverMarker;
 EFI_STATUS ScanLoadOptions();
 
 BOOT_OPTION* FindBootOption(uint16_t number);
-BOOT_OPTION* FindDriverOption(uint16_t number);
 
 // The option's description; for a legacy option that has a group, its first device's name.
 std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option);

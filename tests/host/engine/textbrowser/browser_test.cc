@@ -111,6 +111,10 @@ TEST_F(TextBrowser, WalksTheBoardsPagesAndSavesByTheKeyHelp) {
   AddOption(1);
   AddOption(2);
   Open();
+  Press(Key::Left);
+  EXPECT_EQ(GetPageRecord(Browser().current_page())->form_id, board_form::kExit);
+  Press(Key::Esc);
+  EXPECT_EQ(GetPageRecord(Browser().current_page())->form_id, board_form::kExit);
   OpenTab(board_form::kMain);
   EXPECT_THAT(ConsoleText(), ContainsRegex("System Date +\\[Friday 03/15/2024\\]"));
 
@@ -152,6 +156,10 @@ TEST_F(TextBrowser, StoresACheckBoxAStringAndAnOrderedList) {
   });
   Type(u"+");
   Activate(u"Name");
+  Type(u"zz");
+  Press(Key::Esc);
+  EXPECT_THAT(ConsoleText(), Not(HasSubstr("zz")));
+  Press(Key::Enter);
   Enter(u"x");
   EXPECT_THAT(ConsoleText(), HasSubstr("Invalid Input Range"));
   Press(Key::Enter, 2);
@@ -228,6 +236,12 @@ TEST_F(TextBrowser, DateFieldsStepThroughMonthEndsAndLeapYears) {
     EXPECT_THAT(ConsoleText(), HasSubstr(step.shown));
   }
 
+  // Esc drops what is typed.
+  Type(u"01");
+  Press(Key::Esc);
+  Press(Key::Tab);
+  EXPECT_THAT(ConsoleText(), HasSubstr("05/09/2099"));
+
   InstallDateTimeHandlers();
   Select(u"System Time");
   Type(u"-");
@@ -290,6 +304,42 @@ TEST_F(TextBrowser, ALongPageScrollsPagesAndWraps) {
   EXPECT_EQ(firmware.text.At(65, 3).character, u'▲');
 }
 
+TEST_F(TextBrowser, TheKeyHelpLinesAskBeforeTheyAct) {
+  stored[0] = 5;
+  Open([&] { forms.Numeric({.prompt = u"Level", .storage = store.At(0), .standard = 3}, {0, 9}); });
+  const struct {
+    int line;
+    const char16_t* question;
+    const char* row;  // after the answer Yes
+  } lines[] = {
+      {6, u"Load Optimized Defaults?", "Level +3 "},
+      {5, u"Load Previous Values?", "Level +5 "},
+      {4, u"General Help", "Level +5 "},
+  };
+  for (const auto& line : lines) {
+    ClickKeyHelp(line.line);
+    EXPECT_TRUE(firmware.text.Shows(line.question)) << line.line;
+    Press(Key::Enter);
+    EXPECT_THAT(ConsoleText(), ContainsRegex(line.row));
+  }
+  ClickKeyHelp(8);
+  EXPECT_TRUE(firmware.text.Shows(u"Quit without saving?"));
+  Press(Key::Esc);
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(TextBrowser, AReferenceToAQuestionShowsAndSelectsIt) {
+  forms.Form(2, u"Inner", [&] {
+    for (uint16_t i = 1; i <= 40; ++i) {
+      forms.CheckBox({.prompt = u"Inner " + uefi::ToDecimal(i), .id = i, .storage = store.At(i)});
+    }
+  });
+  Open([&] { forms.Ref({.prompt = u"Jump"}, kTestForms, 2, 35); });
+  Activate(u"Jump");
+  EXPECT_TRUE(SelectedPrompt() == u"Inner 35");
+  EXPECT_THAT(ConsoleText(), HasSubstr("Inner 35 "));
+}
+
 TEST_F(TextBrowser, AnInconsistentPageHoldsTheUserUntilItsDefaultsAreBack) {
   stored[0] = 9;
   stored[2] = 0x55;
@@ -320,6 +370,38 @@ TEST_F(TextBrowser, AnInconsistentPageHoldsTheUserUntilItsDefaultsAreBack) {
   Press(Key::Esc);
   EXPECT_EQ(hot_keys_run, 1);
   EXPECT_NE(Browser().current_page(), page);
+}
+
+TEST_F(TextBrowser, LiveValuesRefreshAndAModalFormHoldsTheUser) {
+  forms.Form(2, u"Inner", [&] {
+    forms.Opcode(IfrOpcode::kModalTag);
+    forms.Numeric({.prompt = u"Level", .storage = store.At(3)}, {0, 9});
+  });
+  stored[1] = 1;
+  Open([&] {
+    forms.Numeric({.prompt = u"Live",
+                   .help = u"Measured now",
+                   .storage = store.At(0),
+                   .inside = [&] { forms.Refresh(1); }},
+                  {0, 200});
+    forms.OneOf({.prompt = u"Fixed", .storage = store.At(1), .flags = EFI_IFR_FLAG_READ_ONLY},
+                {{u"One", 1}, {u"Two", 2}});
+    forms.Ref({.prompt = u"Go"}, 2);
+  });
+  EXPECT_TRUE(firmware.text.Shows(u"Measured now"));
+  card->store[0] = 77;
+  Wait(3s);
+  EXPECT_THAT(ConsoleText(), ContainsRegex("Live +77 "));
+
+  Select(u"Fixed");
+  Type(u"+");
+  Press(Key::Enter);
+  EXPECT_THAT(ConsoleText(), ContainsRegex("Fixed +\\[One\\]"));
+  EXPECT_FALSE(firmware.text.Shows(u"Measured now"));
+
+  Activate(u"Go");
+  for (const Key key : {Key::Esc, Key::Left}) Press(key);
+  EXPECT_THAT(ConsoleText(), HasSubstr("Level"));
 }
 
 TEST_F(TextBrowser, ADriverRefusesAReferenceAndReplacesItsForm) {

@@ -37,6 +37,16 @@ TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   Press(Key::Esc);
   EXPECT_EQ(BootPopupChoice, 0);
 
+  // A short list: a frame that just holds it, no marks, and nothing above the first entry.
+  BootPopupItems = {u"A", u"B", u"C", u"D", u"E"};
+  Open(RunBootDevicePopup);
+  EXPECT_TRUE(TextAt(17, 15).starts_with(u"└"));
+  EXPECT_FALSE(Shows(u"▼") || Shows(u"▲"));
+  EXPECT_EQ(AttributeAt(20, 10), 0x0F);
+  Press(Key::Up);
+  Press(Key::Enter);
+  EXPECT_EQ(BootPopupChoice, 0);
+
   BootPopupItems.clear();
   EXPECT_TRUE(Run(RunBootDevicePopup));
 }
