@@ -89,6 +89,17 @@ def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
     machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
 
 
+def test_the_shell_tile_starts_the_shell_and_comes_back(machine, setup):
+    setup.enter_advanced_mode()
+    machine.press("esc")
+    machine.wait_for_text("Quit without saving?", BAND)
+    machine.press("enter")
+    machine.click_text("EFI Shell", TILES)
+    machine.wait_for_console("Shell>")
+    machine.type("exit\n")
+    machine.wait_for_text("Continue Boot", TILES)
+
+
 def test_the_clock_opens_the_date_and_time_popup(machine, setup):
     setup.enter_advanced_mode()
     machine.click(*CLOCK)
