@@ -6,6 +6,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/popup_list.h"
 #include "setupapp/dialogs/progress_box.h"
+#include "strings/dialogs.h"
 #include "uefi/system_table.h"
 
 namespace setupapp {
@@ -18,6 +19,11 @@ std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
 std::u16string TextOf(EFI_HII_HANDLE strings, EFI_STRING_ID id) {
   return engine::GetHiiString(strings, id).value_or(u"");
+}
+
+// A caller that names no title is taken to be asking for a drive.
+std::u16string TitleOf(EFI_HII_HANDLE strings, EFI_STRING_ID title) {
+  return title == engine::kNoString ? engine::OwnString(STR_SELECT_FILE_SYSTEM) : TextOf(strings, title);
 }
 
 bool IsListed(const POST_MENU_ITEM& item) {
@@ -47,7 +53,7 @@ EFI_STATUS EFIAPI ShowPopupList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI
     row_texts.push_back(item.text);
   }
 
-  const PopupChoice choice = RunPopupList(TextOf(strings, title), TextOf(strings, legend), std::move(rows));
+  const PopupChoice choice = RunPopupList(TitleOf(strings, title), TextOf(strings, legend), std::move(rows));
   if (!choice.row) return choice.escaped ? EFI_ABORTED : EFI_UNSUPPORTED;
 
   // Entries with one text id are one entry to the caller: the first.

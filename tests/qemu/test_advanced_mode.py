@@ -1,6 +1,6 @@
 """Advanced Mode on real firmware: its function keys and the favourites."""
 
-from harness.setup import MENU, PROMPTS
+from harness.setup import BOTTOM_BAR, MENU, PROMPTS, TOP_BAR
 
 
 def test_the_function_keys(machine, setup):
@@ -37,3 +37,16 @@ def test_a_favourite_survives_the_reset(machine, setup):
     assert not machine.find_text("Overclock Tuner", MENU)
     setup.open("USB Configuration")
     machine.wait_for_text("USB Single Port Control", MENU)
+
+
+def test_the_language_changes_at_once_and_survives_the_reset(machine, setup):
+    setup.enter_advanced_mode()
+    machine.click_text("English", TOP_BAR)
+    machine.click_text("Deutsch")
+    machine.wait_for_text("FAQ durchsuchen", BOTTOM_BAR)
+    machine.save_screenshot("advanced_mode_german")
+
+    # The choice is stored at once, so a reset without a save keeps it.
+    machine.reset()
+    setup.interrupt_post("del")
+    machine.wait_for_text("FAQ durchsuchen", BOTTOM_BAR)

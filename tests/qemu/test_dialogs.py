@@ -9,6 +9,8 @@ from harness.setup import BOTTOM_BAR
 GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 BAND = (190, 230, 850, 578)
 TILES = (0, 650, 1024, 690)
+CLOCK = (124, 52)
+DATE_TIME_BAND = (0, 216, 1024, 567)
 ADMINISTRATOR_IMAGE = slice(40, 80)
 
 
@@ -79,5 +81,29 @@ def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
     machine.click_text("Boot Order", TILES)
     machine.wait_for_text("Drag a device", (90, 190, 320, 270))
     machine.press("esc", "enter")
+    machine.click_text("Boot Menu", TILES)
+    machine.wait_for_text("BBS Menu", (100, 80, 900, 130))
+    machine.save_screenshot("boot_menu_page")
+    machine.press("esc", "enter")
     machine.click_text("Setup", TILES)
     machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
+
+
+def test_the_shell_tile_starts_the_shell_and_comes_back(machine, setup):
+    setup.enter_advanced_mode()
+    machine.press("esc")
+    machine.wait_for_text("Quit without saving?", BAND)
+    machine.press("enter")
+    machine.click_text("EFI Shell", TILES)
+    machine.wait_for_console("Shell>")
+    machine.type("exit\n")
+    machine.wait_for_text("Continue Boot", TILES)
+
+
+def test_the_clock_opens_the_date_and_time_popup(machine, setup):
+    setup.enter_advanced_mode()
+    machine.click(*CLOCK)
+    machine.wait_for_text("Use the arrow keys", DATE_TIME_BAND)
+    machine.save_screenshot("date_and_time")
+    machine.click_text("Cancel", DATE_TIME_BAND)
+    machine.wait_for_text_to_go("Use the arrow keys", DATE_TIME_BAND)

@@ -44,6 +44,18 @@ void EditFirstPassword() {
   }
 }
 
+// The popup drops from the button that shows the language's name.
+const LayoutNode* LanguageButton() {
+  const LayoutNode* button = nullptr;
+  ForEachNode(*ShownPage(), [&button](LayoutNode& node) {
+    const bool names_language = node.type == NODE_TYPE_SETUP_ITEM && node.item.value &&
+                                node.item.value().is_text() &&
+                                node.item.value().text() == CurrentLanguageName();
+    if (names_language && !button) button = &node;
+  });
+  return button;
+}
+
 constexpr Stop kDialogs[] = {
     {"hot_keys", ShowHotKeyHelp},
     {"defaults", OpenLoadDefaultsBox},
@@ -53,8 +65,8 @@ constexpr Stop kDialogs[] = {
     {"date_time", OpenDateTimePopup},
     {"password", EditFirstPassword},
     {"boot_menu", ShowBootMenu},
-    {"languages", [] { ShowLanguagePopup(*FindShownFormNode()); }},
-    {"lighting", [] { ShowLightingPopup(*FindShownFormNode()); }},
+    {"languages", [] { ShowLanguagePopup(*LanguageButton()); }},
+    {"lighting", LightingKey},
     {"edit_box", [] { RunEditBox(STR_EDIT_BOX, STR_EDIT_BOX_PROMPT, u"Text", 20); }},
     {"popup_list",
      [] {

@@ -1,6 +1,7 @@
 """The graphical setup, as a person uses it."""
 
 # (left, top, right, bottom) of the parts of Advanced Mode.
+TOP_BAR = (0, 0, 1024, 81)
 TABS = (0, 81, 837, 111)
 MENU = (0, 111, 837, 577)
 PROMPTS = (0, 111, 500, 577)

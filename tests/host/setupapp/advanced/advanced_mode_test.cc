@@ -96,6 +96,17 @@ TEST_F(AdvancedMode, TheLanguageChangesAtOnce) {
   Press(Key::Enter);
   EXPECT_EQ(engine::GetPlatformLanguage(), "de-DE");
   EXPECT_EQ(FocusedText(), fake::ToUtf8(engine::LanguageList.at(1).name));
+  EXPECT_THAT(ScreenText(), HasSubstr("FAQ durchsuchen"));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Search on FAQ")));
+
+  // It is stored at once, so a reset keeps it whether or not the rest is saved; a save keeps it too.
+  const auto stored = [this] {
+    const auto* language = firmware.variables.Find(u"PlatformLang", EFI_GLOBAL_VARIABLE);
+    return language ? std::string(language->data.begin(), language->data.end()) : std::string();
+  };
+  EXPECT_STREQ(stored().c_str(), "de-DE");
+  SaveAndReset();
+  EXPECT_STREQ(stored().c_str(), "de-DE");
 }
 
 TEST_F(AdvancedMode, OffAndStealthModeAreToldApart) {

@@ -81,6 +81,11 @@ TEST_F(Boxes, APopupListReportsTheCallersIndex) {
   Press(Key::Enter);
   EXPECT_EQ(status, EFI_UNSUPPORTED);
 
+  // Without a title of its own the list asks for a drive.
+  InSetup([&] { status = PostManager().ShowPostMenu(nullptr, engine::kNoString, help, items, 4, &chosen); });
+  EXPECT_THAT(ScreenText(), HasSubstr("Select a File System"));
+  Press(Key::Esc);
+
   status = EFI_NOT_READY;
   show(2);
   EXPECT_THAT(ScreenText(), HasSubstr("No Valid File Available"));
