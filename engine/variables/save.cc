@@ -18,7 +18,8 @@
 namespace engine {
 namespace {
 
-// Its step fails only when a change was lost: many stores refuse every write. The ticket of an order's write.
+// Queues the writes of one variable. Its step fails only when a change was lost, as many stores refuse every
+// write. The ticket of the variable's own write, which the deletion of options waits for.
 SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   ByteVector cached = CopyCachedVariable(index);
   if (const auto kind = LoadOrderKind(index)) return SaveLoadOrder(batch, *kind, cached);
