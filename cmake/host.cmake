@@ -42,6 +42,9 @@ if(VELK_FLAVOUR STREQUAL host)
     target_link_options(ui_tests PRIVATE LINKER:--wrap=${upcall})
   endforeach()
 
+  # The fault tests make the driver's operator new fail, as it would halt the machine.
+  target_link_options(driver_tests PRIVATE LINKER:--wrap=_Znwm LINKER:--wrap=_Znam)
+
   # One program replays every corpus. It finds a fuzzer's function by the name that it is given here.
   add_program(replay_corpus tests/fuzz/replay_corpus.cc ${fuzzers})
   set_target_properties(replay_corpus PROPERTIES ENABLE_EXPORTS ON)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/variables/save_batch.h"
 #include "uefi/base.h"
 #include "uefi/platform/setup_services.h"
 
@@ -51,7 +52,8 @@ std::optional<uint16_t> CurrentLegacyDeviceCount();
 // The whole cached LegacyDevOrder image after `value` is put at `offset`.
 std::optional<std::vector<uint8_t>> UpdateLegacyDevOrderEntry(uint16_t value, size_t offset);
 void SyncLegacyDevOrder(std::vector<uint8_t>& current, std::span<const uint8_t> defaults);
-EFI_STATUS SaveLegacyDevOrder(std::vector<uint8_t>& cached);
+// Queues the cached image, with the devices that it disables. The ticket of the image's write.
+SaveBatch::Ticket SaveLegacyDevOrder(std::vector<uint8_t>& cached, SaveBatch& batch);
 
 // ---- Defined by post/manager/ ----
 

@@ -91,18 +91,22 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   return status;
 }
 
-EFI_STATUS RouteConfigValue(const VARIABLE_RECORD& variable, ByteSpan value) {
-  auto request = BuildVariableConfigHeader(variable);
-  if (!request) return EFI_NOT_FOUND;
+std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value) {
+  auto configuration = BuildVariableConfigHeader(variable);
+  if (!configuration) return std::nullopt;
 
   if (variable.Has(kVariableNameValue)) {
-    *request += u"&" + variable.name + u"=" + ValueToConfigHex(value) + u"&";
+    *configuration += u"&" + variable.name + u"=" + ValueToConfigHex(value) + u"&";
   } else {
-    AppendOffsetWidth(*request, 0, value.size());
-    *request += u"&VALUE=" + BufferToHexString(value);
+    AppendOffsetWidth(*configuration, 0, value.size());
+    *configuration += u"&VALUE=" + BufferToHexString(value);
   }
+  return configuration;
+}
+
+EFI_STATUS RouteVariableConfig(const VARIABLE_RECORD& variable, const std::u16string& configuration) {
   const DriverCall call(variable.hii_handle, IndexOf(variable));
-  return Route(*request);
+  return Route(configuration);
 }
 
 EFI_STATUS ApplyActionQuestionConfig(const CONTROL_RECORD& control) {

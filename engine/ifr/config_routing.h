@@ -18,8 +18,10 @@ std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& v
 EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
                               ByteVector& value);
 
-// Hands the owner the whole variable.
-EFI_STATUS RouteConfigValue(const VARIABLE_RECORD& variable, ByteSpan value);
+// The configuration that hands the owner the whole variable; none where BuildVariableConfigHeader has none.
+std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value);
+// Hands it over. It is built beforehand, so that a save can make all its writes without taking memory.
+EFI_STATUS RouteVariableConfig(const VARIABLE_RECORD& variable, const std::u16string& configuration);
 
 // Routes the configuration string of an ACTION question, if it has one.
 EFI_STATUS ApplyActionQuestionConfig(const CONTROL_RECORD& control);

@@ -113,16 +113,28 @@ bool IsVariableMissing(uint32_t index) {
   return ReadStorage(index, value) == EFI_NOT_FOUND;
 }
 
-EFI_STATUS StoreSetupVariable(uint32_t index, ByteSpan data) {
+SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, ByteSpan data) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
-  if (!record || data.empty()) return EFI_INVALID_PARAMETER;
-  if (record->Has(kVariableNeverWritten | kVariableNoStorage)) return EFI_SUCCESS;
-  if (!IsDirectNvramVariable(index, *record)) return RouteConfigValue(*record, data);
-
+  if (!record || data.empty()) return batch.Failed(EFI_INVALID_PARAMETER);
+  if (record->Has(kVariableNeverWritten | kVariableNoStorage)) return std::nullopt;
+  if (!IsDirectNvramVariable(index, *record)) {
+    auto configuration = BuildRouteConfig(*record, data);
+    return configuration ? batch.Route(*record, std::move(*configuration)) : batch.Failed(EFI_NOT_FOUND);
+  }
   const uint32_t attributes = record->attributes != 0 ? record->attributes : uefi::kPersistentRuntime;
-  const EFI_STATUS status = uefi::WriteVariable(record->name.c_str(), record->guid, attributes, data);
+  return batch.Write(record->name, record->guid, attributes, ToVector(data));
+}
+
+void RefreshStoredLanguage(uint32_t index) {
   if (index == kLanguageVariable) GetPlatformLanguage(true);
-  return status;
+}
+
+EFI_STATUS StoreSetupVariable(uint32_t index, ByteSpan data) {
+  SaveBatch batch;
+  const SaveBatch::Ticket write = QueueStorageWrite(batch, index, data);
+  batch.Run();
+  RefreshStoredLanguage(index);
+  return batch.Status(write);
 }
 
 EFI_STATUS SetSetupVariable(uint32_t index, ByteSpan data) {

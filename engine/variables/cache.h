@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/variables/cache_types.h"
+#include "engine/variables/save_batch.h"
 #include "uefi/base.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ bool IsVariableMissing(uint32_t index);
 EFI_STATUS SetSetupVariable(uint32_t index, std::span<const uint8_t> data);
 // Writes the variable to its storage and leaves the cache alone.
 EFI_STATUS StoreSetupVariable(uint32_t index, std::span<const uint8_t> data);
+// The same as a write of the batch; once it is made, RefreshStoredLanguage must follow.
+SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, std::span<const uint8_t> data);
+// Rereads the platform language after it was written.
+void RefreshStoredLanguage(uint32_t index);
 
 // Fills `out` from the current cache, or from the standard defaults. What lies beyond the variable
 // reads as zero. The language reads as its u16 index in LanguageList.

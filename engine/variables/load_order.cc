@@ -4,7 +4,6 @@
 
 #include "engine/strings/format.h"
 #include "engine/variables/cache.h"
-#include "engine/variables/first_error.h"
 #include "uefi/handles.h"
 #include "uefi/variables.h"
 
@@ -120,21 +119,21 @@ void KeepUnlistedOptions(LoadOptionKind kind, const LoadOptionList& list, Order&
   }
 }
 
-EFI_STATUS StoreAttributes(LoadOptionKind kind, const LoadOptionState& option) {
-  const std::u16string name = OptionVariableName(kind, option.number);
+SaveBatch::Ticket QueueAttributes(SaveBatch& batch, LoadOptionKind kind, const LoadOptionState& option) {
+  std::u16string name = OptionVariableName(kind, option.number);
   uefi::Variable stored;
   const EFI_STATUS status = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE, stored);
-  if (EFI_ERROR(status)) return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
-  if (ByteReader(stored.data).U32() == option.attributes) return EFI_SUCCESS;
-  if (!uefi::StoreBytes(stored.data, 0, BytesOf(option.attributes))) return EFI_SUCCESS;
-  return uefi::WriteVariable(name.c_str(), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, stored.data);
+  if (EFI_ERROR(status)) return status == EFI_NOT_FOUND ? std::nullopt : batch.Failed(status);
+  if (ByteReader(stored.data).U32() == option.attributes) return std::nullopt;
+  if (!uefi::StoreBytes(stored.data, 0, BytesOf(option.attributes))) return std::nullopt;
+  return batch.Write(std::move(name), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, std::move(stored.data));
 }
 
-EFI_STATUS StoreOrder(LoadOptionKind kind, const Order& order) {
-  if (StoredOrder(kind) == order) return EFI_SUCCESS;
+SaveBatch::Ticket QueueOrder(SaveBatch& batch, LoadOptionKind kind, const Order& order) {
+  if (StoredOrder(kind) == order) return std::nullopt;
   if (kind == LoadOptionKind::kBoot) uefi::Announce(kBootOrderChangedGuid);
-  return uefi::WriteVariable(OrderName(kind), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime,
-                             ElementBytes(order));
+  return batch.Write(OrderName(kind), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime,
+                     ToVector(ElementBytes(order)));
 }
 
 }  // namespace
@@ -175,45 +174,50 @@ void MarkDisabledEntries(uint32_t index, MutableByteSpan bytes) {
   }
 }
 
-EFI_STATUS SaveLoadOrder(LoadOptionKind kind, ByteSpan cached) {
+SaveBatch::Ticket SaveLoadOrder(SaveBatch& batch, LoadOptionKind kind, ByteSpan cached) {
   auto list = ListLoadOptions(kind);
   // An order that was never loaded says nothing, least of all that every option is disabled.
-  if (!list || (cached.empty() && !list->options.empty())) return EFI_SUCCESS;
+  if (!list || (cached.empty() && !list->options.empty())) return std::nullopt;
 
-  FirstError result;
   const Order enabled = ToOrder(cached);
   for (LoadOptionState& option : list->options) {
     if (!(option.attributes & kHidden)) {
       option.attributes = (option.attributes & ~kActive) | (Contains(enabled, option.number) ? kActive : 0);
     }
     // The list follows storage, or discarding the edits would not undo one that could not be written.
-    const EFI_STATUS status = StoreAttributes(kind, option);
-    if (!EFI_ERROR(status)) SetLoadOptionAttributes(kind, option.number, option.attributes);
-    result.Note(status);
+    const SaveBatch::Ticket write = QueueAttributes(batch, kind, option);
+    batch.Then([&batch, write, kind, number = option.number, attributes = option.attributes] {
+      const EFI_STATUS status = batch.Status(write);
+      if (!EFI_ERROR(status)) SetLoadOptionAttributes(kind, number, attributes);
+      return status;
+    });
   }
 
   Order order = CompleteOrder(*list, enabled);
   KeepUnlistedOptions(kind, *list, order);
-  result.Note(StoreOrder(kind, order));
-  return result.status();
+  const SaveBatch::Ticket write = QueueOrder(batch, kind, order);
+  batch.Then([&batch, write] { return batch.Status(write); });
+  return write;
 }
 
-EFI_STATUS EraseDeletedLoadOptions(LoadOptionKind kind) {
+void EraseDeletedLoadOptions(SaveBatch& batch, LoadOptionKind kind, SaveBatch::Ticket order_write) {
   const auto list = ListLoadOptions(kind);
-  if (!list) return EFI_SUCCESS;
+  if (!list) return;
 
-  FirstError result;
+  const Order stored = StoredOrder(kind);
   for (const uint16_t number : list->deleted) {
-    if (Contains(StoredOrder(kind), number)) continue;  // The new order could not be written.
-    const EFI_STATUS status =
-        uefi::DeleteVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE);
-    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) {
-      result.Note(status);
-    } else {
+    if (Contains(stored, number) && !order_write) continue;  // It waits for an order without it.
+    const SaveBatch::Ticket write =
+        batch.Delete(OptionVariableName(kind, number), EFI_GLOBAL_VARIABLE, order_write);
+    batch.Then([&batch, write, kind, number] {
+      // When the new order could not be written, the option is still named by the old one.
+      if (batch.Skipped(write)) return EFI_SUCCESS;
+      const EFI_STATUS status = batch.Status(write);
+      if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
       ForgetDeletedLoadOption(kind, number);
-    }
+      return EFI_SUCCESS;
+    });
   }
-  return result.status();
 }
 
 std::vector<ByteSpan> LegacyGroups(ByteSpan image) {

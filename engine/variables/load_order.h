@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/upcalls.h"
+#include "engine/variables/save_batch.h"
 #include "uefi/bytes.h"
 
 namespace engine {
@@ -23,12 +24,13 @@ std::optional<ByteVector> EditLoadOrderEntry(const LoadOptionList& list, ByteSpa
 // Puts the markers into one of the three orders as it came from storage. Leaves other variables alone.
 void MarkDisabledEntries(uint32_t index, MutableByteSpan bytes);
 
-// Stores the cached order, and in each option whether it is active. Does nothing before the options were
-// scanned. Fails only when a change could not be written.
-EFI_STATUS SaveLoadOrder(LoadOptionKind kind, ByteSpan cached);
+// Queues the cached order, and in each option whether it is active. Does nothing before the options were
+// scanned. The ticket of the order's own write.
+SaveBatch::Ticket SaveLoadOrder(SaveBatch& batch, LoadOptionKind kind, ByteSpan cached);
 
-// Deletes the variables of the options that were deleted in setup. One that stays waits for the next save.
-EFI_STATUS EraseDeletedLoadOptions(LoadOptionKind kind);
+// Queues the deletion of the options that were deleted in setup, once `order_write` has stored an order
+// without them. One that stays waits for the next save.
+void EraseDeletedLoadOptions(SaveBatch& batch, LoadOptionKind kind, SaveBatch::Ticket order_write);
 
 // The groups {u32 device type, u16 length, u16 devices...} of a LegacyDevOrder image, up to a damaged one.
 std::vector<ByteSpan> LegacyGroups(ByteSpan image);

@@ -11,29 +11,39 @@
 #include "engine/textscreen/query_box.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/first_error.h"
 #include "engine/variables/load_order.h"
+#include "engine/variables/save_batch.h"
 #include "uefi/handles.h"
 
 namespace engine {
 namespace {
 
-// Fails only when a change was lost: many stores refuse every write.
-EFI_STATUS SaveVariable(uint32_t index) {
+// Queues the writes of one variable. Its step fails only when a change was lost, as many stores refuse every
+// write. The ticket of the variable's own write, which the deletion of options waits for.
+SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   ByteVector cached = CopyCachedVariable(index);
-  if (const auto kind = LoadOrderKind(index)) return SaveLoadOrder(*kind, cached);
-  if (cached.empty()) return EFI_SUCCESS;
+  if (const auto kind = LoadOrderKind(index)) return SaveLoadOrder(batch, *kind, cached);
+  if (cached.empty()) return std::nullopt;
 
   const bool edited = IsVariableEdited(index);
   if (index == kLegacyDevOrderVariable) {
-    if (!ListLoadOptions(LoadOptionKind::kBoot)) return EFI_SUCCESS;
-    const EFI_STATUS status = SaveLegacyDevOrder(CurrentCache[index]);
-    if (edited && EFI_ERROR(status)) return status;
-    AcceptCachedVariable(index);
-    return EFI_SUCCESS;
+    if (!ListLoadOptions(LoadOptionKind::kBoot)) return std::nullopt;
+    const SaveBatch::Ticket write = SaveLegacyDevOrder(CurrentCache[index], batch);
+    batch.Then([&batch, write, index, edited] {
+      if (edited && EFI_ERROR(batch.Status(write))) return batch.Status(write);
+      AcceptCachedVariable(index);
+      return EFI_SUCCESS;
+    });
+    return write;
   }
-  const EFI_STATUS status = SetSetupVariable(index, cached);
-  return EFI_ERROR(status) && edited && GetSetupVariable(index) != cached ? status : EFI_SUCCESS;
+  const SaveBatch::Ticket write = QueueStorageWrite(batch, index, cached);
+  batch.Then([&batch, write, index, edited, cached = std::move(cached)] {
+    RefreshStoredLanguage(index);
+    const EFI_STATUS status = batch.Status(write);
+    if (!EFI_ERROR(status)) ReloadCachedVariable(index);
+    return EFI_ERROR(status) && edited && GetSetupVariable(index) != cached ? status : EFI_SUCCESS;
+  });
+  return write;
 }
 
 struct FormField {
@@ -69,13 +79,16 @@ void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector&
   }
 }
 
-EFI_STATUS SubmitFields(uint32_t index, const std::vector<FormField>& fields) {
+void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>& fields) {
   const ByteVector cached = CopyCachedVariable(index);
   ByteVector stored = GetSetupVariable(index);
   if (stored.empty()) stored = cached;
   CopyFields(fields, cached, stored);
-  const EFI_STATUS status = stored.empty() ? EFI_SUCCESS : StoreSetupVariable(index, stored);
-  return IsVariableEdited(index) ? status : EFI_SUCCESS;
+  const SaveBatch::Ticket write = stored.empty() ? std::nullopt : QueueStorageWrite(batch, index, stored);
+  batch.Then([&batch, write, index, edited = IsVariableEdited(index)] {
+    RefreshStoredLanguage(index);
+    return edited ? batch.Status(write) : EFI_SUCCESS;
+  });
 }
 
 }  // namespace
@@ -87,14 +100,20 @@ EFI_STATUS SaveAllVariables() {
     WriteVariableNumber(*store, 0, sizeof(uint16_t), 1);
   }
 
-  FirstError result;
-  for (uint32_t index = 0; index < Variables().size(); ++index) result.Note(SaveVariable(index));
-  result.Note(EraseDeletedLoadOptions(LoadOptionKind::kBoot));
-  result.Note(EraseDeletedLoadOptions(LoadOptionKind::kDriver));
+  // Every image is built before the first write; see SaveBatch.
+  SaveBatch batch;
+  SaveBatch::Ticket order_writes[2];
+  for (uint32_t index = 0; index < Variables().size(); ++index) {
+    const SaveBatch::Ticket write = SaveVariable(batch, index);
+    if (const auto kind = LoadOrderKind(index)) order_writes[static_cast<size_t>(*kind)] = write;
+  }
+  for (const LoadOptionKind kind : {LoadOptionKind::kBoot, LoadOptionKind::kDriver})
+    EraseDeletedLoadOptions(batch, kind, order_writes[static_cast<size_t>(kind)]);
+  const EFI_STATUS status = batch.Run();
 
   CallHook(HOOK_AFTER_VARIABLES_SAVED);
   uefi::Announce(kAfterSaveGuid);
-  return result.status();
+  return status;
 }
 
 EFI_STATUS SaveSession() {
@@ -130,14 +149,21 @@ bool ExitWithoutSaving() {
 // An order is only valid as a whole, so a form that shows part of one submits or discards all of it.
 
 EFI_STATUS SubmitForm(size_t page_index) {
-  FirstError result;
+  SaveBatch batch;
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
     if (fields[index].empty()) continue;
-    result.Note(IsOrderVariable(index) ? SaveVariable(index) : SubmitFields(index, fields[index]));
-    RenewEntryValue(index);
+    if (IsOrderVariable(index)) {
+      SaveVariable(batch, index);
+    } else {
+      SubmitFields(batch, index, fields[index]);
+    }
+    batch.Then([index] {
+      RenewEntryValue(index);
+      return EFI_SUCCESS;
+    });
   }
-  return result.status();
+  return batch.Run();
 }
 
 EFI_STATUS DiscardForm(size_t page_index) {

@@ -83,33 +83,37 @@ void SyncLegacyDevOrder(ByteVector& current, ByteSpan defaults) {
   AnnounceIfChanged(current);
 }
 
-EFI_STATUS SaveLegacyDevOrder(ByteVector& cached) {
+SaveBatch::Ticket SaveLegacyDevOrder(ByteVector& cached, SaveBatch& batch) {
   const auto bbs = GetBbsInfo();
-  if (!bbs) return EFI_SUCCESS;
+  if (!bbs) return std::nullopt;
 
+  // The groups follow the order that this save stores, and are stored only with it.
+  const SaveBatch::Ticket order_write = batch.Find(kBootOptions.order_name, EFI_GLOBAL_VARIABLE);
+  const Order order = order_write ? ParseOrder(batch.Data(order_write)) : kBootOptions.StoredOrder();
   std::vector<LegacyAssignment> assignments;
-  for (const uint16_t number : kBootOptions.StoredOrder()) {
+  for (const uint16_t number : order) {
     BOOT_OPTION* option = FindBootOption(number);
     if (!option || option->legacy_devices.empty()) continue;
     auto group = ReadLegacyGroup(cached, *option);
     // Storing the other groups alone would lose this one for good.
-    if (!group) return EFI_VOLUME_CORRUPTED;
+    if (!group) return batch.Failed(EFI_VOLUME_CORRUPTED);
     assignments.push_back({option, std::move(*group)});
   }
-  if (assignments.empty()) return EFI_SUCCESS;
+  if (assignments.empty()) return std::nullopt;
   cached = LayOutLegacyGroups(assignments);
 
   ByteWriter disabled_paths;
   for (LegacyAssignment& assignment : assignments) MarkDisabledDevices(assignment, *bbs, disabled_paths);
-  const ByteVector image = LayOutLegacyGroups(assignments);
+  ByteVector image = LayOutLegacyGroups(assignments);
   AnnounceIfChanged(image);
 
   uefi::Variable stored;
   const bool exists = !EFI_ERROR(uefi::ReadVariable(kLegacyDevOrderName, kLegacyDevOrderGuid, stored));
-  const EFI_STATUS status = uefi::WriteVariable(kLegacyDevOrderName, kLegacyDevOrderGuid,
-                                                exists ? stored.attributes : uefi::kPersistentRuntime, image);
-  uefi::WriteVariable(kDisabledDevsName, kBootManagerGuid, uefi::kPersistent, disabled_paths.bytes());
-  return status;
+  const SaveBatch::Ticket write =
+      batch.Write(kLegacyDevOrderName, kLegacyDevOrderGuid,
+                  exists ? stored.attributes : uefi::kPersistentRuntime, std::move(image));
+  batch.Write(kDisabledDevsName, kBootManagerGuid, uefi::kPersistent, disabled_paths.Take());
+  return write;
 }
 
 }  // namespace engine

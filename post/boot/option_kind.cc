@@ -11,13 +11,13 @@ namespace {
 std::vector<DeletedOption> DeletedBootOptionList;
 std::vector<DeletedOption> DeletedDriverOptionList;
 
+}  // namespace
+
 Order ParseOrder(ByteSpan bytes) {
   Order order;
   for (ByteReader in(bytes); in.remaining() >= sizeof(uint16_t);) order.push_back(in.U16());
   return order;
 }
-
-}  // namespace
 
 const OptionKind kBootOptions = {
     BootOptionList, DeletedBootOptionList, DisabledBootMarker,

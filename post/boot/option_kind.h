@@ -33,6 +33,9 @@ struct DeletedOption {
   size_t position;
 };
 
+// The numbers of a BootOrder or DriverOrder image.
+Order ParseOrder(ByteSpan bytes);
+
 struct OptionKind {
   std::vector<BOOT_OPTION>& options;
   std::vector<DeletedOption>& deleted;

@@ -5,6 +5,7 @@
 #include "tests/fake_firmware/bytes.h"
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -20,8 +21,8 @@ BlockDevice::BlockDevice(const uefi::DevicePath& path, uint64_t bytes)
   Revision = kFirstRevision;
   Media = &media;
   Reset = kAlways<EFI_SUCCESS>;
-  ReadBlocks = uefi::Method<&BlockDevice::Read>;
-  WriteBlocks = uefi::Method<&BlockDevice::Write>;
+  ReadBlocks = kMethod<&BlockDevice::Read>;
+  WriteBlocks = kMethod<&BlockDevice::Write>;
   FlushBlocks = kAlways<EFI_SUCCESS>;
   handle_ = Handles::Instance().AddPath(path);
   Handles::Instance().Add<EFI_BLOCK_IO_PROTOCOL>(this, handle_);

@@ -4,6 +4,7 @@
 
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/pool.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 #include "uefi/ifr.h"
 #include "uefi/protocols/hii_config_access.h"
@@ -94,11 +95,11 @@ struct ConfigRouting::Target {
 };
 
 ConfigRouting::ConfigRouting(HiiDatabase& database) : EFI_HII_CONFIG_ROUTING_PROTOCOL{}, database_(database) {
-  ExtractConfig = uefi::Method<&ConfigRouting::Extract>;
-  ExportConfig = uefi::Method<&ConfigRouting::Export>;
-  RouteConfig = uefi::Method<&ConfigRouting::Route>;
-  BlockToConfig = uefi::Method<&ConfigRouting::FromBlock>;
-  ConfigToBlock = uefi::Method<&ConfigRouting::ToBlock>;
+  ExtractConfig = kMethod<&ConfigRouting::Extract>;
+  ExportConfig = kMethod<&ConfigRouting::Export>;
+  RouteConfig = kMethod<&ConfigRouting::Route>;
+  BlockToConfig = kMethod<&ConfigRouting::FromBlock>;
+  ConfigToBlock = kMethod<&ConfigRouting::ToBlock>;
   Handles::Instance().Add<EFI_HII_CONFIG_ROUTING_PROTOCOL>(this);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/png_writer.h"
 #include "tests/fake_firmware/pool.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -43,9 +44,9 @@ void CopyRectangle(Corner from, Corner to, size_t width, size_t height) {
 }  // namespace
 
 Display::Display() {
-  QueryMode = uefi::Method<&Display::Describe>;
-  SetMode = uefi::Method<&Display::Select>;
-  Blt = uefi::Method<&Display::Transfer>;
+  QueryMode = kMethod<&Display::Describe>;
+  SetMode = kMethod<&Display::Select>;
+  Blt = kMethod<&Display::Transfer>;
   Mode = &mode_;
   SetModes({{640, 480}, {800, 600}, {1024, 768}}, 2);
   Plug();

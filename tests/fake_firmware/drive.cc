@@ -5,6 +5,7 @@
 #include "tests/fake_firmware/bytes.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 #include "uefi/text.h"
 
@@ -41,16 +42,16 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
  public:
   OpenFile(Drive& drive, Entry& entry, bool writable) : drive_(drive), entry_(entry), writable_(writable) {
     Revision = kRevision;
-    Open = uefi::Method<&OpenFile::OpenOther>;
-    Close = uefi::Method<&OpenFile::Release>;
-    Delete = uefi::Method<&OpenFile::Remove>;
-    Read = uefi::Method<&OpenFile::ReadNext>;
-    Write = uefi::Method<&OpenFile::WriteNext>;
-    GetPosition = uefi::Method<&OpenFile::Tell>;
-    SetPosition = uefi::Method<&OpenFile::Seek>;
-    GetInfo = uefi::Method<&OpenFile::Describe>;
-    SetInfo = uefi::Method<&OpenFile::Change>;
-    Flush = uefi::Method<&OpenFile::WriteError>;
+    Open = kMethod<&OpenFile::OpenOther>;
+    Close = kMethod<&OpenFile::Release>;
+    Delete = kMethod<&OpenFile::Remove>;
+    Read = kMethod<&OpenFile::ReadNext>;
+    Write = kMethod<&OpenFile::WriteNext>;
+    GetPosition = kMethod<&OpenFile::Tell>;
+    SetPosition = kMethod<&OpenFile::Seek>;
+    GetInfo = kMethod<&OpenFile::Describe>;
+    SetInfo = kMethod<&OpenFile::Change>;
+    Flush = kMethod<&OpenFile::WriteError>;
   }
 
   bool open() const { return open_; }
@@ -202,7 +203,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
 
 Drive::Drive(const uefi::DevicePath& path, uint64_t bytes)
     : BlockDevice(path, bytes),
-      EFI_SIMPLE_FILE_SYSTEM_PROTOCOL{kRevision, uefi::Method<&Drive::OpenRoot>},
+      EFI_SIMPLE_FILE_SYSTEM_PROTOCOL{kRevision, kMethod<&Drive::OpenRoot>},
       capacity(bytes) {
   Create(u"", EFI_FILE_DIRECTORY);
   Handles::Instance().Add<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(this, handle());

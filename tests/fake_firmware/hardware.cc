@@ -1,6 +1,7 @@
 #include "tests/fake_firmware/hardware.h"
 
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -25,12 +26,12 @@ void Hardware::AddressSpace::Write(uint64_t address, uint32_t value, size_t widt
 }
 
 Hardware::Hardware(Processor& processor) : processor_(processor) {
-  ReadPort = uefi::Method<&Hardware::In>;
-  WritePort = uefi::Method<&Hardware::Out>;
-  ReadRegister = uefi::Method<&Hardware::Load>;
-  WriteRegister = uefi::Method<&Hardware::Store>;
-  ReadMsr = uefi::Method<&Hardware::Msr>;
-  ReadTsc = uefi::Method<&Hardware::Counter>;
+  ReadPort = kMethod<&Hardware::In>;
+  WritePort = kMethod<&Hardware::Out>;
+  ReadRegister = kMethod<&Hardware::Load>;
+  WriteRegister = kMethod<&Hardware::Store>;
+  ReadMsr = kMethod<&Hardware::Msr>;
+  ReadTsc = kMethod<&Hardware::Counter>;
   Handles::Instance().Add<HARDWARE_ACCESS_PROTOCOL>(this);
 }
 

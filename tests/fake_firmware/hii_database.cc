@@ -6,6 +6,7 @@
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -55,14 +56,14 @@ std::vector<ByteVector> HiiDatabase::List::PackagesOf(uint8_t type) const {
 }
 
 HiiDatabase::HiiDatabase() : EFI_HII_DATABASE_PROTOCOL{} {
-  NewPackageList = uefi::Method<&HiiDatabase::New>;
-  RemovePackageList = uefi::Method<&HiiDatabase::Remove>;
-  UpdatePackageList = uefi::Method<&HiiDatabase::Update>;
-  ListPackageLists = uefi::Method<&HiiDatabase::Enumerate>;
-  ExportPackageLists = uefi::Method<&HiiDatabase::Export>;
-  RegisterPackageNotify = uefi::Method<&HiiDatabase::Register>;
-  UnregisterPackageNotify = uefi::Method<&HiiDatabase::Unregister>;
-  GetPackageListHandle = uefi::Method<&HiiDatabase::DriverOf>;
+  NewPackageList = kMethod<&HiiDatabase::New>;
+  RemovePackageList = kMethod<&HiiDatabase::Remove>;
+  UpdatePackageList = kMethod<&HiiDatabase::Update>;
+  ListPackageLists = kMethod<&HiiDatabase::Enumerate>;
+  ExportPackageLists = kMethod<&HiiDatabase::Export>;
+  RegisterPackageNotify = kMethod<&HiiDatabase::Register>;
+  UnregisterPackageNotify = kMethod<&HiiDatabase::Unregister>;
+  GetPackageListHandle = kMethod<&HiiDatabase::DriverOf>;
   Handles::Instance().Add<EFI_HII_DATABASE_PROTOCOL>(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/pool.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -75,8 +76,8 @@ std::vector<EFI_HII_ROW_INFO> LayOut(std::u16string_view text, uint32_t flags, s
 }  // namespace
 
 HiiFont::HiiFont() : EFI_HII_FONT_PROTOCOL{} {
-  StringToImage = uefi::Method<&HiiFont::Draw>;
-  GetGlyph = uefi::Method<&HiiFont::Glyph>;
+  StringToImage = kMethod<&HiiFont::Draw>;
+  GetGlyph = kMethod<&HiiFont::Glyph>;
   Handles::Instance().Add<EFI_HII_FONT_PROTOCOL>(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/fake_firmware/bytes.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 #include "uefi/text.h"
 
@@ -21,11 +22,11 @@ StringPackage* FindLanguage(HiiDatabase::List& list, std::string_view language) 
 }  // namespace
 
 HiiStrings::HiiStrings(HiiDatabase& database) : database_(database) {
-  NewString = uefi::Method<&HiiStrings::New>;
-  GetString = uefi::Method<&HiiStrings::Get>;
-  SetString = uefi::Method<&HiiStrings::Set>;
-  GetLanguages = uefi::Method<&HiiStrings::Languages>;
-  GetSecondaryLanguages = uefi::Method<&HiiStrings::Secondaries>;
+  NewString = kMethod<&HiiStrings::New>;
+  GetString = kMethod<&HiiStrings::Get>;
+  SetString = kMethod<&HiiStrings::Set>;
+  GetLanguages = kMethod<&HiiStrings::Languages>;
+  GetSecondaryLanguages = kMethod<&HiiStrings::Secondaries>;
   Handles::Instance().Add<EFI_HII_STRING_PROTOCOL>(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -27,14 +28,14 @@ Keyboard::Keyboard(EFI_SYSTEM_TABLE& system, Processor& processor) : system_(sys
     if (!queue_.empty()) key_waiting_.Signal();
   });
   key_struck_ = uefi::Event::Timer([this] { Notify(); });
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Reset = uefi::Method<&Keyboard::Clear>;
-  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL::Reset = uefi::Method<&Keyboard::Clear>;
-  ReadKeyStroke = uefi::Method<&Keyboard::Read>;
-  ReadKeyStrokeEx = uefi::Method<&Keyboard::ReadEx>;
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Reset = kMethod<&Keyboard::Clear>;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL::Reset = kMethod<&Keyboard::Clear>;
+  ReadKeyStroke = kMethod<&Keyboard::Read>;
+  ReadKeyStrokeEx = kMethod<&Keyboard::ReadEx>;
   WaitForKey = WaitForKeyEx = key_waiting_.get();
-  SetState = uefi::Method<&Keyboard::SetToggles>;
-  RegisterKeyNotify = uefi::Method<&Keyboard::Register>;
-  UnregisterKeyNotify = uefi::Method<&Keyboard::Unregister>;
+  SetState = kMethod<&Keyboard::SetToggles>;
+  RegisterKeyNotify = kMethod<&Keyboard::Register>;
+  UnregisterKeyNotify = kMethod<&Keyboard::Unregister>;
   Plug();
 }
 

@@ -1,5 +1,6 @@
 #include "tests/fake_firmware/mouse.h"
 
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -17,16 +18,16 @@ EFI_STATUS Mouse::Set() {
 
 Mouse::Mouse()
     : GUI_MOUSE_PROTOCOL{.Present = true,
-                         .Poll = uefi::Method<&Mouse::Next>,
-                         .SetRange = uefi::Method<&Mouse::Centre>,
-                         .Resume = uefi::Method<&Mouse::Set<&Mouse::paused, false>>,
-                         .Pause = uefi::Method<&Mouse::Set<&Mouse::paused, true>>,
-                         .GetPosition = uefi::Method<&Mouse::Position>,
-                         .Acquire = uefi::Method<&Mouse::Take>,
-                         .GetButtonCode = uefi::Method<&Mouse::Button>,
-                         .Release = uefi::Method<&Mouse::Set<&Mouse::acquired, false>>,
-                         .SetMode = uefi::Method<&Mouse::Select>,
-                         .IsActive = uefi::Method<&Mouse::Active>,
+                         .Poll = kMethod<&Mouse::Next>,
+                         .SetRange = kMethod<&Mouse::Centre>,
+                         .Resume = kMethod<&Mouse::Set<&Mouse::paused, false>>,
+                         .Pause = kMethod<&Mouse::Set<&Mouse::paused, true>>,
+                         .GetPosition = kMethod<&Mouse::Position>,
+                         .Acquire = kMethod<&Mouse::Take>,
+                         .GetButtonCode = kMethod<&Mouse::Button>,
+                         .Release = kMethod<&Mouse::Set<&Mouse::acquired, false>>,
+                         .SetMode = kMethod<&Mouse::Select>,
+                         .IsActive = kMethod<&Mouse::Active>,
                          .EndPass = IgnorePass} {
   uefi::Install<GUI_MOUSE_PROTOCOL>(handle_, this);
 }

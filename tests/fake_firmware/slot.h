@@ -22,6 +22,20 @@ class Part {
   static inline Part* instance_ = nullptr;
 };
 
+// Counts the calls into the firmware that are under way. Memory taken meanwhile is the firmware's, even when
+// a driver's function that the firmware calls takes it.
+class FirmwareCall {
+ public:
+  FirmwareCall() { ++under_way_; }
+  ~FirmwareCall() { --under_way_; }
+  FirmwareCall(const FirmwareCall&) = delete;
+
+  static bool AnyUnderWay() { return under_way_ != 0; }
+
+ private:
+  static inline int under_way_ = 0;
+};
+
 template <typename Member, typename Class>
 Class ClassOf(Member Class::*);
 
@@ -32,6 +46,7 @@ template <auto kMember>
 struct Slot {
   template <typename Result, typename... Arguments>
   static Result EFIAPI Call(Arguments... arguments) {
+    const FirmwareCall call;
     return (decltype(ClassOf(kMember))::Instance().*kMember)(arguments...);
   }
 
@@ -44,6 +59,27 @@ struct Slot {
 // A boot or runtime service.
 template <auto kMember>
 constexpr Slot<kMember> kService;
+
+template <auto kMember>
+struct MethodSlot;
+
+template <class Class, class Result, class... Arguments, Result (Class::*kMember)(Arguments...)>
+struct MethodSlot<kMember> {
+  template <class Protocol>
+  static Result EFIAPI Call(Protocol* self, Arguments... arguments) {
+    const FirmwareCall call;
+    return (static_cast<Class*>(self)->*kMember)(arguments...);
+  }
+
+  template <class Protocol>
+  constexpr operator FirmwareFunction<Result, Protocol*, Arguments...>() const {
+    return &Call<Protocol>;
+  }
+};
+
+// A protocol's member function, for a class of the firmware that derives from the protocol.
+template <auto kMember>
+constexpr MethodSlot<kMember> kMethod;
 
 // Fills a slot whose answer is always the same.
 template <EFI_STATUS kStatus>

@@ -4,6 +4,7 @@
 
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/simple_text_input.h"
 
@@ -18,15 +19,15 @@ constexpr char16_t kWideMark = 0xFFF1;
 }  // namespace
 
 TextConsole::TextConsole(EFI_SYSTEM_TABLE& system) : system_(system) {
-  Reset = uefi::Method<&TextConsole::Restart>;
-  OutputString = uefi::Method<&TextConsole::Write>;
+  Reset = kMethod<&TextConsole::Restart>;
+  OutputString = kMethod<&TextConsole::Write>;
   TestString = kAlways<EFI_SUCCESS>;
-  QueryMode = uefi::Method<&TextConsole::Describe>;
-  SetMode = uefi::Method<&TextConsole::Select>;
-  SetAttribute = uefi::Method<&TextConsole::SetColours>;
-  ClearScreen = uefi::Method<&TextConsole::Clear>;
-  SetCursorPosition = uefi::Method<&TextConsole::MoveCursor>;
-  EnableCursor = uefi::Method<&TextConsole::ShowCursor>;
+  QueryMode = kMethod<&TextConsole::Describe>;
+  SetMode = kMethod<&TextConsole::Select>;
+  SetAttribute = kMethod<&TextConsole::SetColours>;
+  ClearScreen = kMethod<&TextConsole::Clear>;
+  SetCursorPosition = kMethod<&TextConsole::MoveCursor>;
+  EnableCursor = kMethod<&TextConsole::ShowCursor>;
   Mode = &mode_;
   Restart(false);
   Plug();

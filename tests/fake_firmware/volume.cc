@@ -8,6 +8,7 @@
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/pool.h"
+#include "tests/fake_firmware/slot.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -54,9 +55,9 @@ EFI_STATUS Deliver(ByteSpan content, void** buffer, size_t* size) {
 }  // namespace
 
 Volume::Volume(const EFI_GUID& name) : EFI_FIRMWARE_VOLUME2_PROTOCOL{} {
-  ReadFile = uefi::Method<&Volume::ReadWhole>;
-  ReadSection = uefi::Method<&Volume::ReadPart>;
-  GetNextFile = uefi::Method<&Volume::Next>;
+  ReadFile = kMethod<&Volume::ReadWhole>;
+  ReadSection = kMethod<&Volume::ReadPart>;
+  GetNextFile = kMethod<&Volume::Next>;
   KeySize = sizeof(size_t);
   const uefi::PathNode node{MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP, BytesOf(name)};
   handle_ = Handles::Instance().AddPath(uefi::DevicePath().Append(node));

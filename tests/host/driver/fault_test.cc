@@ -16,6 +16,30 @@
 #include "uefi/pool.h"
 #include "uefi/protocols/form_browser2.h"
 
+// In the image a failed operator new halts the machine. Here the driver's can be made to halt at a chosen
+// allocation; memory that the fake firmware takes within its services never fails.
+namespace halting_new {
+
+size_t allocations_left = SIZE_MAX;
+std::function<void()> halt;
+
+void* CountDown(void* (*allocate)(size_t), size_t size) {
+  if (allocations_left != SIZE_MAX && !fake::FirmwareCall::AnyUnderWay() && allocations_left-- == 0) {
+    allocations_left = SIZE_MAX;
+    halt();
+  }
+  return allocate(size);
+}
+
+}  // namespace halting_new
+
+extern "C" {
+void* __real__Znwm(size_t size);
+void* __real__Znam(size_t size);
+void* __wrap__Znwm(size_t size) { return halting_new::CountDown(__real__Znwm, size); }
+void* __wrap__Znam(size_t size) { return halting_new::CountDown(__real__Znam, size); }
+}
+
 namespace {
 
 using testing::AnyOf;
@@ -40,22 +64,25 @@ const bool& FailCall(Table* table, EFI_STATUS (EFIAPI* Table::*slot)(Args...), s
 
 class Faults : public DriverTest {
  protected:
+  enum Outcome { kSurvived = 10, kNotReached, kWrong };
+
   // Runs `trial(0)`, `trial(1)` and so on, each in a copy of this process, until one says that its fault
   // was never reached. Returns how many met theirs.
   static size_t AtEachStep(const std::function<bool(size_t step)>& trial) {
-    enum Outcome { kSurvived = 10, kNotReached, kWrong };
     for (size_t step = 0;; ++step) {
-      if (fork() == 0) {
-        const bool reached = trial(step);
-        std::fflush(nullptr);
-        _exit(HasFailure() ? kWrong : reached ? kSurvived : kNotReached);
-      }
+      if (fork() == 0) EndTrial(trial(step));
       int status = 0;
       wait(&status);
       if (WEXITSTATUS(status) == kSurvived) continue;
       EXPECT_EQ(WEXITSTATUS(status), kNotReached) << "at step " << step;
       return step;
     }
+  }
+
+  // Ends the copy of the process that ran a trial.
+  [[noreturn]] static void EndTrial(bool reached) {
+    std::fflush(nullptr);
+    _exit(HasFailure() ? kWrong : reached ? kSurvived : kNotReached);
   }
 
   // Lets the pool give out memory again, and says whether it had run out.
@@ -147,6 +174,14 @@ class SaveFaults : public Faults {
            firmware.Variable(u"Setup") == new_setup_;
   }
 
+  // Empty where a variable is missing.
+  std::vector<ByteVector> StoredVariables() const {
+    std::vector<ByteVector> values;
+    for (const auto* name : {u"BootOrder", u"Boot0001", u"Boot0002", u"SetupTimeout", u"Setup"})
+      values.push_back(firmware.Variable(name));
+    return values;
+  }
+
   // A save that lost an edit says so, leaves each variable old or new, and can be made good by the next.
   void ExpectSoundSave(EFI_STATUS status) {
     EXPECT_EQ(EditsAreStored(), !EFI_ERROR(status));
@@ -183,6 +218,23 @@ TEST_F(SaveFaults, ThePoolMayRunOutAtAnyAllocation) {
     return ran_out;
   });
   EXPECT_GT(steps, 0u);
+}
+
+TEST_F(SaveFaults, AHaltForWantOfMemoryComesBeforeTheFirstWriteOrAfterTheLast) {
+  Edit();
+  const size_t steps = AtEachStep([&](size_t step) {
+    const auto before = StoredVariables();
+    halting_new::halt = [&] {
+      EXPECT_TRUE(StoredVariables() == before || EditsAreStored()) << "halted at allocation " << step;
+      EndTrial(true);
+    };
+    EXPECT_FALSE(fake::FirmwareCall::AnyUnderWay());
+    halting_new::allocations_left = step;
+    engine::SaveAllVariables();
+    halting_new::allocations_left = SIZE_MAX;
+    return false;
+  });
+  EXPECT_GT(steps, 10u);
 }
 
 TEST_F(SaveFaults, SettingsThatCouldNotBeLoadedAreNotSavedAsDefaults) {

@@ -2,6 +2,7 @@
 
 #include "engine/ifr/config_routing.h"
 #include "engine/ifr/config_string.h"
+#include "engine/variables/cache.h"
 #include "tests/support/form_driver.h"
 
 namespace engine {
@@ -44,7 +45,8 @@ using Routing = FormsTest;
 
 TEST_F(Routing, RequestsAreSpeltAsDriversExpect) {
   fake::FormDriver& driver = Show([&] { forms.CheckBox({.prompt = u"Box", .storage = store.At(0)}); });
-  const VARIABLE_RECORD& variable = *GetVariableRecord(Control(u"Box").variable);
+  const uint32_t index = Control(u"Box").variable;
+  const VARIABLE_RECORD& variable = *GetVariableRecord(index);
   const std::u16string header = fake::ConfigHeader(kTestFormSet, u"Store", driver.handle);
 
   driver.store[0x1A] = 5;
@@ -52,11 +54,11 @@ TEST_F(Routing, RequestsAreSpeltAsDriversExpect) {
   EXPECT_EQ(ExtractConfigValue(variable, 0x1A, 2, value), EFI_SUCCESS);
   EXPECT_THAT(value, ElementsAre(5, 0));
   EXPECT_EQ(firmware.routing.extracted.back(), header + u"&OFFSET=1a&WIDTH=2");
-  EXPECT_EQ(RouteConfigValue(variable, ByteVector{0xCD, 0x0B}), EFI_SUCCESS);
+  EXPECT_EQ(StoreSetupVariable(index, ByteVector{0xCD, 0x0B}), EFI_SUCCESS);
   EXPECT_EQ(firmware.routing.routed.back(), header + u"&OFFSET=0&WIDTH=2&VALUE=0BCD");
 
   driver.Remove();
-  EXPECT_EQ(RouteConfigValue(variable, value), EFI_NOT_FOUND);
+  EXPECT_EQ(StoreSetupVariable(index, value), EFI_NOT_FOUND);
   EXPECT_EQ(firmware.routing.routed.size(), 1u);
 }
 
