@@ -23,7 +23,7 @@ TEST_F(Memory, Bench) {
   const double at_start = BytesInUse();
   double peak = 0;
   const Look measure = [&](const std::string&) { peak = std::max(peak, BytesInUse() - at_start); };
-  EnterAdvancedSetup();
+  EnterTourSetup();
   VisitForms(measure);
   VisitPages(measure);
 

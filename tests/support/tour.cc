@@ -23,9 +23,12 @@
 #include "setupapp/tools/screen_capture.h"
 #include "setupapp/tools/tuning_wizard.h"
 #include "strings/dialogs.h"
+#include "strings/flash.h"
+#include "strings/internet.h"
 #include "strings/setup.h"
 #include "strings/wizard.h"
 #include "uefi/platform/board_forms.h"
+#include "uefi/platform/setup_layout.h"
 
 namespace {
 
@@ -87,6 +90,12 @@ void OpenBoardForm(uint16_t form_id) {
 
 }  // namespace
 
+void TourTest::EnterTourSetup() {
+  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector{1, 0, 0, 0, 0, 0, 0, 0, 9});
+  EnterAdvancedSetup();
+}
+
 void TourTest::VisitDialogs(const Look& look) {
   for (const Stop& stop : kDialogs) Visit(stop.name, stop.open, look);
 }
@@ -141,6 +150,7 @@ void TourTest::VisitTools(const Look& look) {
   FinishAnimations();
   look("flash");
   Leave();
+  VisitInternetPages(look);
 
   InSetup(TuningWizardKey);
   Wait(5s);  // It takes its readings first.
@@ -148,6 +158,28 @@ void TourTest::VisitTools(const Look& look) {
   look("wizard");
   for (const char* name : {"wizard_usage", "wizard_cooling", "wizard_result"}) click(STR_WIZARD_NEXT, name);
   click(STR_WIZARD_RAID_TAB, "wizard_raid");
+  Leave();
+}
+
+// Up to where each connection would be made; there is no network behind the card.
+void TourTest::VisitInternetPages(const Look& look) {
+  const auto click = [&](EFI_STRING_ID caption) {
+    Click(fake::ToUtf8(engine::OwnString(caption)));
+    FinishAnimations();
+  };
+  InSetup([] { OpenBoardForm(board_form::kTool); });
+  FinishAnimations();
+  Open("KY Flash 3 Utility");
+  click(STR_FLASH_VIA_INTERNET);
+  click(STR_FLASH_NEXT);
+  look("internet");
+  for (const auto& [tile, name] : {std::pair{STR_INTERNET_PPPOE, "internet_pppoe"},
+                                   std::pair{STR_INTERNET_FIXED_IP, "internet_fixed_ip"}}) {
+    click(tile);
+    click(STR_FLASH_NEXT);
+    look(name);
+    click(STR_INTERNET_BACK);
+  }
   Leave();
 }
 

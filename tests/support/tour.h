@@ -14,6 +14,9 @@ class TourTest : public SetupTest {
 
   // Each starts and ends in Advanced Mode, and changes no setting. The pages are the setup's own, with the
   // dialogs among them; the forms are the board's.
+  // Advanced Mode on a board whose network drivers are on, so that the internet pages open at once.
+  void EnterTourSetup();
+
   void VisitDialogs(const Look& look);
   void VisitPages(const Look& look);
   void VisitForms(const Look& look);
@@ -21,6 +24,7 @@ class TourTest : public SetupTest {
  private:
   void Visit(const std::string& name, const std::function<void()>& open, const Look& look);
   void VisitTools(const Look& look);
+  void VisitInternetPages(const Look& look);
   void Leave();
 
   fake::Drive stick_{fake::PartitionPath(fake::UsbPath(1))};

@@ -67,7 +67,7 @@ TEST_P(Layout, EveryPageFitsAndShowsTheFocus) {
   firmware.display.SetModes({{1024, GetParam().height}});
   firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE,
                          fake::TerminatedBytes(std::string_view(GetParam().language)));
-  EnterAdvancedSetup();
+  EnterTourSetup();
 
   const std::string folder = fake::BuildPath("screenshots");
   mkdir(folder.c_str(), 0777);
@@ -86,7 +86,7 @@ TEST_P(Layout, EveryPageFitsAndShowsTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          testing::Values(Screen{"en-US", 768}, Screen{"en-US", 600}, Screen{"ru-RU", 768},
                                          Screen{"de-DE", 768}, Screen{"fr-FR", 768}, Screen{"es-ES", 768},
-                                         Screen{"ja-JP", 768}),
+                                         Screen{"ja-JP", 768}, Screen{"ru-RU", 600}),
                          [](const auto& test) { return NameOf(test.param); });
 
 }  // namespace
