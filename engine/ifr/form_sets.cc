@@ -64,7 +64,8 @@ FORM_SET_ITEM* FindFormSetItem(EFI_HII_HANDLE hii_handle) {
 void CollectFormSetHandles() {
   const auto& selected = SendFormSelection.handles;
   for (const EFI_HII_HANDLE hii_handle : selected.empty() ? ListHiiPackageLists() : selected) {
-    if (FindFormSetItem(hii_handle)) continue;
+    // Our own list holds only strings, in every language: exporting it would copy them all for nothing.
+    if (hii_handle == OwnHiiHandle || FindFormSetItem(hii_handle)) continue;
     if (auto package = GetFormSetFromHandle(hii_handle)) {
       ReadFormSetClass(items.emplace_back(FORM_SET_ITEM{hii_handle, std::move(package)}));
     }

@@ -16,10 +16,12 @@ constexpr Duration kTimerUnit = 100ns;
 constexpr Duration kLongestTimer = 24h * 365;
 // No timer fires more often than this, whatever period it asks for.
 constexpr Duration kTick = 1ms;
+constexpr uintptr_t kHandleStep = 0x10;
 
 }  // namespace
 
 struct Events::Event {
+  EFI_EVENT handle;
   uint32_t type;
   EFI_TPL priority;
   EFI_EVENT_NOTIFY notify;
@@ -28,8 +30,6 @@ struct Events::Event {
   bool signalled = false;
   Duration due = kNever;
   Duration period{};
-
-  EFI_EVENT handle() { return reinterpret_cast<EFI_EVENT>(this); }
 };
 
 Events::Events(EFI_BOOT_SERVICES& services, Processor& processor) : processor_(processor) {
@@ -52,11 +52,12 @@ void Events::RequireAtMost(EFI_TPL limit, const char* what) const {
 }
 
 bool Events::IsOpen(EFI_EVENT event) const {
-  return std::ranges::any_of(open_, [&](const auto& open) { return open->handle() == event; });
+  return std::ranges::any_of(open_, [&](const auto& open) { return open->handle == event; });
 }
 
 Events::Event* Events::Find(EFI_EVENT event, const char* service) const {
-  if (IsOpen(event)) return reinterpret_cast<Event*>(event);
+  const auto open = std::ranges::find(open_, event, [](const auto& open) { return open->handle; });
+  if (open != open_.end()) return open->get();
   if (event) Fail(std::string(service) + " of an event that is closed or never existed");
   return nullptr;
 }
@@ -78,7 +79,7 @@ void Events::RunNotifications() {
     notifications_.erase(next);
     if (event.type & EVT_NOTIFY_SIGNAL) event.signalled = false;
     const EFI_TPL interrupted = std::exchange(priority_, event.priority);
-    event.notify(event.handle(), event.context);
+    event.notify(event.handle, event.context);
     priority_ = interrupted;
   }
 }
@@ -142,9 +143,10 @@ EFI_STATUS Events::CreateEventEx(uint32_t type, EFI_TPL priority, EFI_EVENT_NOTI
   if ((type & kNotifyTypes) && (!notify || (priority != TPL_CALLBACK && priority != TPL_NOTIFY))) {
     return EFI_INVALID_PARAMETER;
   }
+  const auto handle = reinterpret_cast<EFI_EVENT>(last_handle_ += kHandleStep);
   open_.push_back(std::make_unique<Event>(
-      Event{type, priority, notify, context, group ? std::optional(*group) : std::nullopt}));
-  *event = open_.back()->handle();
+      Event{handle, type, priority, notify, context, group ? std::optional(*group) : std::nullopt}));
+  *event = handle;
   return EFI_SUCCESS;
 }
 
@@ -207,9 +209,7 @@ EFI_STATUS Events::CloseEvent(EFI_EVENT handle) {
   Event* event = Find(handle, "CloseEvent");
   if (!event) return EFI_INVALID_PARAMETER;
   std::erase(notifications_, event);
-  const auto owner = std::ranges::find(open_, event, &std::unique_ptr<Event>::get);
-  closed_.push_back(std::move(*owner));
-  open_.erase(owner);
+  std::erase_if(open_, [event](const auto& open) { return open.get() == event; });
   return EFI_SUCCESS;
 }
 

@@ -56,8 +56,8 @@ class Events : public Part<Events> {
   Processor& processor_;
   EFI_TPL priority_ = TPL_APPLICATION;
   std::vector<std::unique_ptr<Event>> open_;
-  // Kept so that no later event gets the address of a closed one.
-  std::vector<std::unique_ptr<Event>> closed_;
+  // Handles are numbers that are never given out twice, so that a closed event's handle stays closed.
+  uintptr_t last_handle_ = 0x45000000;
   std::vector<Event*> notifications_;
   std::vector<EFI_GUID> signalled_groups_;
 };

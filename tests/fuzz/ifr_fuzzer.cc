@@ -37,6 +37,16 @@ void EvaluateAll() {
   }
 }
 
+// Leaves the engine as the next input finds it. An input that ends with more allocations than it began with
+// is run again and followed by a search of the whole heap for leaks, which costs far more than the input.
+void ReleaseModel() {
+  engine::FreeDynamicPages();
+  engine::FreeVariableCache();
+  engine::FreeVariableSnapshot();
+  engine::StandardDefaults = {};
+  engine::ManufacturingDefaults = {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,5 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   firmware.hii.RemovePackageList(&firmware.hii, handle);
   engine::ProcessHiiNotifyQueue();
   EvaluateAll();
+
+  ReleaseModel();
   return 0;
 }

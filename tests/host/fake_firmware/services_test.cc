@@ -20,6 +20,11 @@ TEST_F(Services, MisuseFailsTheTest) {
   gBS->UninstallProtocolInterface(handle, &kFirst, nullptr);
   EXPECT_NONFATAL_FAILURE(gBS->HandleProtocol(handle, &kFirst, &memory), "stale");
 
+  EFI_EVENT closed = nullptr;
+  gBS->CreateEvent(0, TPL_CALLBACK, nullptr, nullptr, &closed);
+  gBS->CloseEvent(closed);
+  EXPECT_NONFATAL_FAILURE(gBS->SignalEvent(closed), "closed");
+
   const uefi::RaisedTpl raised(TPL_NOTIFY);
   EXPECT_NONFATAL_FAILURE(uefi::DeleteVariable(u"Any", kFirst), "task priority 16");
 }
