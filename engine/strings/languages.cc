@@ -14,6 +14,15 @@ std::string ReadAsciiVariable(const char16_t* name) {
   return ByteReader(bytes).AsciiField(bytes.size());
 }
 
+// What a language calls itself. The driver cannot name a language that it has no translation for, and
+// the string getter would then answer in another language: two rows of the list would both read
+// "English". Such a language is shown by its code instead.
+std::u16string LanguageName(const std::vector<std::string>& own_languages, const std::string& code) {
+  const std::string* own = FindBestLanguage(own_languages, code);
+  if (!own) return uefi::ToUcs2(code);
+  return GetHiiString(OwnHiiHandle, STR_LANGUAGE_NAME, *own).value_or(uefi::ToUcs2(code));
+}
+
 }  // namespace
 
 void InitLanguageList() {
@@ -21,9 +30,10 @@ void InitLanguageList() {
   std::vector<std::string> codes = SplitLanguages(ReadAsciiVariable(u"PlatformLangCodes"));
   if (codes.empty()) codes.push_back(platform_language);
 
+  const std::vector<std::string> own_languages = GetHiiLanguages(OwnHiiHandle);
   LanguageList.clear();
   for (const std::string& code : codes) {
-    const std::u16string name = GetHiiString(OwnHiiHandle, STR_LANGUAGE_NAME, code).value_or(u"");
+    const std::u16string name = LanguageName(own_languages, code);
     LanguageList.push_back({code, name, AddHiiStringAllLanguages(OwnHiiHandle, name)});
   }
 }

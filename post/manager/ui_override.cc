@@ -12,19 +12,22 @@ namespace {
 
 using Override = POST_UI_OVERRIDE_PROTOCOL;
 
-// The language list in the plain records that another driver can read.
+// The language list in the plain records that another driver can read. The override may read them
+// at any time, and the engine builds its list anew, so the records point into copies of their own.
 struct SharedLanguages {
   Override::LANGUAGE* first = nullptr;
   size_t count = 0;
   std::vector<Override::LANGUAGE> records;
+  std::vector<engine::LANGUAGE_ENTRY> entries;
   std::vector<std::u16string> ucs2_codes;
 
   void Refresh() {
-    count = engine::LanguageList.size();
+    entries = engine::LanguageList;
+    count = entries.size();
     records.resize(count);
     ucs2_codes.resize(count);
     for (size_t i = 0; i < count; ++i) {
-      const engine::LANGUAGE_ENTRY& language = engine::LanguageList[i];
+      const engine::LANGUAGE_ENTRY& language = entries[i];
       ucs2_codes[i] = uefi::ToUcs2(language.code);
       records[i] = {language.code.c_str(), ucs2_codes[i].c_str(), language.name.c_str(), language.name_token};
     }

@@ -85,6 +85,18 @@ TEST_F(HiiStrings, LanguageListFallsBackToThePlatformLanguageAndToEnglish) {
   EXPECT_THAT(LanguageList, ElementsAre(code("en-US"), code("fr-FR"), code("de-DE")));
 }
 
+TEST_F(HiiStrings, LanguageListNamesOnlyTheLanguagesThatTheDriverSpeaks) {
+  const auto entry = [](const char* code, const char16_t* name) {
+    return testing::AllOf(Field(&LANGUAGE_ENTRY::code, code), Field(&LANGUAGE_ENTRY::name, name));
+  };
+  SetText(u"PlatformLang", "fr-FR");
+  SetText(u"PlatformLangCodes", "en-US;it-IT;fr-FR;de-DE-1996");
+  InitLanguageList();
+  EXPECT_THAT(LanguageList, ElementsAre(entry("en-US", u"English"), entry("it-IT", u"it-IT"),
+                                        entry("fr-FR", u"Français"), entry("de-DE-1996", u"Deutsch")));
+  EXPECT_EQ(OwnString(LanguageList[1].name_token), u"it-IT");
+}
+
 TEST_F(HiiStrings, AreMeasuredByTheirGlyphs) {
   firmware.font.missing = u"\x4E01";
   const EFI_HII_HANDLE list = firmware.hii.AddStrings({{2, u"A\x4E00\x4E01"}, {3, u"one\r\nthree\r\n"}});

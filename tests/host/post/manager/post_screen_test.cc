@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "engine/strings/languages.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/logo.h"
 #include "tests/host/post/manager/post_fixture.h"
@@ -143,11 +144,17 @@ TEST_F(PostScreen, TheProgressBarMovesInWholeSteps) {
 TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   using Override = POST_UI_OVERRIDE_PROTOCOL;
   static std::vector<uint32_t> shared;
+  static Override::LANGUAGE** languages = nullptr;
+  static size_t* language_count = nullptr;
   Override ui{};
   ui.Attach = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) EFIAPI {};
-  ui.ShareState = [](Override::SharedState index, BOOLEAN, void*, void* second) EFIAPI {
+  ui.ShareState = [](Override::SharedState index, BOOLEAN, void* first, void* second) EFIAPI {
     shared.push_back(index);
     if (index == Override::kPostState) *static_cast<POST_STATE*>(second) = POST_STATE::kHandshake;
+    if (index == Override::kLanguages) {
+      languages = static_cast<Override::LANGUAGE**>(first);
+      language_count = static_cast<size_t*>(second);
+    }
     return EFI_SUCCESS;
   };
   ui.ShowPostMessageBox = [](const char16_t*, const char16_t*, uint8_t, uint8_t*)
@@ -158,6 +165,14 @@ TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   EXPECT_EQ(PostManager().ShowPostMessageBox(u"Title", u"Text", 1, nullptr), EFI_TIMEOUT);
   EXPECT_THAT(shared, ElementsAre(0, 3, 4, 5, 6, 7, 8, 9, 12, 13));
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kHandshake);
+
+  // The engine builds its language list anew before a boot; what the override was shown stays readable.
+  ASSERT_EQ(*language_count, engine::LanguageList.size());
+  engine::InitLanguageList();
+  for (size_t i = 0; i < *language_count; ++i) {
+    EXPECT_EQ((*languages)[i].code, engine::LanguageList[i].code);
+    EXPECT_EQ((*languages)[i].name, engine::LanguageList[i].name);
+  }
 }
 
 }  // namespace
