@@ -91,8 +91,11 @@ def accelerator():
     return ["-accel", "kvm", "-accel", "tcg"] if os.environ.get("VELK_KVM") == "1" else ["-accel", "tcg"]
 
 
-def qemu_command(state, volumes=BUILD / "setup.fv", network="user"):
-    """The command line, less the display. `volumes` is the file that the launcher dispatches drivers from."""
+def qemu_command(state, volumes=BUILD / "setup.fv", network="user", display="ramfb"):
+    """The command line, less the display's window. `volumes` is the file that the launcher dispatches drivers from.
+
+    The `display` "VGA" has a screen of 1024 x 600: the first of its modes that is 1024 pixels wide.
+    """
     return [
         "qemu-system-x86_64", "-name", "Velk Setup", "-nodefaults",
         "-machine", "q35", *accelerator(), "-cpu", "max", "-m", "512",
@@ -101,8 +104,7 @@ def qemu_command(state, volumes=BUILD / "setup.fv", network="user"):
         # Started this way, the launcher runs before the stock boot manager has acted on any boot variable.
         "-kernel", str(BUILD / "launcher.efi"),
         "-fw_cfg", f"name=opt/velk/volumes,file={option_path(volumes)}",
-        # The first mode of QEMU's usual display that is 1024 pixels wide is only 600 high.
-        "-device", "ramfb",
+        "-device", display,
         "-device", "qemu-xhci,id=usb", "-device", "usb-tablet,id=tablet",
         "-drive", f"if=none,id=stick-image,format=raw,file={option_path(state.stick.path)}",
         "-device", "usb-storage,id=stick,drive=stick-image,removable=on",

@@ -55,11 +55,12 @@ class Machine:
     def is_on(self):
         return self.qmp is not None
 
-    def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on"):
+    def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on", display="ramfb"):
         """Switches the machine on.
 
         `app` names a folder of tests/qemu/apps. It starts after the setup driver and before the handshake,
-        which it replaces by not returning. Without `driver` it has the driver's resources to itself.
+        which it replaces by not returning. Without `driver` it has the driver's resources to itself. The
+        `display` is a QEMU device: "ramfb" has a screen of 1024 x 768, "VGA" one of 1024 x 600.
         """
         volumes = self.state.folder / "volumes.bin"
         content = (BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()
@@ -68,7 +69,7 @@ class Machine:
             content += pack_volume.pack([f"{uuid.uuid5(uuid.NAMESPACE_OID, app)}:driver:{BUILD}/{app}_app.efi"])
             self._images.append(f"{app}_app")
         volumes.write_bytes(content)
-        self._command = [*sample_machine.qemu_command(self.state, volumes, network), *qemu_arguments]
+        self._command = [*sample_machine.qemu_command(self.state, volumes, network, display), *qemu_arguments]
         self.power_on()
 
     def power_on(self):
