@@ -261,6 +261,43 @@ TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   EXPECT_TRUE(FindText("Internet (Offline)"));
 }
 
+// A capsule is written without a question; in a recovery boot, leaving the tool is the only way on.
+TEST_F(FlashTool, FlashBootsWriteTheCapsuleOrResetOnLeaving) {
+  const ByteVector capsule = Capsule();
+  board::PresentBootMode(BOOT_ON_FLASH_UPDATE, capsule);
+  EnterSetup();
+  Wait(kBlocks * kBlockTime);
+  Answer("Update successfully! System will be reset!");
+  EXPECT_EQ(outside.written, std::vector{UPDATE_CAPSULE_HEADER::kGuid});
+  EXPECT_FALSE(firmware.variables.Find(u"VELKBIOSPath", kSetupGuid));
+  Wait(5s);
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
+TEST_F(FlashTool, FlashBootWithoutACapsuleSaysSoAndOffersTheTool) {
+  board::PresentBootMode(BOOT_ON_FLASH_UPDATE, {});
+  EnterSetup();
+  Answer("Update failed!");
+  EXPECT_TRUE(firmware.images.attempts.empty());
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+  EXPECT_FALSE(firmware.machine.reset);
+}
+
+TEST_F(FlashTool, RecoveryBootResetsOnLeavingAndNowhereElse) {
+  board::PresentBootMode(BOOT_IN_RECOVERY_MODE, {});
+  EnterSetup();
+  FinishAnimations();
+  EXPECT_FALSE(FindText("Next"));
+  EXPECT_EQ(outside.checks, 0);
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?", Key::Escape);
+  EXPECT_FALSE(firmware.machine.reset);
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?");
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
 // No setup stands behind the tool in such a boot, so its function keys must do nothing.
 TEST_F(FlashTool, CapsuleThatFailsItsCheckIsNotWritten) {
   outside.check_result = 1;
