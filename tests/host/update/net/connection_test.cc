@@ -164,6 +164,25 @@ TEST_F(Connection, InterfacesServeOtherCallersToo) {
   EXPECT_EQ(download->Download_File(download, "host", "/plain", false, true, nullptr, nullptr), EFI_SUCCESS);
   EXPECT_EQ(stick.Content(u"Download.zip"), (ByteVector{1, 2, 3}));
 
+  // The login lies where a caller of the interface writes it, and the service says how it asks for the link.
+  PPPOE_CONFIG configuration = {.Login_Name = {"user"}, .Login_Password = {"secret"}};
+  Run([&] {
+    auto* pppoe = uefi::Locate<VELK_PPPOE_PROTOCOL>();
+    size_t count = 0;
+    EFI_HANDLE* controllers = nullptr;
+    ASSERT_EQ(pppoe->DeviceHandle(pppoe, &count, &controllers), EFI_SUCCESS);
+    const uefi::PoolPtr<EFI_HANDLE> owner(controllers);
+    PppoeService* service = nullptr;
+    ASSERT_EQ(pppoe->PPPOEInit(pppoe, controllers[0], &service, &configuration), EFI_SUCCESS);
+    pppoe->PPPOE_Stop(pppoe, service);
+  });
+  EXPECT_EQ(std::string_view(configuration.ServiceName, configuration.ServiceNameLength), "BIOS");
+  EXPECT_EQ(configuration.NameLength, 4);
+  EXPECT_EQ(configuration.PasswordLength, 6);
+  EXPECT_EQ(configuration.MRU, 1492);
+  EXPECT_EQ(configuration.MruFlag, 1);
+  EXPECT_EQ(configuration.ConfigRequestLength, 14);
+
   EFI_IPv4_ADDRESS address{};
   for (const char16_t* text : {u"1.2.3.4", u"9.9.9.256", u"9.9.9", u"9..9.9"}) {
     EXPECT_EQ(uefi::Locate<VELK_HTTP_PROTOCOL>()->HTTP_StrToIp(text, &address), EFI_SUCCESS);
