@@ -120,8 +120,8 @@ TEST_F(NetworkParsers, ZipEntryMustBeWholeAndHaveABareName) {
   EXPECT_EQ(entry.name, u"BIOS 2.CAP");
   EXPECT_EQ(ToVector(entry.content), content);
 
-  for (const std::string& name :
-       {"EFI/BOOT/BOOTX64.EFI"s, "EFI\\x"s, ".."s, ""s, "a\0b"s, std::string(128, 'a')}) {
+  for (const std::string& name : {"EFI/BOOT/BOOTX64.EFI"s, "EFI\\x"s, ".."s, ""s, "a\0b"s,
+                                  std::string(128, 'a'), "startup.nsh"s, "Shell.Efi"s}) {
     EXPECT_EQ(Unzip_ROM(fake::Zip(name, content), entry), EFI_UNSUPPORTED) << name;
   }
 
