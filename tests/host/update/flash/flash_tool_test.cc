@@ -4,6 +4,7 @@
 #include "setupapp/boardinfo/identity.h"
 #include "setupapp/upcalls.h"
 #include "tests/fake_firmware/drive.h"
+#include "tests/fake_firmware/network_card.h"
 #include "tests/host/update/flash/volumes.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -113,6 +115,12 @@ class FlashTool : public SetupTest {
     FinishAnimations();
     ASSERT_THAT(ScreenText(), HasSubstr(message));
     Press(key);
+  }
+
+  // The network answers in its own time.
+  void WaitForText(std::string_view text) {
+    for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
+    ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
   }
 
   void ExpectRefusal(const std::string& message) {
@@ -247,6 +255,24 @@ TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
   Answer("Do you really want to update BIOS?", Key::Escape);
   EXPECT_TRUE(outside.written.empty());
   EXPECT_TRUE(FindText("Date: 01/02/2019"));
+}
+
+TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
+  StoreSetup(setup_field::kDriveEncryptionKeys, 1);
+  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
+  fake::NetworkCard card;
+  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
+  OpenTool();
+  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("Important Notice!!!");
+  Answer("Important Notice!!!");
+  Answer("Download successfully!", Key::Escape);
+  EXPECT_TRUE(outside.written.empty());
 }
 
 TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
