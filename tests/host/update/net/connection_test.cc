@@ -132,6 +132,14 @@ TEST_F(Connection, StalledOrCutResponseEndsTheConnection) {
   EXPECT_EQ(card.requests.size(), 2u);
 }
 
+// A network's sign-in portal answers every request with its page, which says nothing of the releases.
+TEST_F(Connection, PageThatIsNoIndexIsAFailure) {
+  card.Publish(kIndexPath, ElementBytes(std::string_view("<html>Sign in to this network</html>")));
+  ASSERT_TRUE(Connect(DhcpLink{}));
+  EXPECT_FALSE(FetchIndex());
+  ExpectNothingLeft();
+}
+
 TEST_F(Connection, UnansweredCloseIsGivenUp) {
   card.answers_close = false;
   ASSERT_TRUE(Connect(kFixed));
