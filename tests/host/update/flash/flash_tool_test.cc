@@ -287,8 +287,8 @@ TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   EXPECT_TRUE(FindText("Internet (Offline)"));
 }
 
-// A capsule is written without a question; in a recovery boot, leaving the tool is the only way on.
-TEST_F(FlashTool, FlashBootsWriteTheCapsuleOrResetOnLeaving) {
+// The capsule that the earlier boot stage left is written without a question, and its path is not recorded.
+TEST_F(FlashTool, FlashUpdateBootWritesTheCapsuleWithoutAQuestion) {
   const ByteVector capsule = Capsule();
   board::PresentBootMode(BOOT_ON_FLASH_UPDATE, capsule);
   EnterSetup();
@@ -309,6 +309,7 @@ TEST_F(FlashTool, FlashBootWithoutACapsuleSaysSoAndOffersTheTool) {
   EXPECT_FALSE(firmware.machine.reset);
 }
 
+// Such a boot has no setup behind the tool, so leaving it is the way on.
 TEST_F(FlashTool, RecoveryBootResetsOnLeavingAndNowhereElse) {
   board::PresentBootMode(BOOT_IN_RECOVERY_MODE, {});
   EnterSetup();
