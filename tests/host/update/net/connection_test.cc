@@ -172,6 +172,18 @@ TEST_F(Connection, InterfacesServeOtherCallersToo) {
   EXPECT_EQ(download->Download_File(download, "host", "/plain", false, true, nullptr, nullptr), EFI_SUCCESS);
   EXPECT_EQ(stick.Content(u"Download.zip"), (ByteVector{1, 2, 3}));
 
+  // Without a controller nothing is made, and the connection stays as it was.
+  Run([] {
+    auto* cable = uefi::Locate<VELK_CABLE_PROTOCOL>();
+    auto* dns = uefi::Locate<VELK_DNS_PROTOCOL>();
+    auto* http = uefi::Locate<VELK_HTTP_PROTOCOL>();
+    EFI_IP4_IPCONFIG_DATA lease{};
+    EXPECT_EQ(cable->Start(cable, nullptr, &lease), EFI_ABORTED);
+    EXPECT_EQ(dns->DNSConnect(dns, nullptr, nullptr, nullptr), EFI_ABORTED);
+    EXPECT_EQ(http->HTTPConnect(http, nullptr, nullptr, nullptr), EFI_ABORTED);
+  });
+  EXPECT_TRUE(IsNetworkConnected());
+
   // The login lies where a caller of the interface writes it, and the service says how it asks for the link.
   PPPOE_CONFIG configuration = {.Login_Name = {"user"}, .Login_Password = {"secret"}};
   Run([&] {
