@@ -25,7 +25,8 @@ struct VELK_CABLE_PROTOCOL {
 static_assert(sizeof(VELK_CABLE_PROTOCOL) == 4 * sizeof(uint64_t));
 
 // The caller zeroes it and writes the login and the name servers; PPPOEInit fills in how the link is asked
-// for. The service works on a copy, so the caller may wipe the record once PPPOEInit has returned.
+// for. The service works on a copy, so the caller may wipe the record once PPPOEInit has returned, and the
+// fields of the discovery's progress (ACName to CurrentProtocol) stay as the caller left them.
 struct PPPOE_CONFIG {
   static constexpr size_t kMaxLoginLength = 40;
   using Login = std::array<char, kMaxLoginLength + 1>;
