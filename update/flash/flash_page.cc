@@ -63,6 +63,8 @@ bool IsIdle() { return !State().writing; }
 
 void LeaveFlashUtility() {
   if (!RunConfirmBox(STR_FLASH_BOX_TITLE, STR_FLASH_LEAVE_QUERY)) return;
+  // A link kept for the next check would carry the rest of the boot's traffic, in a PPPoE session too.
+  if (IsNetworkConnected()) DisconnectNetwork();
   // Such a boot has no setup to return to.
   if (uefi::IsFlashBoot(engine::HobList)) ResetSystemCold();
   if (State().saved_page) EnterPage(*State().saved_page);

@@ -129,8 +129,10 @@ void UpdateFromFile(const setupapp::USB_VOLUME_TABLE& volumes, const std::u16str
   FinishFlashAndReset();
 }
 
+// A downloaded image changes the measurements just as much.
 void UpdateFromDownload(ByteSpan image) {
   const auto identity = AcceptImage(image);
+  if (identity) WarnOfDriveEncryption();
   if (identity && ConfirmUpdate(*identity, OwnString(STR_FLASH_DOWNLOADED) + u'\n') &&
       WriteOrExplain(image)) {
     FinishFlashAndReset();

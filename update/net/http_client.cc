@@ -70,6 +70,7 @@ EFI_STATUS HttpClient::GetIndex(std::string_view host, std::string_view path) {
   if (EFI_ERROR(status)) return status;
 
   IdexDataptr = AnalyzeIdx({reinterpret_cast<const char*>(text.data()), text.size()});
+  if (!IdexDataptr) return kHttpFailure;
   DebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04d\n", IdexDataptr->Version);
   DebugPrint("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", IdexDataptr->ROMPath);
   DebugPrint("Final (HTTPptr->IdexDataptr)->Name = %s\n", IdexDataptr->Name);

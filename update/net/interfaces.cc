@@ -71,9 +71,11 @@ class PppoeInterface : public VELK_PPPOE_PROTOCOL {
                              "Error: Locate Handle Buffer = %r\n");
   }
 
-  EFI_STATUS Init(EFI_HANDLE controller, PppoeService** service, const PPPOE_CONFIG* configuration) {
+  EFI_STATUS Init(EFI_HANDLE controller, PppoeService** service, PPPOE_CONFIG* configuration) {
     DebugPrint("PPPOE Start\n");
     if (!controller) return EFI_ABORTED;
+    if (!service || !configuration) return EFI_INVALID_PARAMETER;
+    CompletePppoeConfiguration(*configuration);
     const EFI_STATUS status =
         service_.emplace().PPPOE_InitEnvironment(controller, ImageHandle, *configuration);
     if (EFI_ERROR(status)) service_.reset();

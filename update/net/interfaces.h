@@ -24,16 +24,36 @@ struct VELK_CABLE_PROTOCOL {
 };
 static_assert(sizeof(VELK_CABLE_PROTOCOL) == 4 * sizeof(uint64_t));
 
+// The caller zeroes it and writes the login and the name servers; PPPOEInit fills in how the link is asked
+// for. The service works on a copy, so the caller may wipe the record once PPPOEInit has returned, and the
+// fields of the discovery's progress (ACName to CurrentProtocol) stay as the caller left them.
 struct PPPOE_CONFIG {
   static constexpr size_t kMaxLoginLength = 40;
   using Login = std::array<char, kMaxLoginLength + 1>;
 
+  const char* ServiceName;
+  uint32_t ServiceNameLength;
+  const uint8_t* ACName;
+  uint32_t ACNameLength;
+  const uint8_t* ACCookie;
+  uint32_t ACCookieLength;
+  uint32_t RetryCount;
+  uint16_t CurrentProtocol;
+  uint16_t ConfigRequestLength;
+  uint16_t MRU;
+  uint8_t AccmFlag;
+  uint8_t MruFlag;
+  uint8_t NameLength;
+  uint8_t PasswordLength;
   Login Login_Name;
   Login Login_Password;
   // The name servers to ask for; zero leaves the choice to the peer.
   EFI_IPv4_ADDRESS PrimaryDns;
   EFI_IPv4_ADDRESS SecondaryDns;
 };
+static_assert(offsetof(PPPOE_CONFIG, Login_Name) == 58 && offsetof(PPPOE_CONFIG, PrimaryDns) == 140);
+// Callers allocate this much.
+static_assert(sizeof(PPPOE_CONFIG) <= 160);
 
 struct VELK_PPPOE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "22F737C9-F55B-4DAF-AC4E-D75EB60FE65A"_guid;
@@ -43,7 +63,7 @@ struct VELK_PPPOE_PROTOCOL {
   EFI_HANDLE NetworkHandle;
   EFI_STATUS(EFIAPI* DeviceHandle)(Self*, size_t* count, EFI_HANDLE** controllers);
   // The service keeps a copy of the configuration, and wipes it when it ends.
-  EFI_STATUS(EFIAPI* PPPOEInit)(Self*, EFI_HANDLE controller, update::PppoeService**, const PPPOE_CONFIG*);
+  EFI_STATUS(EFIAPI* PPPOEInit)(Self*, EFI_HANDLE controller, update::PppoeService**, PPPOE_CONFIG*);
   EFI_STATUS(EFIAPI* Discovery)(Self*, update::PppoeService*);
   // EFI_INVALID_PARAMETER when the login is refused.
   EFI_STATUS(EFIAPI* Session)(Self*, update::PppoeService*, EFI_IPv4_ADDRESS* local, EFI_IPv4_ADDRESS* dns);

@@ -17,6 +17,21 @@ bool NamesOurService(const DiscoveryTags& tags) {
 
 }  // namespace
 
+void CompletePppoeConfiguration(PPPOE_CONFIG& configuration) {
+  constexpr uint16_t kFirstLcpRequestLength = 14;  // the header, the MRU and the magic number
+  const auto length = [](const PPPOE_CONFIG::Login& text) {
+    return static_cast<uint8_t>(strnlen(text.data(), PPPOE_CONFIG::kMaxLoginLength));
+  };
+  configuration.ServiceName = kServiceName.data();
+  configuration.ServiceNameLength = kServiceName.size();
+  configuration.ConfigRequestLength = kFirstLcpRequestLength;
+  configuration.MRU = kPppoeMru;
+  configuration.MruFlag = 1;
+  configuration.AccmFlag = 0;
+  configuration.NameLength = length(configuration.Login_Name);
+  configuration.PasswordLength = length(configuration.Login_Password);
+}
+
 PppoeClient::PppoeClient(Output output, EthernetAddress own_address, const PPPOE_CONFIG& configuration)
     : output_(std::move(output)), own_address_(own_address), configuration_(configuration) {}
 

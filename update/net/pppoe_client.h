@@ -7,6 +7,9 @@
 
 namespace update {
 
+// Fills in the fields of a caller's configuration that say how this client asks for the link.
+void CompletePppoeConfiguration(PPPOE_CONFIG& configuration);
+
 class PppoeClient {
  public:
   enum class State { kIdle, kPadiSent, kPadrSent, kSession, kEndedByPeer };

@@ -9,7 +9,6 @@ namespace update {
 namespace {
 
 constexpr size_t kMaxRecords = 20;
-constexpr uint64_t kVersionOfEmptyIndex = 604;
 constexpr uint64_t kFirstYear = 2000;
 constexpr size_t kMaxValueLength = 255;
 
@@ -74,13 +73,13 @@ std::optional<IndexRecord> ParseRecord(std::string_view text) {
 
 }  // namespace
 
-IndexRecord AnalyzeIdx(std::string_view text) {
+std::optional<IndexRecord> AnalyzeIdx(std::string_view text) {
   std::optional<IndexRecord> newest;
   for (size_t count = 0; count < kMaxRecords && SkipPast(text, kVersionTag); ++count) {
     auto record = ParseRecord(text.substr(0, text.find(kVersionTag)));
     if (record && (!newest || record->Version >= newest->Version)) newest = std::move(record);
   }
-  return newest.value_or(IndexRecord{.Version = kVersionOfEmptyIndex});
+  return newest;
 }
 
 }  // namespace update

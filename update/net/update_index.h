@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ struct IndexRecord {
   std::u16string Name;     // The archive's file name.
 };
 
-// The newest among the first 20 records. Without any: a version older than every board's, and no file.
-IndexRecord AnalyzeIdx(std::string_view text);
+// The newest among the first 20 records. Nothing when there is none, as in a page that only the network's
+// sign-in portal or a misconfigured server sends: that is no sign that the firmware is up to date.
+std::optional<IndexRecord> AnalyzeIdx(std::string_view text);
 
 }  // namespace update

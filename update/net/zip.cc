@@ -24,6 +24,13 @@ bool IsBareFileName(std::u16string_view name) {
          !is_dropped(name.front()) && !is_dropped(name.back());
 }
 
+// Nor may it be a script that the firmware's shell runs when it starts from that drive, or a program.
+bool IsInert(std::u16string_view name) {
+  constexpr std::u16string_view kRunnable[] = {u".NSH", u".EFI"};
+  const std::u16string upper = uefi::ToUpper(name);
+  return std::ranges::none_of(kRunnable, [&upper](std::u16string_view end) { return upper.ends_with(end); });
+}
+
 // Whether `packed` is a whole raw DEFLATE stream that fills `output` exactly.
 bool Inflate(ByteSpan packed, MutableByteSpan output) {
   z_stream stream = {.next_in = packed.data(),
@@ -50,7 +57,7 @@ EFI_STATUS Unzip_ROM(ByteSpan archive, ZipEntry& entry) {
   if (!in.ok()) return EFI_CRC_ERROR;
 
   std::u16string name(name_bytes.begin(), name_bytes.end());
-  if (!IsBareFileName(name) || size == 0 || size > kMaxDownloadSize) return EFI_UNSUPPORTED;
+  if (!IsBareFileName(name) || !IsInert(name) || size == 0 || size > kMaxDownloadSize) return EFI_UNSUPPORTED;
   DebugPrint(" read Zip File C8outFileName = %s\n", name);
 
   auto content = uefi::Buffer::Allocate(size);

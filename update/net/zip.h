@@ -9,7 +9,7 @@ namespace update {
 inline constexpr size_t kMaxDownloadSize = 64 << 20;
 
 struct ZipEntry {
-  std::u16string name;  // A bare file name, never a path.
+  std::u16string name;  // A bare file name: never a path, a program or a script.
   uefi::Buffer content;
 };
 

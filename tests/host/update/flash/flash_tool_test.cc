@@ -4,6 +4,7 @@
 #include "setupapp/boardinfo/identity.h"
 #include "setupapp/upcalls.h"
 #include "tests/fake_firmware/drive.h"
+#include "tests/fake_firmware/network_card.h"
 #include "tests/host/update/flash/volumes.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -113,6 +115,12 @@ class FlashTool : public SetupTest {
     FinishAnimations();
     ASSERT_THAT(ScreenText(), HasSubstr(message));
     Press(key);
+  }
+
+  // The network answers in its own time.
+  void WaitForText(std::string_view text) {
+    for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
+    ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
   }
 
   void ExpectRefusal(const std::string& message) {
@@ -249,6 +257,24 @@ TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
   EXPECT_TRUE(FindText("Date: 01/02/2019"));
 }
 
+TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
+  StoreSetup(setup_field::kDriveEncryptionKeys, 1);
+  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
+  fake::NetworkCard card;
+  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
+  OpenTool();
+  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("Important Notice!!!");
+  Answer("Important Notice!!!");
+  Answer("Download successfully!", Key::Escape);
+  EXPECT_TRUE(outside.written.empty());
+}
+
 TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   stick.Unplug();
   OpenTool();
@@ -259,6 +285,44 @@ TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   Click("Next");
   EXPECT_FALSE(FindText("Next"));
   EXPECT_TRUE(FindText("Internet (Offline)"));
+}
+
+// The capsule that the earlier boot stage left is written without a question, and its path is not recorded.
+TEST_F(FlashTool, FlashUpdateBootWritesTheCapsuleWithoutAQuestion) {
+  const ByteVector capsule = Capsule();
+  board::PresentBootMode(BOOT_ON_FLASH_UPDATE, capsule);
+  EnterSetup();
+  Wait(kBlocks * kBlockTime);
+  Answer("Update successfully! System will be reset!");
+  EXPECT_EQ(outside.written, std::vector{UPDATE_CAPSULE_HEADER::kGuid});
+  EXPECT_FALSE(firmware.variables.Find(u"VELKBIOSPath", kSetupGuid));
+  Wait(5s);
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
+TEST_F(FlashTool, FlashBootWithoutACapsuleSaysSoAndOffersTheTool) {
+  board::PresentBootMode(BOOT_ON_FLASH_UPDATE, {});
+  EnterSetup();
+  Answer("Update failed!");
+  EXPECT_TRUE(firmware.images.attempts.empty());
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+  EXPECT_FALSE(firmware.machine.reset);
+}
+
+// Such a boot has no setup behind the tool, so leaving it is the way on.
+TEST_F(FlashTool, RecoveryBootResetsOnLeavingAndNowhereElse) {
+  board::PresentBootMode(BOOT_IN_RECOVERY_MODE, {});
+  EnterSetup();
+  FinishAnimations();
+  EXPECT_FALSE(FindText("Next"));
+  EXPECT_EQ(outside.checks, 0);
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?", Key::Escape);
+  EXPECT_FALSE(firmware.machine.reset);
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?");
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
 }
 
 // No setup stands behind the tool in such a boot, so its function keys must do nothing.

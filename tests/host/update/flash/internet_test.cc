@@ -92,6 +92,23 @@ TEST_F(InternetUpdate, ConnectionOutlastsAnIndexButNotAFailedDownload) {
   EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you")));
 }
 
+TEST_F(InternetUpdate, LeavingTheToolEndsTheConnection) {
+  PublishVersion("1101");
+  OpenTool();
+  PickTile("via Internet");
+  PickTile("DHCP");
+  WaitForText("BIOS version is already up to date!");
+  Press(Key::Enter);
+  ASSERT_TRUE(card.DhcpIsRunning());
+  Press(Key::Escape);
+  WaitForText("Do you want to leave KY Flash 3?");
+  Press(Key::Enter);
+  Wait(1s);
+  EXPECT_THAT(ScreenText(), HasSubstr("UEFI BIOS Utility – KY Mode"));
+  EXPECT_FALSE(card.DhcpIsRunning());
+  EXPECT_EQ(card.ChildCount(), 0u);
+}
+
 TEST_F(InternetUpdate, TypedAddressesAreUsedWithoutEnter) {
   PublishVersion("1301");
   OpenTool();

@@ -132,6 +132,14 @@ TEST_F(Connection, StalledOrCutResponseEndsTheConnection) {
   EXPECT_EQ(card.requests.size(), 2u);
 }
 
+// A network's sign-in portal answers every request with its page, which says nothing of the releases.
+TEST_F(Connection, PageThatIsNoIndexIsAFailure) {
+  card.Publish(kIndexPath, ElementBytes(std::string_view("<html>Sign in to this network</html>")));
+  ASSERT_TRUE(Connect(DhcpLink{}));
+  EXPECT_FALSE(FetchIndex());
+  ExpectNothingLeft();
+}
+
 TEST_F(Connection, UnansweredCloseIsGivenUp) {
   card.answers_close = false;
   ASSERT_TRUE(Connect(kFixed));
@@ -163,6 +171,37 @@ TEST_F(Connection, InterfacesServeOtherCallersToo) {
   auto* download = uefi::Locate<VELK_DOWNLOAD_FILE_PROTOCOL>();
   EXPECT_EQ(download->Download_File(download, "host", "/plain", false, true, nullptr, nullptr), EFI_SUCCESS);
   EXPECT_EQ(stick.Content(u"Download.zip"), (ByteVector{1, 2, 3}));
+
+  // Without a controller nothing is made, and the connection stays as it was.
+  Run([] {
+    auto* cable = uefi::Locate<VELK_CABLE_PROTOCOL>();
+    auto* dns = uefi::Locate<VELK_DNS_PROTOCOL>();
+    auto* http = uefi::Locate<VELK_HTTP_PROTOCOL>();
+    EFI_IP4_IPCONFIG_DATA lease{};
+    EXPECT_EQ(cable->Start(cable, nullptr, &lease), EFI_ABORTED);
+    EXPECT_EQ(dns->DNSConnect(dns, nullptr, nullptr, nullptr), EFI_ABORTED);
+    EXPECT_EQ(http->HTTPConnect(http, nullptr, nullptr, nullptr), EFI_ABORTED);
+  });
+  EXPECT_TRUE(IsNetworkConnected());
+
+  // The login lies where a caller of the interface writes it, and the service says how it asks for the link.
+  PPPOE_CONFIG configuration = {.Login_Name = {"user"}, .Login_Password = {"secret"}};
+  Run([&] {
+    auto* pppoe = uefi::Locate<VELK_PPPOE_PROTOCOL>();
+    size_t count = 0;
+    EFI_HANDLE* controllers = nullptr;
+    ASSERT_EQ(pppoe->DeviceHandle(pppoe, &count, &controllers), EFI_SUCCESS);
+    const uefi::PoolPtr<EFI_HANDLE> owner(controllers);
+    PppoeService* service = nullptr;
+    ASSERT_EQ(pppoe->PPPOEInit(pppoe, controllers[0], &service, &configuration), EFI_SUCCESS);
+    pppoe->PPPOE_Stop(pppoe, service);
+  });
+  EXPECT_EQ(std::string_view(configuration.ServiceName, configuration.ServiceNameLength), "BIOS");
+  EXPECT_EQ(configuration.NameLength, 4);
+  EXPECT_EQ(configuration.PasswordLength, 6);
+  EXPECT_EQ(configuration.MRU, 1492);
+  EXPECT_EQ(configuration.MruFlag, 1);
+  EXPECT_EQ(configuration.ConfigRequestLength, 14);
 
   EFI_IPv4_ADDRESS address{};
   for (const char16_t* text : {u"1.2.3.4", u"9.9.9.256", u"9.9.9", u"9..9.9"}) {

@@ -101,13 +101,17 @@ TEST_F(NetworkParsers, IndexGivesTheNewestRecordWhole) {
       {Record(1201, "\\a\\1") + "<version>1301\r\n" + Record(1001, "\\d\\3"), "1201 12.5.18 \\a 1"},
       {many, "20 12.5.18  20"},
       {"<version>0007\n<release-date>3/4\n<path>\\a.zip", "7 3.0.0  a.zip"},
-      {"<html>Sign in to this network</html>", "604 0.0.0  "},
+      {"<html>Sign in to this network</html>", "none"},
+      {"<version>1301\r\n<release-date>1/2/2019\r\n", "none"},
   };
   for (const auto& [text, expected] : cases) {
-    const IndexRecord record = AnalyzeIdx(text);
+    const auto record = AnalyzeIdx(text);
     std::ostringstream out;
-    out << record.Version << ' ' << +record.Day << '.' << +record.Month << '.' << +record.Year << ' '
-        << fake::ToUtf8(record.ROMPath + u' ' + record.Name);
+    if (!record) out << "none";
+    if (record) {
+      out << record->Version << ' ' << +record->Day << '.' << +record->Month << '.' << +record->Year << ' '
+          << fake::ToUtf8(record->ROMPath + u' ' + record->Name);
+    }
     EXPECT_EQ(out.str(), expected);
   }
 }
@@ -120,8 +124,8 @@ TEST_F(NetworkParsers, ZipEntryMustBeWholeAndHaveABareName) {
   EXPECT_EQ(entry.name, u"BIOS 2.CAP");
   EXPECT_EQ(ToVector(entry.content), content);
 
-  for (const std::string& name :
-       {"EFI/BOOT/BOOTX64.EFI"s, "EFI\\x"s, ".."s, ""s, "a\0b"s, std::string(128, 'a')}) {
+  for (const std::string& name : {"EFI/BOOT/BOOTX64.EFI"s, "EFI\\x"s, ".."s, ""s, "a\0b"s,
+                                  std::string(128, 'a'), "startup.nsh"s, "Shell.Efi"s}) {
     EXPECT_EQ(Unzip_ROM(fake::Zip(name, content), entry), EFI_UNSUPPORTED) << name;
   }
 
