@@ -56,6 +56,7 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
     status = access->Callback(access, action, question_id, type,
                               reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
   }
+  ForgetRefusedStores();
   if (EFI_ERROR(status)) return {status};
 
   PurgeHiddenPages();

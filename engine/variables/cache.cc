@@ -16,6 +16,23 @@ namespace {
 // The current cache before any edits. A store that refuses every write must not make each save fail.
 VARIABLE_CACHE unedited_values;
 
+// Driver stores that refused to be read since the cache was last built or the store reloaded. Every
+// condition that tests one of their questions would otherwise ask the driver again.
+std::vector<bool> refused_stores;
+
+bool HasRefused(uint32_t index) { return index < refused_stores.size() && refused_stores[index]; }
+
+void RememberRefusal(uint32_t index) {
+  const VARIABLE_RECORD* record = GetVariableRecord(index);
+  if (!record || record->Has(kVariableNoStorage) || IsDirectNvramVariable(index, *record)) return;
+  if (index >= refused_stores.size()) refused_stores.resize(index + 1);
+  refused_stores[index] = true;
+}
+
+void ForgetRefusal(uint32_t index) {
+  if (index < refused_stores.size()) refused_stores[index] = false;
+}
+
 ByteSpan PeekEntry(const VARIABLE_CACHE& cache, uint32_t index) {
   return index < cache.size() ? ByteSpan(cache[index]) : ByteSpan();
 }
@@ -150,7 +167,8 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
   ByteSpan entry = PeekEntry(cache, index);
   ByteVector stored;
   if (entry.empty()) {
-    stored = GetSetupVariable(index);
+    if (HasRefused(index)) return EFI_INVALID_PARAMETER;
+    if (ReadStorage(index, stored) == EFI_NOT_FOUND) RememberRefusal(index);
     if (stored.empty()) return EFI_INVALID_PARAMETER;
     if (!cache.empty()) LoadEntry(cache, index, stored);
     entry = stored;
@@ -206,6 +224,7 @@ EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint
 }
 
 void RefreshCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
+  ForgetRefusal(index);
   const ByteVector stored = GetSetupVariable(index);
   if (!stored.empty()) LoadEntry(cache, index, stored);
 }
@@ -273,14 +292,19 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
   return EFI_SUCCESS;
 }
 
+void ForgetRefusedStores() { refused_stores.clear(); }
+
 void FreeVariableSnapshot() { NvramSnapshot = VARIABLE_CACHE(); }
 
 void FreeVariableCache() {
+  ForgetRefusedStores();
   CurrentCache = VARIABLE_CACHE();
   unedited_values = VARIABLE_CACHE();
 }
 
 void ResizeVariableCaches() {
+  // A form set taken over or parsed again may publish a store that now answers.
+  ForgetRefusedStores();
   for (VARIABLE_CACHE* cache : {&CurrentCache, &StandardDefaults, &ManufacturingDefaults}) {
     if (cache->empty()) continue;
     const size_t known = cache->size();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/browser/callbacks.h"
 #include "engine/core/globals.h"
 #include "engine/ifr/question.h"
 #include "engine/variables/cache.h"
@@ -23,6 +24,16 @@ std::vector<std::u16string> boxes;
 EFI_STATUS EFIAPI RecordBox(const char16_t* title, const char16_t* message, uint8_t, uint8_t*) {
   boxes.push_back(title + std::u16string(u": ") + message);
   return EFI_SUCCESS;
+}
+
+// Counts the reads of a driver's store.
+int store_reads = 0;
+decltype(EFI_HII_CONFIG_ACCESS_PROTOCOL::ExtractConfig) read_store = nullptr;
+
+EFI_STATUS EFIAPI CountedRead(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
+                              const char16_t** progress, char16_t** results) {
+  ++store_reads;
+  return read_store(self, request, progress, results);
 }
 
 class Conditions : public FormsTest {
@@ -64,6 +75,38 @@ TEST_F(Conditions, NestedOnesCombine) {
   SystemAccessLevel = AccessLevel::kUser;
   EXPECT_EQ(Of(u"On a form"), kGreyedOut);
   EXPECT_EQ(Of(u"Switch"), kSuppressed);
+}
+
+TEST_F(Conditions, AskAStoreThatRefusedToBeReadAgainOnlyOnceItMayAnswer) {
+  const char16_t* const kTested[] = {u"A", u"B", u"C"};
+  forms.Form(1, u"Form", [&] {
+    forms.CheckBox({.prompt = u"Switch", .id = 1, .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK});
+    for (const char16_t* prompt : kTested)
+      forms.SuppressIf(Equals(1, 1), [&, prompt] { forms.Label(prompt); });
+  });
+  fake::FormDriver& driver = Publish(forms);
+  driver.disowns_store = true;
+  read_store = std::exchange(driver.ExtractConfig, CountedRead);
+  Prepare();
+
+  store_reads = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const char16_t* prompt : kTested) EXPECT_EQ(Of(prompt), kNone);
+  }
+  EXPECT_EQ(store_reads, 1);
+
+  driver.disowns_store = false;
+  driver.store[0] = 1;
+  EXPECT_EQ(Of(u"A"), kNone);
+  InvokeControlCallback(Control(u"Switch"), 1, EngineAction::kRetrieve);
+  EXPECT_EQ(Of(u"A"), kSuppressed);
+
+  driver.disowns_store = true;
+  InitVariableCache();
+  store_reads = 0;
+  EXPECT_EQ(Of(u"B"), kNone);
+  EXPECT_EQ(Of(u"C"), kNone);
+  EXPECT_EQ(store_reads, 1) << "a new cache asks once again";
 }
 
 TEST_F(Conditions, OptionsComeAndGoAndCanBeReplaced) {
