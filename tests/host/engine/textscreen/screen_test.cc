@@ -64,6 +64,7 @@ TEST_F(TextScreen, ColourSequencesAndMarkersTakeNoCellsAndWideCharactersTwo) {
 
   DrawText(1, 0, u"x", kKeepAttribute);
   EXPECT_EQ(*CellAt(1, 0), (Cell{u'x', 0x1E}));
+  EXPECT_EQ(ParseAnsiColorSequence(u"\x1b[1;33;444m")->length, 11u) << "the 'm' ten after the ESC";
   EXPECT_FALSE(ParseAnsiColorSequence(u"\x1b[1;33;4444m")) << "longer than 11 characters";
 }
 
