@@ -81,9 +81,12 @@ std::optional<ColourSequence> ParseAnsiColorSequence(std::u16string_view text) {
       ++separators;
       if (separators == 1) sequence.intensity = std::exchange(number, ColourSequence::kAbsent);
       if (separators == 2) sequence.foreground = std::exchange(number, ColourSequence::kAbsent);
-    } else {
+    } else if (character >= u'0' && character <= u'9') {
+      // A long number is no colour code, and must not wrap round into one.
       const int tens = number == ColourSequence::kAbsent ? 0 : number * 10;
-      number = static_cast<uint8_t>(tens + (character - u'0'));
+      number = static_cast<uint8_t>(std::min(tens + (character - u'0'), ColourSequence::kAbsent - 1));
+    } else {
+      return std::nullopt;
     }
   }
   return std::nullopt;

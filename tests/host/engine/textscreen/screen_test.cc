@@ -66,6 +66,10 @@ TEST_F(TextScreen, ColourSequencesAndMarkersTakeNoCellsAndWideCharactersTwo) {
   EXPECT_EQ(*CellAt(1, 0), (Cell{u'x', 0x1E}));
   EXPECT_EQ(ParseAnsiColorSequence(u"\x1b[1;33;444m")->length, 11u) << "the 'm' ten after the ESC";
   EXPECT_FALSE(ParseAnsiColorSequence(u"\x1b[1;33;4444m")) << "longer than 11 characters";
+  EXPECT_FALSE(ParseAnsiColorSequence(u"\x1b[3Am")) << "not a number";
+  DrawText(0, 1, u"\x1b[300mx\x1b[1;36;40mz", 0x07);
+  EXPECT_EQ(*CellAt(0, 1), (Cell{u'x', 0x07})) << "no code, so black on the base's foreground";
+  EXPECT_EQ(*CellAt(1, 1), (Cell{u'z', 0x0B}));
 }
 
 TEST_F(TextScreen, SplitsAtSpacesAndLineEndsAndCarriesColours) {
