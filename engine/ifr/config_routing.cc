@@ -8,6 +8,7 @@
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/cache.h"
 #include "uefi/handles.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/hii_config_access.h"
@@ -43,9 +44,12 @@ EFI_STATUS Extract(Protocol* source, const std::u16string& request, std::u16stri
   return status;
 }
 
+// A store that refused to be read may answer once it has been written.
 EFI_STATUS Route(const std::u16string& configuration) {
   const char16_t* progress = nullptr;
-  return HiiConfigRouting->RouteConfig(HiiConfigRouting, configuration.c_str(), &progress);
+  const EFI_STATUS status = HiiConfigRouting->RouteConfig(HiiConfigRouting, configuration.c_str(), &progress);
+  ForgetRefusedStores();
+  return status;
 }
 
 }  // namespace
@@ -130,6 +134,7 @@ EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_i
   const DriverCall call(hii_handle);
   const EFI_STATUS status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id,
                                              EFI_IFR_TYPE_NUM_SIZE_64, &typed_value, &ignored);
+  ForgetRefusedStores();
   PurgeHiddenPages();
   return status;
 }

@@ -79,7 +79,8 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback = {});
 void FreeVariableSnapshot();
 void FreeVariableCache();
 // A driver store that refused to be read is not asked again until the cache is built again, the store
-// is reloaded, or this is called: after a driver's callback, which may have made the store readable.
+// is reloaded, or this is called: after a call into a driver's configuration code other than a read,
+// which may have made the store readable.
 void ForgetRefusedStores();
 // Gives the current and default caches, where built, one entry for each live variable. The new
 // entries get the stored value.
