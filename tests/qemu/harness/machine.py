@@ -98,6 +98,8 @@ class Machine:
     def reset(self):
         self.qmp.execute("system_reset")
         self.wait_for_event("RESET")
+        # Until the firmware starts again, the screen still shows what was there before.
+        self.wait_for_pixel(2, 400, (0, 0, 0))
 
     # Keyboard and pointer
 
