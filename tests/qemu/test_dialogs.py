@@ -71,12 +71,16 @@ def test_the_administrator_password_is_set_used_and_cleared(machine, setup):
     assert not any(machine.variable("QELKVBSetup")[ADMINISTRATOR_IMAGE])
 
 
-def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
+def open_start_screen(machine, setup):
     setup.enter_advanced_mode()
     machine.press("esc")
     machine.wait_for_text("Quit without saving?", BAND)
     machine.press("enter")
     machine.wait_for_text("Continue Boot", TILES)
+
+
+def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
+    open_start_screen(machine, setup)
     machine.save_screenshot("start_screen")
     machine.click_text("Boot Order", TILES)
     machine.wait_for_text("Drag a device", (90, 190, 320, 270))
@@ -90,10 +94,7 @@ def test_escape_leads_to_the_start_screen_and_its_tiles_back(machine, setup):
 
 
 def test_the_shell_tile_starts_the_shell_and_comes_back(machine, setup):
-    setup.enter_advanced_mode()
-    machine.press("esc")
-    machine.wait_for_text("Quit without saving?", BAND)
-    machine.press("enter")
+    open_start_screen(machine, setup)
     machine.click_text("EFI Shell", TILES)
     machine.wait_for_console("Shell>")
     machine.type("exit\n")

@@ -38,6 +38,16 @@ class InternetUpdate : public SetupTest {
     ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
   }
 
+  // Connects by DHCP to a server whose newest image is the one that runs.
+  void ConnectToFindNothingNewer() {
+    PublishVersion("1101");
+    OpenTool();
+    PickTile("via Internet");
+    PickTile("DHCP");
+    WaitForText("BIOS version is already up to date!");
+    Press(Key::Enter);
+  }
+
   fake::NetworkCard card;
 };
 
@@ -68,12 +78,7 @@ TEST_F(InternetUpdate, UnreadableSettingsAreNotOverwritten) {
 }
 
 TEST_F(InternetUpdate, ConnectionOutlastsAnIndexButNotAFailedDownload) {
-  PublishVersion("1101");
-  OpenTool();
-  PickTile("via Internet");
-  PickTile("DHCP");
-  WaitForText("BIOS version is already up to date!");
-  Press(Key::Enter);
+  ConnectToFindNothingNewer();
 
   PublishVersion("1102");
   Click("Internet (Online)");
@@ -93,12 +98,7 @@ TEST_F(InternetUpdate, ConnectionOutlastsAnIndexButNotAFailedDownload) {
 }
 
 TEST_F(InternetUpdate, LeavingTheToolEndsTheConnection) {
-  PublishVersion("1101");
-  OpenTool();
-  PickTile("via Internet");
-  PickTile("DHCP");
-  WaitForText("BIOS version is already up to date!");
-  Press(Key::Enter);
+  ConnectToFindNothingNewer();
   ASSERT_TRUE(card.DhcpIsRunning());
   Press(Key::Escape);
   WaitForText("Do you want to leave KY Flash 3?");
