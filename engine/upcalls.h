@@ -53,7 +53,7 @@ std::optional<uint16_t> CurrentLegacyDeviceCount();
 std::optional<std::vector<uint8_t>> UpdateLegacyDevOrderEntry(uint16_t value, size_t offset);
 void SyncLegacyDevOrder(std::vector<uint8_t>& current, std::span<const uint8_t> defaults);
 // Queues the cached image, with the devices that it disables. The ticket of the image's write.
-SaveBatch::Ticket SaveLegacyDevOrder(std::vector<uint8_t>& cached, SaveBatch& batch);
+SaveBatch::Ticket SaveLegacyDevOrder(SaveBatch& batch, std::vector<uint8_t>& cached);
 
 // ---- Defined by post/manager/ ----
 

@@ -90,6 +90,14 @@ class ByteReader {
   bool ok_ = true;
 };
 
+// The 16-bit numbers of a list such as BootOrder; an odd last byte is left out.
+inline std::vector<uint16_t> U16Elements(ByteSpan bytes) {
+  std::vector<uint16_t> numbers(bytes.size() / sizeof(uint16_t));
+  ByteReader in(bytes);
+  for (uint16_t& number : numbers) number = in.U16();
+  return numbers;
+}
+
 // The reader's counterpart: appends fields to a growing byte string.
 class ByteWriter {
  public:

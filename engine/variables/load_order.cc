@@ -15,13 +15,6 @@ using Order = std::vector<uint16_t>;
 constexpr uint32_t kActive = 0x1;
 constexpr uint32_t kHidden = 0x8;
 
-Order ToOrder(ByteSpan bytes) {
-  Order order(bytes.size() / sizeof(uint16_t));
-  ByteReader in(bytes);
-  for (uint16_t& number : order) number = in.U16();
-  return order;
-}
-
 bool Contains(const Order& order, uint16_t number) {
   return std::find(order.begin(), order.end(), number) != order.end();
 }
@@ -56,7 +49,7 @@ void EnableOption(Order& order, uint16_t number, uint16_t marker) {
 }
 
 void MarkDisabledOptions(const LoadOptionList& list, MutableByteSpan bytes) {
-  Order order = ToOrder(bytes);
+  Order order = U16Elements(bytes);
   for (uint16_t& number : order) {
     const LoadOptionState* option = FindOption(list, number);
     if (option && IsDisabled(*option)) number = list.disabled_marker;
@@ -68,7 +61,7 @@ void MarkDisabledOptions(const LoadOptionList& list, MutableByteSpan bytes) {
 void MarkDisabledDevices(uint16_t marker, MutableByteSpan image) {
   for (const ByteSpan group : LegacyGroups(image)) {
     const ByteSpan entries = group.subspan(kLegacyGroupHeaderSize);
-    Order devices = ToOrder(entries);
+    Order devices = U16Elements(entries);
     std::replace_if(
         devices.begin(), devices.end(), [](uint16_t entry) { return entry > UINT8_MAX; }, marker);
     uefi::StoreBytes(image, entries.data() - image.data(), ElementBytes(devices));
@@ -105,7 +98,7 @@ const char16_t* OrderName(LoadOptionKind kind) {
 }
 
 Order StoredOrder(LoadOptionKind kind) {
-  return ToOrder(uefi::ReadVariable(OrderName(kind), EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
+  return U16Elements(uefi::ReadVariable(OrderName(kind), EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
 }
 
 // A driver, or a program started from setup, may have added options since the scan. They keep their places.
@@ -148,7 +141,7 @@ bool IsOrderVariable(uint32_t index) { return LoadOrderKind(index) || index == k
 
 std::optional<ByteVector> EditLoadOrderEntry(const LoadOptionList& list, ByteSpan bytes, size_t position,
                                              uint16_t number) {
-  Order order = ToOrder(bytes);
+  Order order = U16Elements(bytes);
   order.resize(std::max(order.size(), list.options.size()), list.disabled_marker);
   if (position >= order.size()) return std::nullopt;
 
@@ -179,7 +172,7 @@ SaveBatch::Ticket SaveLoadOrder(SaveBatch& batch, LoadOptionKind kind, ByteSpan 
   // An order that was never loaded says nothing, least of all that every option is disabled.
   if (!list || (cached.empty() && !list->options.empty())) return std::nullopt;
 
-  const Order enabled = ToOrder(cached);
+  const Order enabled = U16Elements(cached);
   for (LoadOptionState& option : list->options) {
     if (!(option.attributes & kHidden)) {
       option.attributes = (option.attributes & ~kActive) | (Contains(enabled, option.number) ? kActive : 0);

@@ -28,7 +28,7 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   const bool edited = IsVariableEdited(index);
   if (index == kLegacyDevOrderVariable) {
     if (!ListLoadOptions(LoadOptionKind::kBoot)) return std::nullopt;
-    const SaveBatch::Ticket write = SaveLegacyDevOrder(CurrentCache[index], batch);
+    const SaveBatch::Ticket write = SaveLegacyDevOrder(batch, CurrentCache[index]);
     batch.Then([&batch, write, index, edited] {
       if (edited && EFI_ERROR(batch.Status(write))) return batch.Status(write);
       AcceptCachedVariable(index);

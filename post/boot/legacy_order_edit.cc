@@ -83,13 +83,13 @@ void SyncLegacyDevOrder(ByteVector& current, ByteSpan defaults) {
   AnnounceIfChanged(current);
 }
 
-SaveBatch::Ticket SaveLegacyDevOrder(ByteVector& cached, SaveBatch& batch) {
+SaveBatch::Ticket SaveLegacyDevOrder(SaveBatch& batch, ByteVector& cached) {
   const auto bbs = GetBbsInfo();
   if (!bbs) return std::nullopt;
 
   // The groups follow the order that this save stores, and are stored only with it.
   const SaveBatch::Ticket order_write = batch.Find(kBootOptions.order_name, EFI_GLOBAL_VARIABLE);
-  const Order order = order_write ? ParseOrder(batch.Data(order_write)) : kBootOptions.StoredOrder();
+  const Order order = order_write ? U16Elements(batch.Data(order_write)) : kBootOptions.StoredOrder();
   std::vector<LegacyAssignment> assignments;
   for (const uint16_t number : order) {
     BOOT_OPTION* option = FindBootOption(number);

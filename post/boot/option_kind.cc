@@ -13,12 +13,6 @@ std::vector<DeletedOption> DeletedDriverOptionList;
 
 }  // namespace
 
-Order ParseOrder(ByteSpan bytes) {
-  Order order;
-  for (ByteReader in(bytes); in.remaining() >= sizeof(uint16_t);) order.push_back(in.U16());
-  return order;
-}
-
 const OptionKind kBootOptions = {
     BootOptionList, DeletedBootOptionList, DisabledBootMarker,
     u"Boot%04X",    u"BootOrder",          engine::kBootOrderVariable,
@@ -39,14 +33,14 @@ std::u16string OptionKind::VariableName(uint16_t number) const {
 }
 
 Order OptionKind::StoredOrder() const {
-  return ParseOrder(uefi::ReadVariable(order_name, EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
+  return U16Elements(uefi::ReadVariable(order_name, EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
 }
 
 void OptionKind::StoreOrder(const Order& order) const {
   uefi::WriteVariable(order_name, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, ElementBytes(order));
 }
 
-Order OptionKind::CachedOrder() const { return ParseOrder(engine::GetVariableCopy(order_variable)); }
+Order OptionKind::CachedOrder() const { return U16Elements(engine::GetVariableCopy(order_variable)); }
 
 void OptionKind::SinkHiddenOptions(Order& order) const {
   SwapToFront(order, [this](uint16_t number) {

@@ -33,9 +33,6 @@ struct DeletedOption {
   size_t position;
 };
 
-// The numbers of a BootOrder or DriverOrder image.
-Order ParseOrder(ByteSpan bytes);
-
 struct OptionKind {
   std::vector<BOOT_OPTION>& options;
   std::vector<DeletedOption>& deleted;

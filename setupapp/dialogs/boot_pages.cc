@@ -72,11 +72,7 @@ void ShowAtFirstRow(NodeTree page) {
 // ---- The boot order page
 
 std::vector<uint16_t> ReadBootOrder() {
-  const ByteVector bytes = uefi::ReadVariable(kBootOrderName, EFI_GLOBAL_VARIABLE).value_or(ByteVector());
-  std::vector<uint16_t> order(bytes.size() / sizeof(uint16_t));
-  ByteReader in(bytes);
-  for (uint16_t& number : order) number = in.U16();
-  return order;
+  return U16Elements(uefi::ReadVariable(kBootOrderName, EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
 }
 
 void SaveBootOrder() {

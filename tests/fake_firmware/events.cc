@@ -51,13 +51,15 @@ void Events::RequireAtMost(EFI_TPL limit, const char* what) const {
   if (priority_ > limit) Fail(std::string(what) + " at task priority " + std::to_string(priority_));
 }
 
-bool Events::IsOpen(EFI_EVENT event) const {
-  return std::ranges::any_of(open_, [&](const auto& open) { return open->handle == event; });
+Events::Event* Events::FindOpen(EFI_EVENT event) const {
+  const auto open = std::ranges::find(open_, event, [](const auto& open) { return open->handle; });
+  return open != open_.end() ? open->get() : nullptr;
 }
 
+bool Events::IsOpen(EFI_EVENT event) const { return FindOpen(event) != nullptr; }
+
 Events::Event* Events::Find(EFI_EVENT event, const char* service) const {
-  const auto open = std::ranges::find(open_, event, [](const auto& open) { return open->handle; });
-  if (open != open_.end()) return open->get();
+  if (Event* open = FindOpen(event)) return open;
   if (event) Fail(std::string(service) + " of an event that is closed or never existed");
   return nullptr;
 }

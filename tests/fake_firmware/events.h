@@ -34,6 +34,7 @@ class Events : public Part<Events> {
  private:
   struct Event;
 
+  Event* FindOpen(EFI_EVENT event) const;
   Event* Find(EFI_EVENT event, const char* service) const;
   void Signal(Event& event);
   void QueueNotification(Event& event);

@@ -88,6 +88,11 @@ void SetupTest::FinishAnimations() {
   Settle();
 }
 
+void SetupTest::WaitForText(std::string_view text) {
+  for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
+  ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
+}
+
 void SetupTest::OpenTab(std::string_view tab) {
   // A title or a row may say the same, but the tabs are above them.
   std::optional<VisibleText> highest;

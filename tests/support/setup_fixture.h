@@ -20,6 +20,8 @@ class SetupTest : public DriverTest, public ScreenUser {
   void InSetup(std::function<void()> action);
   // Lets slides and fades end.
   void FinishAnimations();
+  // Waits up to half a minute, as for an answer from the network; fails the test when the text does not come.
+  void WaitForText(std::string_view text);
 
   // The verbs of Advanced Mode. They fail the test when what they name is not there.
   void OpenTab(std::string_view tab);

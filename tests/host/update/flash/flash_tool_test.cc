@@ -117,12 +117,6 @@ class FlashTool : public SetupTest {
     Press(key);
   }
 
-  // The network answers in its own time.
-  void WaitForText(std::string_view text) {
-    for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
-    ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
-  }
-
   void ExpectRefusal(const std::string& message) {
     Press(Key::Enter);
     Answer("Do you want to read this file?");

@@ -33,11 +33,6 @@ class InternetUpdate : public SetupTest {
     Click("Next");
   }
 
-  void WaitForText(std::string_view text) {
-    for (int second = 0; second < 30 && !FindText(text); ++second) Wait(1s);
-    ASSERT_TRUE(FindText(text)) << text << " is not among:\n" << ScreenText();
-  }
-
   // Connects by DHCP to a server whose newest image is the one that runs.
   void ConnectToFindNothingNewer() {
     PublishVersion("1101");
