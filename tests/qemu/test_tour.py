@@ -12,10 +12,9 @@ from PIL import ImageChops
 from sample_machine import BUILD
 
 from harness import ocr
-from harness.setup import BOTTOM_BAR, MENU, TABS
+from harness.setup import BOTTOM_BAR, MENU, TABS, TOP_BAR
 
 TITLE = (200, 0, 1024, 40)
-HEADER = (200, 40, 1024, 70)
 BOX = (190, 220, 850, 650)
 LANGUAGES = (200, 70, 460, 280)
 TILES = (0, 600, 1024, 768)
@@ -27,7 +26,6 @@ GERMAN_ROW, RUSSIAN_ROW = 2, 4
 ANIMATIONS = 1.5
 # A page that opens at all opens well within this.
 WAIT = 30
-GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 TAB_NAMES = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit"]
 
 
@@ -108,7 +106,7 @@ def visit_tabs(tour):
 
 
 def visit_header(tour):
-    tour.click("English", HEADER)
+    tour.click("English", TOP_BAR)
     tour.see("Deutsch", "languages")
     tour.click("English", LANGUAGES)
     tour.gone("Deutsch")
@@ -116,12 +114,12 @@ def visit_header(tour):
     for button, text, name, leave in [("MyFavorite(F3)", "Setup Tree Map", "favourites", "Exit (ESC)"),
                                       ("Wfan Control(F6)", "Optimize All", "fans", "Exit (ESC)"),
                                       ("Hot Keys", "General Help", "hot_keys", "Cancel")]:
-        tour.click(button, HEADER)
+        tour.click(button, TOP_BAR)
         tour.see(text, name)
         tour.click(leave)
         tour.gone(text)
 
-    tour.click("OREN ON/OFF(F4)", HEADER)
+    tour.click("OREN ON/OFF(F4)", TOP_BAR)
     tour.see("Stealth Mode", "lighting")
     tour.machine.press("esc")
     # The button's tip names the modes as well.
@@ -130,7 +128,7 @@ def visit_header(tour):
 
 
 def visit_wizard(tour):
-    tour.click("KY Tuning Wizard(F11)", HEADER)
+    tour.click("KY Tuning Wizard(F11)", TOP_BAR)
     tour.see("Current System Configuration", "wizard")
     for choice, text, name in [(None, "Select your computer usage", "wizard_usage"),
                                ("Daily Computing", "cooling system", "wizard_cooling"),
@@ -261,7 +259,7 @@ def changed_share(before, after):
 
 def choose_russian(machine):
     """By the language list, whose rows the reader can find only where they are Latin."""
-    machine.click_text("English", HEADER)
+    machine.click_text("English", TOP_BAR)
     english = machine.wait_for_text("English", LANGUAGES)
     german = machine.wait_for_text("Deutsch", LANGUAGES)
     pitch = (german[1] - english[1]) // GERMAN_ROW
