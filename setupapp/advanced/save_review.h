@@ -9,8 +9,9 @@ namespace setupapp {
 void ShowSaveReview();
 void ShowEventLog();
 
-// What every save before a reset writes, after CommitPageChoices: the variables, and once they are stored,
-// the lines of the changes in BiosEventLog, and the favourites. False as for SaveSettings.
+// The save of the review's "Ok", which the tuning wizard makes too. After CommitPageChoices: the variables,
+// and once they are stored, the lines of the changes in BiosEventLog and the favourites. False as for
+// SaveSettings.
 [[nodiscard]] bool SaveWithChangeLog(const std::vector<std::u16string>& changes);
 
 }  // namespace setupapp
