@@ -1,6 +1,7 @@
 #include "setupapp/advanced/change_log.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/question.h"
@@ -27,6 +28,14 @@ constexpr size_t kMaxLineLength = 99;
 constexpr size_t kLeastPromptLength = 24;
 // The operating system can write the variable.
 constexpr size_t kMaxLogLines = 1000;
+// What stands for a password that is set: never its text, nor its length.
+constexpr char16_t kPasswordMask[] = u"********";
+
+// The questions whose values can be put in words, and those whose changes are listed.
+constexpr ControlType kValueTypes[] = {ControlType::kOneOf, ControlType::kCheckBox, ControlType::kNumeric,
+                                       ControlType::kString};
+constexpr ControlType kChangeTypes[] = {ControlType::kOneOf, ControlType::kCheckBox, ControlType::kNumeric,
+                                        ControlType::kString, ControlType::kPassword};
 
 bool IsReviewed(const engine::PAGE_RECORD& page) {
   return page.hii_handle && page.form_id && !page.Has(engine::kPageAttached) &&
@@ -34,10 +43,8 @@ bool IsReviewed(const engine::PAGE_RECORD& page) {
          std::ranges::count(REVIEW_EXCLUDED_FORMS, page.form_id) == 0;
 }
 
-bool IsReviewed(const CONTROL_RECORD& control) {
-  constexpr ControlType kTypes[] = {ControlType::kOneOf, ControlType::kCheckBox, ControlType::kNumeric,
-                                    ControlType::kString};
-  if (std::ranges::count(kTypes, control.type) == 0) return false;
+bool IsReviewed(const CONTROL_RECORD& control, std::span<const ControlType> types) {
+  if (std::ranges::count(types, control.type) == 0) return false;
   const engine::ConditionResult condition = engine::EvaluateControlConditions(control);
   return (condition == engine::ConditionResult::kNone || condition == engine::ConditionResult::kGreyedOut) &&
          engine::GetConditionValue(control) == engine::kNotSpecial;
@@ -51,6 +58,12 @@ ByteVector ValueBytes(const CONTROL_RECORD& control, const engine::VARIABLE_CACH
     std::ranges::copy(stored.first(std::min(stored.size(), value.size())), value.begin());
   }
   return value;
+}
+
+bool IsPassword(const CONTROL_RECORD& control) { return control.type == ControlType::kPassword; }
+
+std::u16string PasswordText(const CONTROL_RECORD& control, const engine::VARIABLE_CACHE& cache) {
+  return ByteReader(ValueBytes(control, cache)).U16() != 0 ? kPasswordMask : u"";
 }
 
 std::u16string OptionText(const CONTROL_RECORD& control, uint64_t value) {
@@ -81,18 +94,20 @@ std::u16string ChangeLine(const CONTROL_RECORD& control, std::u16string_view bef
   return Shortened(Shortened(PlainPromptText(control), room) + values, kMaxLineLength);
 }
 
-}  // namespace
-
-std::vector<const CONTROL_RECORD*> ListReviewedQuestions() {
+std::vector<const CONTROL_RECORD*> ListQuestions(std::span<const ControlType> types) {
   std::vector<const CONTROL_RECORD*> questions;
   for (const auto& page : engine::Pages()) {
     if (!IsReviewed(*page)) continue;
     for (const CONTROL_RECORD* control : page->controls) {
-      if (IsReviewed(*control)) questions.push_back(control);
+      if (IsReviewed(*control, types)) questions.push_back(control);
     }
   }
   return questions;
 }
+
+}  // namespace
+
+std::vector<const CONTROL_RECORD*> ListReviewedQuestions() { return ListQuestions(kValueTypes); }
 
 std::u16string PlainPromptText(const CONTROL_RECORD& control) {
   return std::u16string(uefi::Trim(engine::StripEscapeSequences(GetPromptText(control))));
@@ -109,12 +124,15 @@ std::u16string QuestionValueText(const CONTROL_RECORD& control, const engine::VA
 
 std::vector<std::u16string> BuildChangeLog() {
   std::vector<std::u16string> lines;
-  for (const CONTROL_RECORD* control : ListReviewedQuestions()) {
+  for (const CONTROL_RECORD* control : ListQuestions(kChangeTypes)) {
     if (ValueBytes(*control, GetEntrySnapshot()) == ValueBytes(*control, engine::CurrentCache)) continue;
-    const std::u16string before = QuestionValueText(*control, GetEntrySnapshot());
-    const std::u16string now = QuestionValueText(*control, engine::CurrentCache);
+    const auto text = IsPassword(*control) ? PasswordText : QuestionValueText;
+    const std::u16string before = text(*control, GetEntrySnapshot());
+    const std::u16string now = text(*control, engine::CurrentCache);
     std::u16string line = ChangeLine(*control, before, now);
-    if (before != now && std::ranges::count(lines, line) == 0) lines.push_back(std::move(line));
+    // One password that replaces another looks the same, and is a change all the same.
+    const bool changed = before != now || IsPassword(*control);
+    if (changed && std::ranges::count(lines, line) == 0) lines.push_back(std::move(line));
   }
   return lines;
 }

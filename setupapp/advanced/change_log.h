@@ -18,7 +18,8 @@ std::vector<const engine::CONTROL_RECORD*> ListReviewedQuestions();
 std::u16string PlainPromptText(const engine::CONTROL_RECORD& control);
 std::u16string QuestionValueText(const engine::CONTROL_RECORD& control, const engine::VARIABLE_CACHE& cache);
 
-// A line "Prompt [Old]->[New]" for each question that differs from the entry snapshot.
+// A line "Prompt [Old]->[New]" for each question that differs from the entry snapshot. A password has a
+// mask for a value, or nothing when it is not set.
 std::vector<std::u16string> BuildChangeLog();
 
 // The present time, as in "[2018/02/27 09:30:15]".

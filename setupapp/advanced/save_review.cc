@@ -61,9 +61,7 @@ Lines FillReviewList() { return State().changes = BuildChangeLog(); }
 
 void SaveAndExitFromReview() {
   CommitPageChoices();
-  if (!SaveSettings()) return ShowCurrentPage();
-  WriteEventLog(State().changes);
-  SaveMyFavorites();
+  if (!SaveWithChangeLog(State().changes)) return ShowCurrentPage();
   LeaveSetupAndReset();
 }
 
@@ -86,5 +84,12 @@ Node BuildEventLogPage() {
 void ShowSaveReview() { Show(BuildSaveReviewPage()); }
 
 void ShowEventLog() { Show(BuildEventLogPage()); }
+
+bool SaveWithChangeLog(const std::vector<std::u16string>& changes) {
+  if (!SaveSettings()) return false;
+  WriteEventLog(changes);
+  SaveMyFavorites();
+  return true;
+}
 
 }  // namespace setupapp

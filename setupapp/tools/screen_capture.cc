@@ -69,12 +69,16 @@ const Volume* RunCapturePopup(const std::vector<Volume>& drives) {
   return chosen;
 }
 
-std::u16string CaptureFileName(const Volume& drive) {
+// Named after the time; a second capture within the same second, or after the clock was put back, gets a
+// name of its own. Nothing when the drive cannot be read.
+std::optional<std::u16string> CaptureFileName(const USB_VOLUME_TABLE& table, const Volume& drive) {
   constexpr int kYearsInCentury = 100;
   EFI_TIME now = {};
   gRT->GetTime(&now, nullptr);
-  return engine::FormatText(u"%s%02d%02d%02d%02d%02d%02d.BMP", drive.name, now.Year % kYearsInCentury,
-                            now.Month, now.Day, now.Hour, now.Minute, now.Second);
+  const std::u16string stem =
+      engine::FormatText(u"%s%02d%02d%02d%02d%02d%02d", drive.name, now.Year % kYearsInCentury, now.Month,
+                         now.Day, now.Hour, now.Minute, now.Second);
+  return UnusedPath(table, stem, u".BMP");
 }
 
 void CaptureScreen() {
@@ -86,11 +90,12 @@ void CaptureScreen() {
 
   // Writing takes a moment, in which the popup should be gone.
   DrawNow();
-  const std::u16string path = CaptureFileName(*drive);
-  switch (picture ? WriteFileBuffer(table, path, *picture) : WriteResult::kNotWritten) {
+  const auto path = CaptureFileName(table, *drive);
+  if (!path) return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_NOT_SUPPORTED);
+  switch (picture ? WriteFileBuffer(table, *path, *picture) : WriteResult::kNotWritten) {
     case WriteResult::kWritten:
       return ShowMessageBox(STR_CAPTURE_SAVED,
-                            engine::FormatText(engine::OwnString(STR_CAPTURE_SAVED_IN), path));
+                            engine::FormatText(engine::OwnString(STR_CAPTURE_SAVED_IN), *path));
     case WriteResult::kNotCreated:
       return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_NOT_SUPPORTED);
     case WriteResult::kNotWritten:

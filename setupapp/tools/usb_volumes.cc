@@ -9,7 +9,10 @@ namespace setupapp {
 namespace {
 
 constexpr uint64_t kMebibyte = 1 << 20;
-constexpr uint64_t kCreate = EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE;
+constexpr uint64_t kReadWrite = EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE;
+constexpr uint64_t kCreate = kReadWrite | EFI_FILE_MODE_CREATE;
+// Enough for a user who saves again and again within a second, and a bound on a volume that answers wrongly.
+constexpr unsigned kMaxNameTries = 100;
 
 // An optical drive does not count, since nothing can be saved to it.
 bool IsUsbDrive(EFI_HANDLE handle) {
@@ -37,10 +40,13 @@ void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
   table.volumes.push_back(std::move(volume));
 }
 
-bool FillOrDelete(uefi::File& file, ByteSpan content) {
-  if (!EFI_ERROR(file.Replace(content))) return true;
+// Only for a file that was created here a moment ago, since one that cannot be filled is deleted again.
+WriteResult FillNewFile(uefi::File& file, ByteSpan content) {
+  if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
+  if (!file) return WriteResult::kNotCreated;
+  if (!EFI_ERROR(file.Replace(content))) return WriteResult::kWritten;
   file.Delete();
-  return false;
+  return WriteResult::kNotWritten;
 }
 
 }  // namespace
@@ -72,18 +78,34 @@ std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size) {
   return content;
 }
 
+std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16string_view stem,
+                                         std::u16string_view extension) {
+  std::u16string path = std::u16string(stem) + std::u16string(extension);
+  for (unsigned number = 2; number <= kMaxNameTries + 1; ++number) {
+    const uefi::File namesake = OpenUsbFile(table, path);
+    if (namesake.status() == EFI_NOT_FOUND) return path;
+    if (!namesake) return std::nullopt;
+    path = engine::FormatText(u"%s_%d%s", stem, number, extension);
+  }
+  return std::nullopt;
+}
+
 WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path, ByteSpan content) {
-  uefi::File file = OpenUsbFile(table, path, kCreate);
-  if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
-  const auto before = file.Info();
+  uefi::File old = OpenUsbFile(table, path, kReadWrite);
+  if (old.status() == EFI_NOT_FOUND) {
+    uefi::File file = OpenUsbFile(table, path, kCreate);
+    return FillNewFile(file, content);
+  }
+  const auto before = old.Info();
   if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
-  if (before->size() == 0)
-    return FillOrDelete(file, content) ? WriteResult::kWritten : WriteResult::kNotWritten;
 
   // The old file goes only when its successor is whole. Should the last step fail, the successor stays.
-  uefi::File successor = OpenUsbFile(table, std::u16string(path) + u".new", kCreate);
-  if (!FillOrDelete(successor, content)) return WriteResult::kNotWritten;
-  file.Delete();
+  const auto successor_path = UnusedPath(table, path, u".new");
+  if (!successor_path) return WriteResult::kNotCreated;
+  uefi::File successor = OpenUsbFile(table, *successor_path, kCreate);
+  if (const WriteResult result = FillNewFile(successor, content); result != WriteResult::kWritten)
+    return result;
+  old.Delete();
   return EFI_ERROR(successor.Rename(before->name)) ? WriteResult::kNotWritten : WriteResult::kWritten;
 }
 

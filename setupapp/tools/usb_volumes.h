@@ -46,8 +46,13 @@ std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size);
 
 enum class WriteResult : uint8_t { kWritten, kNotCreated, kNotWritten };
 
+// The first of stem + extension, stem_2 + extension, ... that names nothing on its volume yet. Nothing when
+// the volume cannot be read or too many are taken.
+std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16string_view stem,
+                                         std::u16string_view extension);
+
 // Creates the file, or replaces it, which needs room for both. A write that fails leaves no half-written
-// file, and an old one as it was.
+// file, and an old one as it was; nothing else on the volume is touched.
 [[nodiscard]] WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path,
                                           ByteSpan content);
 

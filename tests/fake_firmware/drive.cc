@@ -230,6 +230,11 @@ std::optional<ByteVector> Drive::Content(std::u16string_view path) const {
   return entry && !entry->IsFolder() ? std::optional(entry->content) : std::nullopt;
 }
 
+bool Drive::HasFolder(std::u16string_view path) const {
+  const Entry* entry = Find(Resolve(u"", path).value());
+  return entry && entry->IsFolder();
+}
+
 std::vector<std::u16string> Drive::Files() const {
   std::vector<std::u16string> paths;
   for (const auto& entry : entries_) {

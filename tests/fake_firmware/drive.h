@@ -21,6 +21,7 @@ class Drive : public BlockDevice, public EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
   void AddFile(std::u16string_view path, ByteSpan content);
   void AddFolder(std::u16string_view path);
   std::optional<ByteVector> Content(std::u16string_view path) const;
+  bool HasFolder(std::u16string_view path) const;
   // The full path of every file, with a leading backslash, in the order of their creation.
   std::vector<std::u16string> Files() const;
   size_t OpenCount() const;

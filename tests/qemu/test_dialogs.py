@@ -55,7 +55,7 @@ def test_the_administrator_password_is_set_used_and_cleared(machine, setup):
     machine.type("\nqwe\n\n")
     machine.wait_for_text_to_go("Confirm New Password", BAND)
     setup.settle()
-    setup.save_and_reset()
+    setup.save_and_reset("Administrator Password []->[********]")
     image = machine.variable("QELKVBSetup")[ADMINISTRATOR_IMAGE]
     assert any(image) and "qwe".encode("utf-16-le") not in image
 
@@ -67,7 +67,7 @@ def test_the_administrator_password_is_set_used_and_cleared(machine, setup):
     machine.wait_for_text("Clear Old Password", BAND)
     machine.press("enter")
     machine.wait_for_text_to_go("Clear Old Password", BAND)
-    setup.save_and_reset()
+    setup.save_and_reset("Administrator Password [********]->[]")
     assert not any(machine.variable("QELKVBSetup")[ADMINISTRATOR_IMAGE])
 
 

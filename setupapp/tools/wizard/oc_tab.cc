@@ -3,6 +3,8 @@
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "pictures/wizard.h"
+#include "setupapp/advanced/change_log.h"
+#include "setupapp/advanced/save_review.h"
 #include "setupapp/boardinfo/board_info.h"
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/dialogs/message_box.h"
@@ -73,7 +75,7 @@ void ApplyTuning() {
   if (!tuning) return;
   CommitPageChoices();
   tuning->Apply();
-  if (SaveSettings()) LeaveSetupAndReset();
+  if (SaveWithChangeLog(BuildChangeLog())) LeaveSetupAndReset();
 }
 
 // The processor's is on the left, the memory's on the right.

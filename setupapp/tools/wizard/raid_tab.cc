@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pictures/wizard.h"
+#include "setupapp/advanced/change_log.h"
+#include "setupapp/advanced/save_review.h"
 #include "setupapp/boardinfo/raid_settings.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
@@ -51,7 +53,7 @@ void ShowFunctionStep();
 void EnableRaidMode() {
   if (!RunConfirmBox(STR_RAID_TITLE, STR_RAID_ENABLE_QUERY)) return;
   CommitPageChoices();
-  if (!SaveSettings()) return;
+  if (!SaveWithChangeLog(BuildChangeLog())) return;
   if (EFI_ERROR(ApplyRaidWizardSettings())) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_ENABLE_FAILED);
 
   // Should this fail, the user has only to open the wizard again.

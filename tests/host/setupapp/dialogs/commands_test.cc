@@ -13,6 +13,7 @@
 #include "uefi/platform/hdd_security.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/setup_variables.h"
+#include "uefi/platform/tool_variables.h"
 
 namespace setupapp {
 namespace {
@@ -154,6 +155,39 @@ TEST_F(Passwords, IsSetCheckedAndCleared) {
   EXPECT_THAT(ScreenText(), HasSubstr("Clear Old Password. Continue?"));
   Press(Key::Enter);
   EXPECT_EQ(SavedAdministratorImage(), engine::PasswordImage{});
+}
+
+TEST_F(Passwords, APendingPasswordIsReviewedMaskedAndSaved) {
+  Open("Administrator Password");
+  Enter({u"k+m-1", u"k+m-1"});
+  Press(Key::F10);
+  const std::string review = ScreenText();
+  EXPECT_THAT(review, HasSubstr("Administrator Password []->[********]"));
+  EXPECT_THAT(review, Not(HasSubstr("You have not made any changes")));
+  EXPECT_THAT(review, Not(HasSubstr("k+m-1")));
+  Press(Key::Enter);
+  ASSERT_TRUE(firmware.WasReset());
+  ByteReader log(firmware.variables.Find(u"BiosEventLog", kBoardMakerGuid)->data);
+  log.Ucs2String();
+  EXPECT_EQ(log.Ucs2String(), u"Administrator Password []->[********]");
+  EXPECT_TRUE(log.ok() && log.AtEnd());
+}
+
+TEST_F(Passwords, AReplacedOrClearedPasswordIsReviewed) {
+  Open("Administrator Password");
+  Enter({u"k+m-1", u"k+m-1"});
+  Confirm(ConfirmCommand::kSaveValues);
+  Open("Administrator Password");
+  Enter({u"k+m-1", u"k+m-2", u"k+m-2"});
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr("Administrator Password [********]->[********]"));
+  Click("Cancel");
+
+  Open("Administrator Password");
+  Enter({u"k+m-2", u"", u""});
+  Press(Key::Enter);
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr("Administrator Password [********]->[]"));
 }
 
 EFI_STATUS EFIAPI Refuse(HDD_SECURITY_INTERFACE_PROTOCOL*, HDD_PASSWORD_TYPE, const char*, uint16_t) {

@@ -13,6 +13,7 @@ namespace {
 
 using board::ArrayVolumes;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -56,6 +57,44 @@ TEST_F(Wizard, TheAnswersAreEstimatedAndThenApplied) {
   EXPECT_EQ(StoredSetup(kTuningScenario), 2);
   EXPECT_EQ(StoredSetup(kTuningCooler), 2);
   EXPECT_EQ(firmware.variables.Find(kOcSettingsName)->data[oc_field::kCoreRatios], 50);
+}
+
+// A change and a new favourite are pending when the wizard saves.
+class WizardSave : public Wizard {
+ protected:
+  std::vector<std::u16string> SaveWithPendingEdits(std::initializer_list<std::string_view> clicks) {
+    StoreSetup(kStartInKyMode, 0);
+    firmware.variables.Set(u"CheckFavDelAll", kBoardMakerGuid, {1}, uefi::kPersistent);
+    EnterSetup();
+    Choose("Boot", "Fast Boot", "Disabled");
+    Press(Key::F3);
+    Click("Advanced");
+    Press(Key::Right);
+    Press(Key::Down);
+    Press(Key::Enter, 2);
+    Press(Key::Escape);
+    Press(Key::F11);
+    Clicks(clicks);
+
+    EXPECT_TRUE(firmware.WasReset());
+    const auto* favorites = firmware.variables.Find(u"MyFav", kBoardMakerGuid);
+    EXPECT_EQ(favorites ? favorites->data.size() : 0, 6u);
+    std::vector<std::u16string> lines;
+    if (const auto* log = firmware.variables.Find(u"BiosEventLog", kBoardMakerGuid)) {
+      for (ByteReader in(log->data); in.ok() && !in.AtEnd();) lines.push_back(in.Ucs2String());
+    }
+    return lines;
+  }
+};
+
+TEST_F(WizardSave, TuningKeepsTheFavouritesAndLogsItsChangesWithThePendingOnes) {
+  EXPECT_THAT(SaveWithPendingEdits({"Next", "Daily Computing", "Next", "Next", "Next", "Ok"}),
+              AllOf(Contains(u"Fast Boot [Enabled]->[Disabled]"),
+                    Contains(u"CPU Core Ratio [Auto]->[Sync All Cores]")));
+}
+
+TEST_F(WizardSave, RaidModeKeepsTheFavouritesAndLogsThePendingChanges) {
+  EXPECT_THAT(SaveWithPendingEdits({"RAID", "Yes", "Ok"}), Contains(u"Fast Boot [Enabled]->[Disabled]"));
 }
 
 TEST_F(Wizard, WithoutTheTuningServiceNothingIsSaved) {

@@ -17,6 +17,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 const ByteVector kThreeBytes = {1, 2, 3};
 
@@ -67,6 +68,30 @@ TEST_F(UsbVolumes, AFileIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(stick.OpenCount(), 0);
 }
 
+TEST_F(UsbVolumes, AReplacedFileLeavesAloneWhatItDidNotCreate) {
+  const ByteVector users_own = {7, 7};
+  fake::Drive stick(fake::UsbPath(1));
+  stick.AddFile(u"a", ByteVector(100));
+  stick.AddFile(u"a.new", users_own);
+  stick.AddFile(u"b", ByteVector(100));
+  stick.AddFolder(u"b.new");
+  stick.AddFile(u"empty", {});
+  const USB_VOLUME_TABLE table = EnumFileSystems();
+  for (const auto* path : {u"fs0:\\a", u"fs0:\\b"}) {
+    EXPECT_EQ(WriteFileBuffer(table, path, kThreeBytes), WriteResult::kWritten) << fake::ToUtf8(path);
+  }
+  EXPECT_EQ(stick.Content(u"a"), kThreeBytes);
+  EXPECT_EQ(stick.Content(u"b"), kThreeBytes);
+  EXPECT_EQ(stick.Content(u"a.new"), users_own);
+  EXPECT_TRUE(stick.HasFolder(u"b.new"));
+
+  stick.write_status = EFI_DEVICE_ERROR;
+  EXPECT_EQ(WriteFileBuffer(table, u"fs0:\\empty", kThreeBytes), WriteResult::kNotWritten);
+  EXPECT_EQ(stick.Content(u"empty"), ByteVector());
+  EXPECT_THAT(stick.Files(), UnorderedElementsAre(u"\\a", u"\\a.new", u"\\b", u"\\empty"));
+  EXPECT_EQ(stick.OpenCount(), 0);
+}
+
 class UsbTools : public SetupTest {
  protected:
   UsbTools() { EnterAdvancedSetup(); }
@@ -109,6 +134,17 @@ TEST_F(UsbTools, CaptureShowsThePageWithoutThePopup) {
     const size_t pixel = (767 - kSamples[i].y) * 1024 + kSamples[i].x;
     EXPECT_EQ(ByteReader(file).Seek(sizeof(engine::BmpHeader) + 4 * pixel).U24(), page[i]);
   }
+}
+
+TEST_F(UsbTools, ASecondCaptureInTheSameSecondGetsItsOwnName) {
+  EFI_TIME time = {.Year = 2024, .Month = 3, .Day = 15, .Hour = 10, .Minute = 0, .Second = 0};
+  for (const auto* saved : {"fs1:\\240315100000.BMP", "fs1:\\240315100000_2.BMP"}) {
+    Press(Key::F12);
+    gRT->SetTime(&time);
+    Press(Key::Enter);
+    Dismiss(std::string("Image saved in ") + saved);
+  }
+  EXPECT_THAT(stick.Files(), ElementsAre(u"\\240315100000.BMP", u"\\240315100000_2.BMP"));
 }
 
 TEST_F(UsbTools, SayWhenTheStickIsFullUnwritableOrMissing) {
