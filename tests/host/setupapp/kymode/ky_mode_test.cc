@@ -6,6 +6,7 @@
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/confirm_box.h"
+#include "setupapp/nodes/refresh.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -207,6 +208,28 @@ TEST_F(KyMode, OffersOnlyTheMemoryProfilesThatThereAre) {
   EXPECT_FALSE(FindText("Profile#1"));
   Click("Profile#2");
   EXPECT_EQ(selected, 0);
+}
+
+TEST_F(KyMode, AClosedDropDownKeepsItsPlaceInTheArrowKeyOrder) {
+  EnterSetup();
+  const auto focused_area = [] {
+    const setupapp::LayoutNode* focused = setupapp::FocusedNode();
+    return focused ? focused->view->GetBounds() : ui::Rect();
+  };
+  const auto focus_on_selector = [&] { return focused_area().Contains(FindText("Disabled")->area.centre()); };
+  for (int press = 0; press < 10 && !focus_on_selector(); ++press) Press(Key::Down);
+  ASSERT_TRUE(focus_on_selector());
+  Press(Key::Down);
+  const ui::Rect below = focused_area();
+  Press(Key::Up);
+
+  Press(Key::Enter);
+  EXPECT_TRUE(FindText("Profile#1"));
+  Press(Key::Escape);
+  EXPECT_FALSE(FindText("Profile#1"));
+  ASSERT_TRUE(focus_on_selector());
+  Press(Key::Down);
+  EXPECT_EQ(focused_area(), below);
 }
 
 }  // namespace

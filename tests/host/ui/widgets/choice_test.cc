@@ -128,6 +128,24 @@ TEST_F(Choice, ASelectorInAPageOpensOverItsNeighboursAndUpwardsNearTheBottom) {
   EXPECT_TRUE(FindText("Option 1") && FindText("Option 6")) << ScreenText();
 }
 
+// A placement keeps no order of its own, so the selector must put itself and its row back.
+TEST_F(Choice, AClosedSelectorIsBackInItsPlaceUnderAnyParent) {
+  auto& row = Make<CPlacementContainer>(content, {Frame(0, 0, 800, 40), Placement(PlacementMode::kCycle)});
+  const CView& next_row = Make<CPlacementContainer>(content, {Frame(0, 40, 800, 40)}).GetView();
+  for (int i = 0; i < 4; ++i) {
+    Track(Make<COptionWidget>(row, {Frame(200 * i, 5, 190, 30), Use(kListStyle), Focusable()}));
+    Bind(*items.back(), VALUE_KIND_ONE_OF, 0, Options(3));
+  }
+  for (const Key close : {Key::Esc, Key::Left}) {
+    Focus(&Item(1));
+    Press(Key::Enter);
+    ASSERT_TRUE(static_cast<COptionWidget&>(*items[1]).IsOpen());
+    Press(close);
+    EXPECT_EQ(row.GetView().GetNextSibling(), &next_row);
+    EXPECT_THAT(FocusAfter({Key::Right, Key::Right, Key::Left, Key::Left, Key::Left}), ElementsAre(2, 3, 2, 1, 0));
+  }
+}
+
 TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
   auto& selector = Choices<COptionWidget>(
       {{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF", u"[:C FF FF00ff00 FF000000]Short"}});
