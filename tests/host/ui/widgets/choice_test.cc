@@ -40,7 +40,11 @@ class Choice : public WidgetTest {
     for (const VisibleText& text : VisibleTexts()) rows += text.colour == kAmber ? text.text : "";
     return rows;
   }
-  Colour ColourOf(std::string_view text) { return FindText(text).value().colour; }
+  // Transparent for a text that is not shown.
+  Colour ColourOf(std::string_view text) {
+    const auto found = FindText(text);
+    return found ? found->colour : kTransparent;
+  }
 };
 
 TEST_F(Choice, AListScrollsToItsFocusAndDropsRowsWithItsModel) {
@@ -147,8 +151,9 @@ TEST_F(Choice, AClosedSelectorIsBackInItsPlaceUnderAnyParent) {
 }
 
 TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
-  auto& selector = Choices<COptionWidget>(
-      {{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF", u"[:C FF FF00ff00 FF000000]Short"}});
+  constexpr char kShowsNothing[] = "[:C 00 FF00FF00 FF000000]Zero";
+  auto& selector = Choices<COptionWidget>({{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF",
+                                            u"[:C FF FF00ff00 FF000000]Short", u"[:C 00 FF00FF00 FF000000]Zero"}});
   EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
   selector.SetValue(1);
   EXPECT_EQ(ColourOf("Plain"), kWhite);
@@ -156,7 +161,10 @@ TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
   EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
   EXPECT_EQ(ColourOf("[:C 05 FF"), kWhite);
   EXPECT_EQ(ColourOf("Short"), kBlack);
+  EXPECT_EQ(ColourOf(kShowsNothing), kWhite);
   Press(Key::Esc);
+  selector.SetValue(4);
+  EXPECT_EQ(ColourOf(kShowsNothing), kWhite);
 
   Bind(selector, VALUE_KIND_ONE_OF, 1, OptionList{{u"Off", u"On", u"[:D 07 R    ]Warning text"}});
   EXPECT_EQ(ColourOf("Warning"), kAccent);
