@@ -14,6 +14,7 @@
 #include "uefi/platform/memory_info.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/text.h"
+#include "ui/theme.h"
 
 namespace setupapp {
 namespace {
@@ -230,6 +231,25 @@ TEST_F(KyMode, AClosedDropDownKeepsItsPlaceInTheArrowKeyOrder) {
   ASSERT_TRUE(focus_on_selector());
   Press(Key::Down);
   EXPECT_EQ(focused_area(), below);
+}
+
+// Opened by the keyboard under a pointer that rests where the last choice was clicked.
+TEST_F(KyMode, TheLanguageListMarksOnlyTheFocusedRowAndThePointedOne) {
+  EnterSetup();
+  Click("English");
+  Click("日本語");
+  Press(Key::Enter);
+  Press(Key::Down);
+  const auto back_of_row = [this](std::string_view row) {
+    const auto text = FindText(row);
+    return text ? PixelAt({text->area.x + 200, text->area.centre().y}) : 0;
+  };
+  const uint32_t plain = back_of_row("English");
+  const uint32_t accent = 0xff0037;
+  EXPECT_EQ(back_of_row("한국어"), accent) << "the focus";
+  EXPECT_NE(back_of_row("日本語"), plain) << "under the pointer";
+  EXPECT_NE(back_of_row("日本語"), accent);
+  for (const char* row : {"Français", "Русский", "简体中文", "繁體中文"}) EXPECT_EQ(back_of_row(row), plain) << row;
 }
 
 }  // namespace
