@@ -62,7 +62,8 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
   NodeTree& page = SessionState<HeaderPopup>().page;
   page = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 768)})
              .OnCancel(ShowCurrentPage)
-             .Holding({Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), Use(kDropDownStyle), Width(drop_down.width)})
+             .Holding({Node(NODE_TYPE_LIST_BOX,
+                            {Use(kPopupListStyle), Use(kDropDownStyle), Width(drop_down.width)})
                            .Options(drop_down.rows, drop_down.selected)
                            .OnChange(choose)
                            .OnCancel(ShowCurrentPage)

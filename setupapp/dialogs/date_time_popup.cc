@@ -111,11 +111,10 @@ Node BuildDateTimePopup() {
           306, u"/",
           {TimeField(STR_MONTH, &EFI_TIME::Month, 1, 12), TimeField(STR_DAY, &EFI_TIME::Day, 1, std::nullopt),
            TimeField(STR_YEAR, &EFI_TIME::Year, 1970, 2999)}))
-      .Holding(FieldRow(
-          386, u":",
-          {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, kHoursInDay),
-           TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, kMinutesInHour),
-           TimeField(STR_SECOND, &EFI_TIME::Second, 0, kSecondsInMinute)}))
+      .Holding(FieldRow(386, u":",
+                        {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, kHoursInDay),
+                         TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, kMinutesInHour),
+                         TimeField(STR_SECOND, &EFI_TIME::Second, 0, kSecondsInMinute)}))
       .Holding({
           Button(STR_DATE_TIME_SAVE, SaveDateTime, {At(493, 512)}),
           Button(STR_DATE_TIME_CANCEL, ShowCurrentPage, {At(633, 512)}),

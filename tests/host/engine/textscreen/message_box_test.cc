@@ -118,8 +118,9 @@ TEST_F(TextBoxes, BadRequestsAreRefused) {
   for (const uint8_t kind : {0x04, 0x14, 0x24}) {
     EXPECT_EQ(status({.title = u"T", .message = u"M", .kind = kind}), EFI_INVALID_PARAMETER) << +kind;
     for (const uint16_t count : {5, 6}) {
-      EXPECT_EQ(status({.title = u"T", .message = u"M", .kind = kind, .buttons = buttons, .button_count = count}),
-                EFI_UNSUPPORTED)
+      EXPECT_EQ(
+          status({.title = u"T", .message = u"M", .kind = kind, .buttons = buttons, .button_count = count}),
+          EFI_UNSUPPORTED)
           << +kind;
     }
   }

@@ -249,7 +249,8 @@ TEST_F(KyMode, TheLanguageListMarksOnlyTheFocusedRowAndThePointedOne) {
   EXPECT_EQ(back_of_row("한국어"), accent) << "the focus";
   EXPECT_NE(back_of_row("日本語"), plain) << "under the pointer";
   EXPECT_NE(back_of_row("日本語"), accent);
-  for (const char* row : {"Français", "Русский", "简体中文", "繁體中文"}) EXPECT_EQ(back_of_row(row), plain) << row;
+  for (const char* row : {"Français", "Русский", "简体中文", "繁體中文"})
+    EXPECT_EQ(back_of_row(row), plain) << row;
 }
 
 }  // namespace

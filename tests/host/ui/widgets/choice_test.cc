@@ -146,14 +146,16 @@ TEST_F(Choice, AClosedSelectorIsBackInItsPlaceUnderAnyParent) {
     ASSERT_TRUE(static_cast<COptionWidget&>(*items[1]).IsOpen());
     Press(close);
     EXPECT_EQ(row.GetView().GetNextSibling(), &next_row);
-    EXPECT_THAT(FocusAfter({Key::Right, Key::Right, Key::Left, Key::Left, Key::Left}), ElementsAre(2, 3, 2, 1, 0));
+    EXPECT_THAT(FocusAfter({Key::Right, Key::Right, Key::Left, Key::Left, Key::Left}),
+                ElementsAre(2, 3, 2, 1, 0));
   }
 }
 
 TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
   constexpr char kShowsNothing[] = "[:C 00 FF00FF00 FF000000]Zero";
-  auto& selector = Choices<COptionWidget>({{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF",
-                                            u"[:C FF FF00ff00 FF000000]Short", u"[:C 00 FF00FF00 FF000000]Zero"}});
+  auto& selector =
+      Choices<COptionWidget>({{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF",
+                               u"[:C FF FF00ff00 FF000000]Short", u"[:C 00 FF00FF00 FF000000]Zero"}});
   EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
   selector.SetValue(1);
   EXPECT_EQ(ColourOf("Plain"), kWhite);
