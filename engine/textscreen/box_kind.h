@@ -16,6 +16,13 @@ enum class BoxKind : uint8_t {
   kProgress = 5,
 };
 
+// The buttons of a kind byte, without its alignment.
+constexpr BoxKind ButtonsOf(BoxKind kind) {
+  constexpr uint8_t kButtonBits = 0x0F;
+  const auto buttons = static_cast<BoxKind>(static_cast<uint8_t>(kind) & kButtonBits);
+  return buttons > BoxKind::kProgress ? BoxKind::kOk : buttons;
+}
+
 inline constexpr uint8_t kAnswerYes = 0;  // also Ok
 inline constexpr uint8_t kAnswerNo = 1;   // also Cancel, and Esc whatever the buttons are
 

@@ -31,11 +31,6 @@ Attribute SchemeAttribute(uint8_t scheme) {
   return kSchemes[scheme < std::size(kSchemes) ? scheme : 0];
 }
 
-BoxKind ButtonsOf(BoxKind kind) {
-  const auto buttons = static_cast<BoxKind>(static_cast<uint8_t>(kind) & 0x0F);
-  return buttons > BoxKind::kProgress ? BoxKind::kOk : buttons;
-}
-
 Alignment AlignmentOf(BoxKind kind) {
   const auto alignment = static_cast<Alignment>(static_cast<uint8_t>(kind) >> 4);
   return alignment > Alignment::kRight ? Alignment::kCentre : alignment;

@@ -25,7 +25,7 @@ std::unique_ptr<MESSAGE_BOX> NewMessageBox(MESSAGE_BOX::Contents contents) {
 }
 
 EFI_STATUS CheckRequest(const MessageBoxRequest& request) {
-  const bool caller_buttons = BoxKind{request.kind} == BoxKind::kCallerButtons;
+  const bool caller_buttons = ButtonsOf(BoxKind{request.kind}) == BoxKind::kCallerButtons;
   if (!gST->ConIn) return EFI_NOT_READY;
   if (!request.title || !request.message) return EFI_INVALID_PARAMETER;
   if ((caller_buttons || request.button_count != 0) && !request.buttons) return EFI_INVALID_PARAMETER;

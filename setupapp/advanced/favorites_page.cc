@@ -58,6 +58,8 @@ constexpr Property kTreeRowStyle[] = {Width(kTreeWidth),
                                       CollapsedArrow(pictures::kBranchClosed),
                                       NodeIcon(pictures::kAddFavorite),
                                       HoveredNodeIcon(pictures::kAddFavoriteHovered)};
+// Only the colour tells it: a disabled row would be left out of the tree.
+constexpr Property kGreyedTreeRowStyle[] = {TextColour(kDisabledGrey)};
 constexpr Property kIconButtonStyle[] = {Sized(kIconSide, kIconSide), IconMode(ICON_MODE_LEFT), IconSize(16),
                                          Focusable(false), ActivateUnfocusable()};
 
@@ -186,12 +188,16 @@ std::vector<Node> QuestionTreeNodes(const PAGE_RECORD& form, std::vector<const P
   path.push_back(&form);
   std::vector<Node> rows;
   for (const CONTROL_RECORD* control : form.controls) {
-    // The tree must not offer a way past a reference that is greyed out.
-    if (!CanBeFavorite(*control) || StateOf(*control) != WidgetState::kNormal) continue;
-    const PAGE_RECORD* branch = FindBranchOf(*control, path);
+    const WidgetState state = StateOf(*control);
+    if (!CanBeFavorite(*control) || state == WidgetState::kHidden) continue;
+    // A greyed question is still listed, as the favourites form lists it, but the tree must not
+    // offer a way past a reference that is greyed out.
+    const bool greyed = state == WidgetState::kDisabled;
+    const PAGE_RECORD* branch = greyed ? nullptr : FindBranchOf(*control, path);
     std::vector<Node> children = branch ? QuestionTreeNodes(*branch, path) : std::vector<Node>();
     const bool has_children = !children.empty();
-    rows.push_back(Node(NODE_TYPE_TREE_NODE, {Use(kTreeRowStyle), Expandable(has_children)})
+    const std::span<const Property> look = greyed ? kGreyedTreeRowStyle : std::span<const Property>();
+    rows.push_back(Node(NODE_TYPE_TREE_NODE, {Use(kTreeRowStyle), Use(look), Expandable(has_children)})
                        .Text(PlainPromptText(*control))
                        .OnFocus(ShowingHelpOf(*control))
                        .OnActivate([control] { AddAndShowFavorite(*control); })

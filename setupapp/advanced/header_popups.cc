@@ -14,6 +14,7 @@
 #include "strings/advanced.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/setup_variables.h"
+#include "ui/core/pointer_dispatcher.h"
 #include "ui/core/screen.h"
 
 namespace setupapp {
@@ -25,6 +26,15 @@ using namespace ui::style;
 constexpr int kLanguageListWidth = 250;
 constexpr int kLightingListWidth = 160;
 constexpr int kGapBelowButton = 3;
+
+// The shared popup style marks its rows with washes that vanish on the black of the list, and its
+// pointed row looks like its focused one. Here the focus is the accent and the pointer a lighter grey.
+constexpr Property kDropDownStyle[] = {
+    ShowFrame(),
+    RowBackColour(kTransparent, kAccent, kTransparent, kRaisedGrey, kAccent),
+    ListAutoSize(),
+    DismissOutside(),
+};
 
 struct HeaderPopup {
   NodeTree page;
@@ -52,8 +62,8 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
   NodeTree& page = SessionState<HeaderPopup>().page;
   page = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 768)})
              .OnCancel(ShowCurrentPage)
-             .Holding({Node(NODE_TYPE_LIST_BOX, {Use(kPopupListStyle), ShowFrame(), Width(drop_down.width),
-                                                 ListAutoSize(), DismissOutside()})
+             .Holding({Node(NODE_TYPE_LIST_BOX,
+                            {Use(kPopupListStyle), Use(kDropDownStyle), Width(drop_down.width)})
                            .Options(drop_down.rows, drop_down.selected)
                            .OnChange(choose)
                            .OnCancel(ShowCurrentPage)
@@ -61,6 +71,8 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
   ShowPageNode(*page, list);
   const int rightmost = GetUiScreen().GetSize().width - list->view->GetWidth();
   list->view->SetPosition({std::min(anchor.x, rightmost), anchor.bottom() + kGapBelowButton});
+  // The page was shown, and its pointed row found, while the list was still at the corner.
+  GetPointerDispatcher().RefreshHover();
 }
 
 std::vector<std::u16string> LanguageNames() {

@@ -21,6 +21,11 @@ using namespace ui::style;
 // What the clock can hold. A year beyond these may be typed, and becomes the nearer one.
 constexpr uint16_t kFirstYear = 1998;
 constexpr uint16_t kLastYear = 2097;
+// A clock may be set to the end of a day or of a minute: 24:00 or 60 seconds. The fields take
+// these, and the time then holds 0 in their place.
+constexpr uint8_t kHoursInDay = 24;
+constexpr uint8_t kMinutesInHour = 60;
+constexpr uint8_t kSecondsInMinute = 60;
 
 struct DateTimePopup {
   EFI_TIME time{};
@@ -43,6 +48,10 @@ void DateTimeFieldChanged() {
   State().follows_clock = false;
   time.Year = std::clamp(time.Year, kFirstYear, kLastYear);
   time.Day = std::min(time.Day, LastDay());
+  const auto wrap = [](uint8_t& field, uint8_t end) { field = field < end ? field : 0; };
+  wrap(time.Hour, kHoursInDay);
+  wrap(time.Minute, kMinutesInHour);
+  wrap(time.Second, kSecondsInMinute);
   UpdateNodes(*State().page);
 }
 
@@ -102,10 +111,10 @@ Node BuildDateTimePopup() {
           306, u"/",
           {TimeField(STR_MONTH, &EFI_TIME::Month, 1, 12), TimeField(STR_DAY, &EFI_TIME::Day, 1, std::nullopt),
            TimeField(STR_YEAR, &EFI_TIME::Year, 1970, 2999)}))
-      .Holding(FieldRow(
-          386, u":",
-          {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, 23), TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, 59),
-           TimeField(STR_SECOND, &EFI_TIME::Second, 0, 59)}))
+      .Holding(FieldRow(386, u":",
+                        {TimeField(STR_HOUR, &EFI_TIME::Hour, 0, kHoursInDay),
+                         TimeField(STR_MINUTE, &EFI_TIME::Minute, 0, kMinutesInHour),
+                         TimeField(STR_SECOND, &EFI_TIME::Second, 0, kSecondsInMinute)}))
       .Holding({
           Button(STR_DATE_TIME_SAVE, SaveDateTime, {At(493, 512)}),
           Button(STR_DATE_TIME_CANCEL, ShowCurrentPage, {At(633, 512)}),

@@ -72,6 +72,7 @@ void CTreeNodeContainer::ApplyProperties(const PropertyList& properties) {
   properties.Read(WIDGET_PROP_NODE_ICON_HOVER, hovered_icon_);
 
   CView& title = title_.GetView();
+  if (const auto colour = properties.Get<Colour>(WIDGET_PROP_TEXT_COLOUR)) title.SetForegroundColor(*colour);
   if (const auto align = properties.Get<Align>(WIDGET_PROP_TEXT_HALIGN)) title.SetHorizontalAlignment(*align);
   if (const auto align = properties.Get<Align>(WIDGET_PROP_TEXT_VALIGN)) title.SetVerticalAlignment(*align);
   if (const auto automatic = properties.Get<bool>(WIDGET_PROP_AUTO_SIZE)) title.SetAutoSize(*automatic);

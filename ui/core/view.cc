@@ -117,6 +117,10 @@ void CView::SendToBack() {
   if (parent_) parent_->MoveChild(*this, parent_->first_child_);
 }
 
+void CView::PlaceBefore(CView& sibling) {
+  if (parent_ && sibling.parent_ == parent_) parent_->MoveChild(*this, &sibling);
+}
+
 void CView::ReorderChildren(std::span<CView* const> order) {
   // From the back, so that children which are in order already stay untouched.
   CView* before = nullptr;

@@ -89,6 +89,8 @@ class CView final {
 
   void BringToFront();
   void SendToBack();
+  // Puts this view just before `sibling`; does nothing when they have different parents.
+  void PlaceBefore(CView& sibling);
   // Puts the given children into that order, after any that are not named.
   void ReorderChildren(std::span<CView* const> order);
 

@@ -165,15 +165,29 @@ void COptionWidget::UpdateColours() {
 }
 
 void COptionWidget::OpenDropDown() {
-  open_ = true;
   NodeRefreshEnabled = false;
   LoadList();
   PlaceList();
   list_.HighlightSelected();
   list_.GetView().SetVisible(true);
   // The list reaches out over the neighbours of this selector, and over those of its row.
-  if (CView* row = ListeningAncestor(&GetView())) row->BringToFront();
-  GetView().BringToFront();
+  if (!std::exchange(open_, true)) {
+    CView* row = ListeningAncestor(&GetView());
+    raised_row_ = row ? Raise(*row) : RaisedView();
+    raised_self_ = Raise(GetView());
+  }
+}
+
+COptionWidget::RaisedView COptionWidget::Raise(CView& view) {
+  RaisedView raised = {&view, view.GetNextSibling()};
+  view.BringToFront();
+  return raised;
+}
+
+// The order of the children is also the order in which the keys move among them, whatever the
+// parent's layout does with it.
+void COptionWidget::PutBack(const RaisedView& raised) {
+  if (raised.view && raised.next) raised.view->PlaceBefore(*raised.next);
 }
 
 void COptionWidget::PlaceList() {
@@ -189,6 +203,8 @@ void COptionWidget::PlaceList() {
 void COptionWidget::CloseDropDown() {
   if (!std::exchange(open_, false)) return;
   list_.GetView().SetVisible(false);
+  PutBack(std::exchange(raised_self_, {}));
+  PutBack(std::exchange(raised_row_, {}));
   CView* parent = GetView().GetParent();
   if (parent && parent->GetLayoutOwner()) parent->GetLayoutOwner()->RelinkChildren(*parent);
   PassUp(WIDGET_EVENT_LAYOUT_CHANGED);

@@ -42,8 +42,18 @@ class COptionWidget : public CTextWidget {
   void OnDropButtonEvent(const Notification& notification);
   void OnListEvent(const Notification& notification);
 
+  // A view that opening brought to the front, and the sibling that it stood before.
+  struct RaisedView {
+    WeakView view;
+    WeakView next;
+  };
+  static RaisedView Raise(CView& view);
+  static void PutBack(const RaisedView& raised);
+
   CSetupItemWidget& drop_button_;
   CListBoxWidget& list_;
+  RaisedView raised_row_;
+  RaisedView raised_self_;
   // What the properties gave; an option's tag overrides these only while that option is shown.
   LookColours plain_text_colours_ = text_colours_;
   LookColours plain_interior_colours_ = interior_colours_;

@@ -38,6 +38,7 @@ std::u16string_view TextAfterTag(std::u16string_view option, size_t tag_length) 
 
 std::optional<ColourTag> ParseColourFields(std::u16string_view option) {
   if (option.size() < kColourTagLength || !option.starts_with(u"[:C")) return std::nullopt;
+  if (ReadField(option, kShownLength) == 0) return std::nullopt;
   return ColourTag{TextAfterTag(option, kColourTagLength), ReadField(option, kTextColour),
                    ReadField(option, kBackColour)};
 }

@@ -24,7 +24,8 @@ struct OptionMarkup {
   bool display_only;
 };
 
-// A text that ends inside its tag has none. The results point into the option's text.
+// A text that ends inside its tag has none, and so has a colour tag that would show no character. The results
+// point into the option's text.
 std::optional<ColourTag> ParseColourFields(std::u16string_view option);
 std::optional<OptionMarkup> ParseOptionMarkup(const OptionList& list);
 

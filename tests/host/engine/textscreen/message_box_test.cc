@@ -110,13 +110,20 @@ TEST_F(TextBoxes, ABoxWithTooMuchTextKeepsItsButtonsOnTheScreen) {
 }
 
 TEST_F(TextBoxes, BadRequestsAreRefused) {
-  const EFI_STRING_ID buttons[5] = {};
+  const EFI_STRING_ID buttons[6] = {};
   const auto status = [](MessageBoxRequest request) { return RunTextMessageBox(request, nullptr, nullptr); };
   EXPECT_EQ(status({.message = u"M"}), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(status({.title = u"T", .message = u"M", .kind = 4}), EFI_INVALID_PARAMETER);
   EXPECT_EQ(status({.title = u"T", .message = u"M", .hot_key_count = 1}), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(status({.title = u"T", .message = u"M", .kind = 4, .buttons = buttons, .button_count = 5}),
-            EFI_UNSUPPORTED);
+  // The alignment in the high four bits changes nothing.
+  for (const uint8_t kind : {0x04, 0x14, 0x24}) {
+    EXPECT_EQ(status({.title = u"T", .message = u"M", .kind = kind}), EFI_INVALID_PARAMETER) << +kind;
+    for (const uint16_t count : {5, 6}) {
+      EXPECT_EQ(
+          status({.title = u"T", .message = u"M", .kind = kind, .buttons = buttons, .button_count = count}),
+          EFI_UNSUPPORTED)
+          << +kind;
+    }
+  }
   firmware.keyboard.Unplug();
   EXPECT_EQ(status({.title = u"T", .message = u"M"}), EFI_NOT_READY);
 }

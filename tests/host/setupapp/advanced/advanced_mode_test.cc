@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "board/forms/fields.h"
+#include "engine/core/globals.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "setupapp/advanced/form_map.h"
@@ -242,6 +243,25 @@ TEST_F(Favorites, AreAddedOnceRemovedAndVisitedByKeys) {
   EXPECT_EQ(FocusedText(), "Active Processor Cores");
   SaveAndReset();
   EXPECT_EQ(Stored(u"MyFav")->data.size(), 2 * 6u);
+}
+
+TEST_F(Favorites, AUserMayPickTheSettingsThatAreGreyedForHim) {
+  // As the password at POST leaves it.
+  firmware.variables.Set(u"SystemAccess", kSystemAccessGuid, {1}, uefi::kVolatile);
+  engine::SystemAccessLevel = engine::AccessLevel::kUser;
+  firmware.variables.Set(u"CheckFavDelAll", kBoardMakerGuid, {1}, uefi::kPersistent);
+  EnterSetup();
+  Press(Key::F3);
+  Click("Advanced");
+  const auto branch = FindText("CPU Configuration");
+  Click("expand all");
+  const auto greyed = FindText("Active Processor Cores");
+  ASSERT_TRUE(branch && greyed);
+  EXPECT_NE(greyed->colour, branch->colour);
+
+  Click("Active Processor Cores");
+  Press(Key::Enter);
+  EXPECT_EQ(TimesShown("Active Processor Cores"), 2u);
 }
 
 TEST_F(Favorites, EntriesOfOtherFirmwareAreKeptAndASubFormLeadsBack) {

@@ -170,6 +170,23 @@ TEST_F(Boxes, TheDateAndTimePopupFollowsTheClockUntilItIsEdited) {
   EXPECT_EQ(now().Month, 2);
 }
 
+TEST_F(Boxes, TheEndOfADayOrOfAMinuteIsTakenAsZero) {
+  EFI_TIME time = {.Year = 2023, .Month = 5, .Day = 4, .Hour = 9, .Minute = 44, .Second = 10};
+  gRT->SetTime(&time);
+  InSetup(OpenDateTimePopup);
+  Press(Key::Tab, 3);
+  Type(u"24\t60\t");
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Invalid Input Range")));
+  Click("Save");
+  gRT->GetTime(&time, nullptr);
+  EXPECT_EQ(std::tuple(time.Day, time.Hour, time.Minute), std::tuple(4, 0, 0));
+
+  InSetup(OpenDateTimePopup);
+  Press(Key::Tab, 3);
+  Type(u"25\r");
+  EXPECT_THAT(ScreenText(), HasSubstr("Invalid Input Range"));
+}
+
 class OnScreenKeyboard : public Boxes {
  protected:
   void SetUp() override {

@@ -6,6 +6,7 @@
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/confirm_box.h"
+#include "setupapp/nodes/refresh.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -13,6 +14,7 @@
 #include "uefi/platform/memory_info.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/text.h"
+#include "ui/theme.h"
 
 namespace setupapp {
 namespace {
@@ -207,6 +209,48 @@ TEST_F(KyMode, OffersOnlyTheMemoryProfilesThatThereAre) {
   EXPECT_FALSE(FindText("Profile#1"));
   Click("Profile#2");
   EXPECT_EQ(selected, 0);
+}
+
+TEST_F(KyMode, AClosedDropDownKeepsItsPlaceInTheArrowKeyOrder) {
+  EnterSetup();
+  const auto focused_area = [] {
+    const setupapp::LayoutNode* focused = setupapp::FocusedNode();
+    return focused ? focused->view->GetBounds() : ui::Rect();
+  };
+  const auto focus_on_selector = [&] { return focused_area().Contains(FindText("Disabled")->area.centre()); };
+  for (int press = 0; press < 10 && !focus_on_selector(); ++press) Press(Key::Down);
+  ASSERT_TRUE(focus_on_selector());
+  Press(Key::Down);
+  const ui::Rect below = focused_area();
+  Press(Key::Up);
+
+  Press(Key::Enter);
+  EXPECT_TRUE(FindText("Profile#1"));
+  Press(Key::Escape);
+  EXPECT_FALSE(FindText("Profile#1"));
+  ASSERT_TRUE(focus_on_selector());
+  Press(Key::Down);
+  EXPECT_EQ(focused_area(), below);
+}
+
+// Opened by the keyboard under a pointer that rests where the last choice was clicked.
+TEST_F(KyMode, TheLanguageListMarksOnlyTheFocusedRowAndThePointedOne) {
+  EnterSetup();
+  Click("English");
+  Click("日本語");
+  Press(Key::Enter);
+  Press(Key::Down);
+  const auto back_of_row = [this](std::string_view row) {
+    const auto text = FindText(row);
+    return text ? PixelAt({text->area.x + 200, text->area.centre().y}) : 0;
+  };
+  const uint32_t plain = back_of_row("English");
+  const uint32_t accent = 0xff0037;
+  EXPECT_EQ(back_of_row("한국어"), accent) << "the focus";
+  EXPECT_NE(back_of_row("日本語"), plain) << "under the pointer";
+  EXPECT_NE(back_of_row("日本語"), accent);
+  for (const char* row : {"Français", "Русский", "简体中文", "繁體中文"})
+    EXPECT_EQ(back_of_row(row), plain) << row;
 }
 
 }  // namespace

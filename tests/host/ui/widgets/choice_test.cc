@@ -40,7 +40,11 @@ class Choice : public WidgetTest {
     for (const VisibleText& text : VisibleTexts()) rows += text.colour == kAmber ? text.text : "";
     return rows;
   }
-  Colour ColourOf(std::string_view text) { return FindText(text).value().colour; }
+  // Transparent for a text that is not shown.
+  Colour ColourOf(std::string_view text) {
+    const auto found = FindText(text);
+    return found ? found->colour : kTransparent;
+  }
 };
 
 TEST_F(Choice, AListScrollsToItsFocusAndDropsRowsWithItsModel) {
@@ -128,9 +132,30 @@ TEST_F(Choice, ASelectorInAPageOpensOverItsNeighboursAndUpwardsNearTheBottom) {
   EXPECT_TRUE(FindText("Option 1") && FindText("Option 6")) << ScreenText();
 }
 
+// A placement keeps no order of its own, so the selector must put itself and its row back.
+TEST_F(Choice, AClosedSelectorIsBackInItsPlaceUnderAnyParent) {
+  auto& row = Make<CPlacementContainer>(content, {Frame(0, 0, 800, 40), Placement(PlacementMode::kCycle)});
+  const CView& next_row = Make<CPlacementContainer>(content, {Frame(0, 40, 800, 40)}).GetView();
+  for (int i = 0; i < 4; ++i) {
+    Track(Make<COptionWidget>(row, {Frame(200 * i, 5, 190, 30), Use(kListStyle), Focusable()}));
+    Bind(*items.back(), VALUE_KIND_ONE_OF, 0, Options(3));
+  }
+  for (const Key close : {Key::Esc, Key::Left}) {
+    Focus(&Item(1));
+    Press(Key::Enter);
+    ASSERT_TRUE(static_cast<COptionWidget&>(*items[1]).IsOpen());
+    Press(close);
+    EXPECT_EQ(row.GetView().GetNextSibling(), &next_row);
+    EXPECT_THAT(FocusAfter({Key::Right, Key::Right, Key::Left, Key::Left, Key::Left}),
+                ElementsAre(2, 3, 2, 1, 0));
+  }
+}
+
 TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
-  auto& selector = Choices<COptionWidget>(
-      {{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF", u"[:C FF FF00ff00 FF000000]Short"}});
+  constexpr char kShowsNothing[] = "[:C 00 FF00FF00 FF000000]Zero";
+  auto& selector =
+      Choices<COptionWidget>({{u"[:C 05 FF00FF00 FF000000]Hello World", u"Plain", u"[:C 05 FF",
+                               u"[:C FF FF00ff00 FF000000]Short", u"[:C 00 FF00FF00 FF000000]Zero"}});
   EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
   selector.SetValue(1);
   EXPECT_EQ(ColourOf("Plain"), kWhite);
@@ -138,7 +163,10 @@ TEST_F(Choice, ATagColoursOnlyItsOwnOptionAndACutShortOneIsPlainText) {
   EXPECT_EQ(ColourOf("Hello"), 0xff00ff00);
   EXPECT_EQ(ColourOf("[:C 05 FF"), kWhite);
   EXPECT_EQ(ColourOf("Short"), kBlack);
+  EXPECT_EQ(ColourOf(kShowsNothing), kWhite);
   Press(Key::Esc);
+  selector.SetValue(4);
+  EXPECT_EQ(ColourOf(kShowsNothing), kWhite);
 
   Bind(selector, VALUE_KIND_ONE_OF, 1, OptionList{{u"Off", u"On", u"[:D 07 R    ]Warning text"}});
   EXPECT_EQ(ColourOf("Warning"), kAccent);
