@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL extractor = {Extract};
   [[maybe_unused]] static auto* const firmware = [] {
     auto* made = new fake::Firmware;
-    made->pool.FailAbove(1 << 20);  // Zeroing the largest allowed output would take most of the time.
+    // Zeroing the largest allowed output would take most of the time; a real BIOS image still fits.
+    made->pool.FailAbove(8 << 20);
     made->handles.Add(update::kSectionExtractionGuids[0], &extractor);
     return made;
   }();
