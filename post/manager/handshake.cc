@@ -39,6 +39,7 @@ using engine::CallHook;
 using engine::CurrentBootFlowId;
 using engine::EnterSetupRequested;
 using engine::PostState;
+using engine::StayInSetup;
 using engine::SystemAccessLevel;
 
 constexpr uint16_t kDefaultTimeoutSeconds = 10;
@@ -48,7 +49,6 @@ constexpr uint16_t kLongestExactTimeout = 6552;  // seconds; all longer ones are
 constexpr uint64_t kLongestWait = 0xFFFE * kTick;
 
 unsigned HandshakeDepth = 0;
-bool StayInSetup = false;  // The boot flow refuses to boot.
 
 bool IsFastBoot() { return CurrentBootFlowId == kBootFlowFastBoot; }
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }

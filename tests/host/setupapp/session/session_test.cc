@@ -8,6 +8,7 @@
 #include "tests/support/boot_fixture.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
+#include "uefi/platform/boot_flow.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
 #include "uefi/protocols/form_browser2.h"
@@ -164,6 +165,21 @@ TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
   Open("Alpha");
   EXPECT_THAT(ScreenText(), HasSubstr("Save configuration and reset?"));
   EXPECT_EQ(booted, u"Gamma");
+}
+
+TEST_F(Session, NothingLaunchesWhileTheBootFlowKeepsSetupOpen) {
+  constexpr uint32_t kFlowThatRefusesBoot = 1;
+  AddBootOptions();
+  firmware.variables.Set(kBootFlowName, kBootFlowGuid, ToVector(BytesOf(kFlowThatRefusesBoot)),
+                         uefi::kVolatile);
+  StoreSetup(setup_field::kStartInKyMode, 0);
+  PowerOn();
+  Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([] { return ui::GetUiScreen().IsOpen(); }));
+  FinishAnimations();
+  OpenTab("Boot");
+  Open("Gamma");
+  EXPECT_EQ(booted, u"");
 }
 
 TEST_F(Session, AShellThatDoesNotStartIsExplained) {
