@@ -265,6 +265,8 @@ void OfferLastResort() {
 EFI_STATUS RunSetupOrBoot() {
   for (EFI_STATUS status = EFI_SUCCESS;;) {
     status = EnterSetupIfRequested().value_or(status);
+    // A user-level login never gets setup, so the boot flow cannot keep it there; it boots.
+    if (SystemAccessLevel == AccessLevel::kUser) StayInSetup = false;
     if (StayInSetup) {
       EnterSetupRequested = true;
       continue;
