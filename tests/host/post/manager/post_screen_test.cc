@@ -4,11 +4,13 @@
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/logo.h"
 #include "tests/host/post/manager/post_fixture.h"
+#include "tests/support/test_pictures.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/protocols/edid_active.h"
+#include "uefi/protocols/oem_badging.h"
 
 namespace post {
 namespace {
@@ -77,6 +79,41 @@ TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
   EXPECT_EQ(PostManager().ShowQuietBootText(u"Hello", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
   RemoveBgrt();
   EXPECT_FALSE(acpi.table);
+}
+
+// A badging driver that never says "no more": one that repeats its instance, and one that counts on for ever.
+struct EndlessBadges : EFI_OEM_BADGING_PROTOCOL {
+  explicit EndlessBadges(bool advances)
+      : EFI_OEM_BADGING_PROTOCOL{uefi::Method<&EndlessBadges::Get>}, advances(advances) {
+    uefi::InstallOnNewHandle<EFI_OEM_BADGING_PROTOCOL>(this);
+  }
+  EFI_STATUS Get(uint32_t* instance, uint32_t* format, uint8_t** file, size_t* size, uint32_t* placement,
+                 size_t* x, size_t* y) {
+    ++calls;
+    if (calls > kGiveUp) return EFI_NOT_FOUND;
+    if (advances) ++*instance;
+    const ByteVector picture = TestPicture("pattern_24.bmp");
+    *file = static_cast<uint8_t*>(uefi::Buffer::CopyOf(picture)->Release());
+    *size = picture.size();
+    *format = 0;
+    *placement = 0;
+    *x = *y = 0;
+    return EFI_SUCCESS;
+  }
+
+  static constexpr size_t kGiveUp = 40;  // so that the test ends even when the driver asks for ever
+  bool advances;
+  size_t calls = 0;
+};
+
+TEST_F(PostScreen, ABadgingDriverThatNeverFailsIsAskedOnlyABoundedNumberOfTimes) {
+  constexpr size_t kMostBadges = 16;
+  EndlessBadges repeating(false);
+  EndlessBadges counting(true);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_EQ(repeating.calls, 1);
+  EXPECT_EQ(counting.calls, kMostBadges);
 }
 
 TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
