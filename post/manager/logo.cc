@@ -110,12 +110,13 @@ EFI_STATUS RenderTextImage(const std::u16string& text, Pixel foreground, Pixel b
 }  // namespace
 
 void ShowPostLogo() {
+  // A picture that could not be drawn is not published; the way into setup is shown all the same.
   if (DrawLogoPictures()) {
     auto bmp = engine::LogoNativeMode ? engine::ScreenToBmp() : std::nullopt;
     if (bmp) InstallBootGraphicsTable(std::move(*bmp), engine::LogoBounds());
-    if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
-      DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
-    }
+  }
+  if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
+    DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
   if (engine::GraphicsOutput) PostScreenResolution = engine::GetScreenResolution();
 }

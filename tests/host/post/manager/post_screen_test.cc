@@ -81,6 +81,21 @@ TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
   EXPECT_FALSE(acpi.table);
 }
 
+TEST_F(PostScreen, ALogoThatCannotBeDrawnLeavesThePromptAndPublishesNothing) {
+  constexpr EFI_GUID kLogoFile = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"_guid;
+  constexpr size_t kBitsPerPixel = 28;
+  ByteVector sixteen_bits = TestPicture("pattern_24.bmp");
+  uefi::StoreBytes(sixteen_bits, kBitsPerPixel, BytesOf(uint16_t{16}));
+  firmware.volume.RemoveSections(kLogoFile, EFI_SECTION_RAW);
+  firmware.volume.AddSection(kLogoFile, EFI_SECTION_RAW, sixteen_bits);
+  SetQuietBoot(2);
+  AcpiTables acpi;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
+  EXPECT_FALSE(acpi.table);
+}
+
 // A badging driver that never says "no more": one that repeats its instance, and one that counts on for ever.
 struct EndlessBadges : EFI_OEM_BADGING_PROTOCOL {
   explicit EndlessBadges(bool advances)
