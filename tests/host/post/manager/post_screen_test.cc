@@ -1,8 +1,7 @@
-#include <numeric>
-
 #include "engine/strings/languages.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/logo.h"
+#include "tests/fake_firmware/acpi_tables.h"
 #include "tests/host/post/manager/post_fixture.h"
 #include "tests/support/test_pictures.h"
 #include "uefi/event.h"
@@ -18,27 +17,29 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-struct AcpiTables : EFI_ACPI_TABLE_PROTOCOL {
-  AcpiTables() : EFI_ACPI_TABLE_PROTOCOL{uefi::Method<&AcpiTables::Add>, uefi::Method<&AcpiTables::Remove>} {
-    uefi::InstallOnNewHandle<EFI_ACPI_TABLE_PROTOCOL>(this);
-  }
-  EFI_STATUS Add(const void* bytes, size_t size, size_t* new_key) {
-    EXPECT_FALSE(table);
-    const ByteSpan all = {static_cast<const uint8_t*>(bytes), size};
-    EXPECT_EQ(std::accumulate(all.begin(), all.end(), 0) % 256, 0);
-    table = ByteReader(all).Read<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE>();
-    *new_key = ++key;
-    return EFI_SUCCESS;
-  }
-  EFI_STATUS Remove(size_t given_key) {
-    EXPECT_EQ(given_key, key);
-    table.reset();
-    return EFI_SUCCESS;
-  }
+using Bgrt = EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE;
 
-  std::optional<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE> table;
-  size_t key = 0;
-};
+// The one boot graphics table that the operating system would find; it must never find two.
+std::optional<Bgrt> OnlyBgrt(const fake::AcpiTables& acpi) {
+  const auto tables = acpi.WithSignature("BGRT");
+  EXPECT_LE(tables.size(), 1u);
+  if (tables.empty()) return std::nullopt;
+  return ByteReader(tables.front()).Read<Bgrt>();
+}
+
+// A table that the firmware installed before any driver ran.
+ByteVector FirmwareTable(std::array<char, 4> signature, size_t size) {
+  EFI_ACPI_DESCRIPTION_HEADER header = {.Signature = signature,
+                                        .Length = static_cast<uint32_t>(size),
+                                        .Revision = 1,
+                                        .OemId = {'B', 'O', 'A', 'R', 'D', ' '}};
+  ByteVector table = ByteWriter().Write(header).Zeros(size - sizeof(header)).Take();
+  if (size >= sizeof(Bgrt)) table[offsetof(Bgrt, Status)] = Bgrt::kDisplayed;
+  uint8_t sum = 0;
+  for (const uint8_t byte : table) sum += byte;
+  table[offsetof(EFI_ACPI_DESCRIPTION_HEADER, Checksum)] = -sum;
+  return table;
+}
 
 class PostScreen : public PostTest {
  protected:
@@ -60,13 +61,13 @@ class PostScreen : public PostTest {
 };
 
 TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
-  AcpiTables acpi;
+  fake::AcpiTables acpi;
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
-  ASSERT_TRUE(acpi.table);
-  EXPECT_EQ(acpi.table->Status, 1);
-  EXPECT_EQ(acpi.table->ImageOffsetX, (1024 - 409) / 2);
-  EXPECT_EQ(acpi.table->ImageAddress[0], 'B');
+  ASSERT_TRUE(OnlyBgrt(acpi));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 1);
+  EXPECT_EQ(OnlyBgrt(acpi)->ImageOffsetX, (1024 - 409) / 2);
+  EXPECT_EQ(OnlyBgrt(acpi)->ImageAddress[0], 'B');
   EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
 
   PostManager().ShowPostMessage(u"Memory is fine");
@@ -74,11 +75,11 @@ TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
   Run([] { gBS->Stall(600'000); });
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kTextScreen);
   EXPECT_THAT(ConsoleText(), HasSubstr("Memory is fine"));
-  EXPECT_EQ(acpi.table->Status, 0);
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 0);
   EXPECT_EQ(PostManager().ReturnToPostScreen(), EFI_UNSUPPORTED);
   EXPECT_EQ(PostManager().ShowQuietBootText(u"Hello", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
   RemoveBgrt();
-  EXPECT_FALSE(acpi.table);
+  EXPECT_FALSE(OnlyBgrt(acpi));
 }
 
 TEST_F(PostScreen, ALogoThatCannotBeDrawnLeavesThePromptAndPublishesNothing) {
@@ -89,11 +90,11 @@ TEST_F(PostScreen, ALogoThatCannotBeDrawnLeavesThePromptAndPublishesNothing) {
   firmware.volume.RemoveSections(kLogoFile, EFI_SECTION_RAW);
   firmware.volume.AddSection(kLogoFile, EFI_SECTION_RAW, sixteen_bits);
   SetQuietBoot(2);
-  AcpiTables acpi;
+  fake::AcpiTables acpi;
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
   EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
-  EXPECT_FALSE(acpi.table);
+  EXPECT_FALSE(OnlyBgrt(acpi));
 }
 
 // A badging driver that never says "no more": one that repeats its instance, and one that counts on for ever.
@@ -129,6 +130,18 @@ TEST_F(PostScreen, ABadgingDriverThatNeverFailsIsAskedOnlyABoundedNumberOfTimes)
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
   EXPECT_EQ(repeating.calls, 1);
   EXPECT_EQ(counting.calls, kMostBadges);
+}
+
+TEST_F(PostScreen, TheLogoReplacesTheFirmwaresTableAndNoOtherKind) {
+  fake::AcpiTables acpi;
+  acpi.Add(FirmwareTable({'S', 'S', 'D', 'T'}, sizeof(EFI_ACPI_DESCRIPTION_HEADER)));
+  acpi.Add(FirmwareTable({'B', 'G', 'R', 'T'}, sizeof(Bgrt)));
+  acpi.Add(FirmwareTable({'F', 'A', 'C', 'P'}, sizeof(EFI_ACPI_DESCRIPTION_HEADER)));
+  acpi.endless_listing = true;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  ASSERT_TRUE(OnlyBgrt(acpi));
+  EXPECT_EQ(OnlyBgrt(acpi)->Header.OemId, (std::array{'T', 'A', 'L', 'M', 'O', 'R'}));
+  EXPECT_EQ(acpi.size(), 3u);
 }
 
 TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
