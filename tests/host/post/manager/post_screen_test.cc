@@ -144,6 +144,17 @@ TEST_F(PostScreen, TheLogoReplacesTheFirmwaresTableAndNoOtherKind) {
   EXPECT_EQ(acpi.size(), 3u);
 }
 
+TEST_F(PostScreen, TheTableSaysTheLogoIsGoneOnceTheScreenIsClearedForALoader) {
+  fake::AcpiTables acpi;
+  AddOption(1);
+  PowerOn();
+  ASSERT_TRUE(RunUntil([&acpi] { return OnlyBgrt(acpi).has_value(); }));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, Bgrt::kDisplayed);
+  ASSERT_TRUE(Boots());
+  EXPECT_FALSE(AnythingDrawnInRows(0, 767));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 0);
+}
+
 TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
   int ready = 0;
   const auto listener = uefi::Event::InGroup(POST_CONSOLE_READY_GROUP, [&ready] { ++ready; });

@@ -5,6 +5,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "post/boot/load_option.h"
+#include "tests/fake_firmware/acpi_tables.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -36,6 +37,7 @@ class Session : public SetupTest {
                              LoadOptionBytes(name, FilePath(name).bytes(), attributes));
       firmware.images.Add({.path = FilePath(name), .main = [this, name](EFI_HANDLE) {
                              booted += name;
+                             if (on_boot) on_boot();
                              return EFI_SUCCESS;
                            }});
     };
@@ -50,6 +52,7 @@ class Session : public SetupTest {
   }
 
   std::u16string booted;
+  std::function<void()> on_boot;
 };
 
 TEST_F(Session, SavedChangeSurvivesTheReset) {
@@ -199,6 +202,28 @@ TEST_F(Session, TheBootPopupHidesADisabledOptionAndBootsTheChosenOne) {
   EXPECT_FALSE(FindText("Beta"));
   Click("Gamma");
   EXPECT_TRUE(booted.starts_with(u"Gamma"));
+}
+
+// Without a 1024 x 768 mode, nothing but the session itself clears the logo before the loader starts.
+TEST_F(Session, TheBootPopupTellsTheLoaderThatTheLogoHasGone) {
+  fake::AcpiTables acpi;
+  AddBootOptions();
+  firmware.display.SetModes({{1024, 600}, {1280, 1024}});
+  PowerOn();
+  ASSERT_EQ(acpi.WithSignature("BGRT").size(), 1u);
+  std::optional<uint8_t> status_seen_by_loader;
+  on_boot = [&] {
+    if (status_seen_by_loader) return;
+    const auto tables = acpi.WithSignature("BGRT");
+    ASSERT_EQ(tables.size(), 1u);
+    status_seen_by_loader = ByteReader(tables.front()).Read<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE>().Status;
+  };
+  Press(Key::F8);
+  ASSERT_TRUE(RunUntil([] { return ui::GetUiScreen().IsOpen(); }));
+  FinishAnimations();
+  Click("Gamma");
+  ASSERT_TRUE(booted.starts_with(u"Gamma"));
+  EXPECT_EQ(status_seen_by_loader, 0);
 }
 
 }  // namespace
