@@ -18,8 +18,7 @@ uint64_t Distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
 }  // namespace
 
-// The pages are drawn for the design size; any other mode is scaled, so the nearest one looks best. Many
-// displays list 1024 x 600 before 1024 x 768.
+// The pages are drawn for the design size; in any other mode they are scaled, least so in the nearest.
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
   std::optional<uint32_t> nearest;
   uint64_t least_distance = UINT64_MAX;
