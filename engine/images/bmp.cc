@@ -40,7 +40,8 @@ EFI_STATUS ConvertBmpToPixels(ByteSpan file, PixelImage& image) {
       !PixelImage::IsValidSize(header.width, header.height)) {
     return EFI_UNSUPPORTED;
   }
-  const ByteSpan palette = in.Rest();
+  // Newer encoders write longer info headers, and the palette comes after whichever one there is.
+  const ByteSpan palette = ByteReader(file).Seek(BmpHeader::kInfoOffset + header.info_size).Rest();
   const size_t stride = header.RowStride();
   const ByteSpan rows = in.Seek(header.pixel_offset).Bytes(stride * (header.height - 1) + header.RowSize());
   if (!in.ok()) return EFI_UNSUPPORTED;

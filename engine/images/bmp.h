@@ -10,11 +10,12 @@
 
 namespace engine {
 
-// The palette follows this header.
+// The file header and the shortest info header. The palette follows the info header, whose size it gives.
 struct [[gnu::packed]] BmpHeader {
   static constexpr uint16_t kSignature = 'B' | 'M' << 8;
   static constexpr uint32_t kUncompressed = 0;
   static constexpr size_t kRowAlignment = 4;
+  static constexpr size_t kInfoOffset = 14;
 
   uint16_t signature = kSignature;
   uint32_t file_size = 0;

@@ -2,14 +2,17 @@
 
 #include "engine/upcalls.h"
 #include "uefi/handles.h"
+#include "uefi/protocols/acpi_sdt.h"
 
 namespace post {
 namespace {
 
 using Table = EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE;
 
+constexpr std::array<char, 4> kSignature = {'B', 'G', 'R', 'T'};
+
 Table BuildBootGraphicsTable(const uint8_t* image, const engine::PixelRect& area) {
-  return {.Header = {.Signature = {'B', 'G', 'R', 'T'},
+  return {.Header = {.Signature = kSignature,
                      .Length = sizeof(Table),
                      .Revision = 1,
                      .OemId = {'T', 'A', 'L', 'M', 'O', 'R'},
@@ -39,6 +42,24 @@ EFI_ACPI_TABLE_PROTOCOL* UninstallTable() {
   return acpi;
 }
 
+// The firmware may have published a table of its own, and the operating system reads only the first that it
+// finds. The list is the firmware's answer, so it is walked a bounded number of times.
+void UninstallOtherBootGraphicsTables(EFI_ACPI_TABLE_PROTOCOL& acpi) {
+  constexpr size_t kMostTables = 256;
+  auto* listing = uefi::Locate<EFI_ACPI_SDT_PROTOCOL>();
+  if (!listing) return;
+  for (size_t index = 0, asked = 0; asked < kMostTables; ++asked) {
+    EFI_ACPI_DESCRIPTION_HEADER* header = nullptr;
+    uint32_t version = 0;
+    size_t key = 0;
+    if (EFI_ERROR(listing->GetAcpiTable(index, &header, &version, &key))) return;
+    const bool ours = BootGraphicsTable && key == BootGraphicsTableKey;
+    const bool other = header && header->Signature == kSignature && !ours;
+    // An uninstalled table leaves its place to the next one.
+    if (!other || EFI_ERROR(acpi.UninstallAcpiTable(&acpi, key))) ++index;
+  }
+}
+
 }  // namespace
 
 void InstallBootGraphicsTable(uefi::Buffer image, const engine::PixelRect& area) {
@@ -47,6 +68,7 @@ void InstallBootGraphicsTable(uefi::Buffer image, const engine::PixelRect& area)
   UpdateChecksum(table);
   auto copy = uefi::Buffer::CopyOf(BytesOf(table));
   auto* acpi = uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>();
+  if (acpi) UninstallOtherBootGraphicsTables(*acpi);
   if (!copy || !acpi ||
       EFI_ERROR(acpi->InstallAcpiTable(acpi, &table, sizeof(table), &BootGraphicsTableKey))) {
     return;

@@ -39,6 +39,7 @@ using engine::CallHook;
 using engine::CurrentBootFlowId;
 using engine::EnterSetupRequested;
 using engine::PostState;
+using engine::StayInSetup;
 using engine::SystemAccessLevel;
 
 constexpr uint16_t kDefaultTimeoutSeconds = 10;
@@ -48,7 +49,6 @@ constexpr uint16_t kLongestExactTimeout = 6552;  // seconds; all longer ones are
 constexpr uint64_t kLongestWait = 0xFFFE * kTick;
 
 unsigned HandshakeDepth = 0;
-bool StayInSetup = false;  // The boot flow refuses to boot.
 
 bool IsFastBoot() { return CurrentBootFlowId == kBootFlowFastBoot; }
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
@@ -265,6 +265,8 @@ void OfferLastResort() {
 EFI_STATUS RunSetupOrBoot() {
   for (EFI_STATUS status = EFI_SUCCESS;;) {
     status = EnterSetupIfRequested().value_or(status);
+    // A user-level login never gets setup, so the boot flow cannot keep it there; it boots.
+    if (SystemAccessLevel == AccessLevel::kUser) StayInSetup = false;
     if (StayInSetup) {
       EnterSetupRequested = true;
       continue;

@@ -40,8 +40,12 @@ class LogoPainter {
     Draw(*file, {engine::LogoNativeMode ? Placement::kTopCentre : Placement::kCentre});
   }
 
+  // A badging driver may never report its last picture, or hand out the same one again and again.
   void DrawBadges(EFI_OEM_BADGING_PROTOCOL& badging) {
-    for (uint32_t instance = 0;;) {
+    constexpr size_t kMostBadges = 16;
+    uint32_t instance = 0;
+    for (size_t drawn = 0; drawn < kMostBadges; ++drawn) {
+      const uint32_t asked = instance;
       uint32_t format = 0;
       uint8_t* file = nullptr;
       size_t size = 0;
@@ -51,6 +55,7 @@ class LogoPainter {
       if (EFI_ERROR(badging.GetImage(&badging, &instance, &format, &file, &size, &placement, &x, &y))) return;
       Draw(uefi::Buffer::Adopt(file, size),
            {Placement{placement}, static_cast<int64_t>(x), static_cast<int64_t>(y)});
+      if (instance == asked) return;
     }
   }
 
@@ -105,12 +110,13 @@ EFI_STATUS RenderTextImage(const std::u16string& text, Pixel foreground, Pixel b
 }  // namespace
 
 void ShowPostLogo() {
+  // A picture that could not be drawn is not published; the way into setup is shown all the same.
   if (DrawLogoPictures()) {
     auto bmp = engine::LogoNativeMode ? engine::ScreenToBmp() : std::nullopt;
     if (bmp) InstallBootGraphicsTable(std::move(*bmp), engine::LogoBounds());
-    if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
-      DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
-    }
+  }
+  if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
+    DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
   if (engine::GraphicsOutput) PostScreenResolution = engine::GetScreenResolution();
 }

@@ -71,7 +71,7 @@ void SetNativeGraphicsMode() {
     if (monitor && !WantsNativeLogo()) return;
     if (const auto mode = ChooseMode(handle, *graphics, monitor ? PreferredSize(*monitor) : std::nullopt)) {
       graphics->SetMode(graphics, *mode);
-      engine::ClearGraphicsScreen();
+      WipeLogo();
     }
     return;
   }

@@ -62,6 +62,7 @@ void BuildGuiSession() {
   const uefi::ScopedValue own_font(engine::OwnFontInUse, true);
   const NodeTree blank_screen = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 786), BackColour(ui::kBlack)});
   EnterPage(*blank_screen);
+  engine::InvalidateBgrt();  // The session covers the logo, and the loaders it starts find a blank screen.
 
   if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
   engine::PostState = POST_STATE::kGraphicalSession;

@@ -14,19 +14,29 @@ namespace {
 
 constexpr Size kCursorSize = {32, 32};
 
+uint64_t Distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
+
 }  // namespace
 
+// The pages are drawn for the design size; in any other mode they are scaled, least so in the nearest.
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
+  std::optional<uint32_t> nearest;
+  uint64_t least_distance = UINT64_MAX;
   for (uint32_t mode = 0; mode < output.Mode->MaxMode; ++mode) {
     size_t size = 0;
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* answer = nullptr;
-    if (EFI_ERROR(output.QueryMode(&output, mode, &size, &answer))) return;
+    if (EFI_ERROR(output.QueryMode(&output, mode, &size, &answer))) break;
     const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info(answer);
-    if (info->HorizontalResolution == kDesignSize.width) {
-      output.SetMode(&output, mode);
-      return;
+    if (!info) continue;
+    const uint64_t distance = Distance(info->HorizontalResolution, kDesignSize.width) +
+                              Distance(info->VerticalResolution, kDesignSize.height);
+    if (distance < least_distance) {
+      nearest = mode;
+      least_distance = distance;
     }
+    if (distance == 0) break;
   }
+  if (nearest) output.SetMode(&output, *nearest);
 }
 
 CPointerCursor::CPointerCursor(CView& parent) : CUiObject(parent) {

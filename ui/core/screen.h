@@ -28,7 +28,7 @@ inline int ScaleBy(float factor, int length) {
 inline int ScaleX(int x) { return ScaleBy(GuiScaleX, x); }
 inline int ScaleY(int y) { return ScaleBy(GuiScaleY, y); }
 
-// Takes the first mode of the design's width, whatever its height. Without one, the mode stays.
+// Takes the mode of the design size, else the one nearest to it. Many displays list 1024 x 600 first.
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
 
 // The picture that follows the pointer. Its hot spot is its top left corner.

@@ -54,6 +54,30 @@ TEST(Bmp, DecodesEveryDepthThatTheEncoderWrites) {
   }
 }
 
+// The same picture with a longer info header, as newer encoders write it, and its palette behind that.
+ByteVector WithInfoHeaderOf(const ByteVector& file, uint32_t info_size) {
+  constexpr size_t kFileHeaderSize = 14, kInfoSize = 14, kFileSize = 2;
+  const size_t extra = info_size - (kPalette - kFileHeaderSize);
+  ByteVector longer(file.begin(), file.begin() + kPalette);
+  longer.insert(longer.end(), extra, 0xEE);
+  longer.insert(longer.end(), file.begin() + kPalette, file.end());
+  const auto field = [&file](size_t offset) { return ByteReader(file).Seek(offset).U32(); };
+  longer = Patched(std::move(longer), kInfoSize, info_size);
+  longer = Patched(std::move(longer), kFileSize, static_cast<uint32_t>(field(kFileSize) + extra));
+  return Patched(std::move(longer), kPixelOffset, static_cast<uint32_t>(field(kPixelOffset) + extra));
+}
+
+TEST(Bmp, FindsThePaletteBehindAnInfoHeaderOfAnySize) {
+  constexpr uint32_t kVersion4 = 108, kVersion5 = 124;
+  for (const std::string bits : {"1", "8"}) {
+    const ByteVector file = TestPicture("pattern_" + bits + ".bmp");
+    for (const uint32_t info_size : {kVersion4, kVersion5}) {
+      EXPECT_EQ(Difference(Decoded(WithInfoHeaderOf(file, info_size)), Decoded(file)), 0)
+          << bits << " bits, header of " << info_size;
+    }
+  }
+}
+
 TEST(Bmp, TakesTheHighNibbleFirst) {
   // Read as nibbles, the bottom row's bytes 0x14 0x15 are the palette entries 1, 4, 1 and 5.
   const PixelImage image =

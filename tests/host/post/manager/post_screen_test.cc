@@ -1,14 +1,15 @@
-#include <numeric>
-
 #include "engine/strings/languages.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/logo.h"
+#include "tests/fake_firmware/acpi_tables.h"
 #include "tests/host/post/manager/post_fixture.h"
+#include "tests/support/test_pictures.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/protocols/edid_active.h"
+#include "uefi/protocols/oem_badging.h"
 
 namespace post {
 namespace {
@@ -16,27 +17,29 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-struct AcpiTables : EFI_ACPI_TABLE_PROTOCOL {
-  AcpiTables() : EFI_ACPI_TABLE_PROTOCOL{uefi::Method<&AcpiTables::Add>, uefi::Method<&AcpiTables::Remove>} {
-    uefi::InstallOnNewHandle<EFI_ACPI_TABLE_PROTOCOL>(this);
-  }
-  EFI_STATUS Add(const void* bytes, size_t size, size_t* new_key) {
-    EXPECT_FALSE(table);
-    const ByteSpan all = {static_cast<const uint8_t*>(bytes), size};
-    EXPECT_EQ(std::accumulate(all.begin(), all.end(), 0) % 256, 0);
-    table = ByteReader(all).Read<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE>();
-    *new_key = ++key;
-    return EFI_SUCCESS;
-  }
-  EFI_STATUS Remove(size_t given_key) {
-    EXPECT_EQ(given_key, key);
-    table.reset();
-    return EFI_SUCCESS;
-  }
+using Bgrt = EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE;
 
-  std::optional<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE> table;
-  size_t key = 0;
-};
+// The one boot graphics table that the operating system would find; it must never find two.
+std::optional<Bgrt> OnlyBgrt(const fake::AcpiTables& acpi) {
+  const auto tables = acpi.WithSignature("BGRT");
+  EXPECT_LE(tables.size(), 1u);
+  if (tables.empty()) return std::nullopt;
+  return ByteReader(tables.front()).Read<Bgrt>();
+}
+
+// A table that the firmware installed before any driver ran.
+ByteVector FirmwareTable(std::array<char, 4> signature, size_t size) {
+  EFI_ACPI_DESCRIPTION_HEADER header = {.Signature = signature,
+                                        .Length = static_cast<uint32_t>(size),
+                                        .Revision = 1,
+                                        .OemId = {'B', 'O', 'A', 'R', 'D', ' '}};
+  ByteVector table = ByteWriter().Write(header).Zeros(size - sizeof(header)).Take();
+  if (size >= sizeof(Bgrt)) table[offsetof(Bgrt, Status)] = Bgrt::kDisplayed;
+  uint8_t sum = 0;
+  for (const uint8_t byte : table) sum += byte;
+  table[offsetof(EFI_ACPI_DESCRIPTION_HEADER, Checksum)] = -sum;
+  return table;
+}
 
 class PostScreen : public PostTest {
  protected:
@@ -58,13 +61,13 @@ class PostScreen : public PostTest {
 };
 
 TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
-  AcpiTables acpi;
+  fake::AcpiTables acpi;
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
-  ASSERT_TRUE(acpi.table);
-  EXPECT_EQ(acpi.table->Status, 1);
-  EXPECT_EQ(acpi.table->ImageOffsetX, (1024 - 409) / 2);
-  EXPECT_EQ(acpi.table->ImageAddress[0], 'B');
+  ASSERT_TRUE(OnlyBgrt(acpi));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 1);
+  EXPECT_EQ(OnlyBgrt(acpi)->ImageOffsetX, (1024 - 409) / 2);
+  EXPECT_EQ(OnlyBgrt(acpi)->ImageAddress[0], 'B');
   EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
 
   PostManager().ShowPostMessage(u"Memory is fine");
@@ -72,11 +75,84 @@ TEST_F(PostScreen, PublishesTheLogoUntilTabLeavesIt) {
   Run([] { gBS->Stall(600'000); });
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kTextScreen);
   EXPECT_THAT(ConsoleText(), HasSubstr("Memory is fine"));
-  EXPECT_EQ(acpi.table->Status, 0);
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 0);
   EXPECT_EQ(PostManager().ReturnToPostScreen(), EFI_UNSUPPORTED);
   EXPECT_EQ(PostManager().ShowQuietBootText(u"Hello", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
   RemoveBgrt();
-  EXPECT_FALSE(acpi.table);
+  EXPECT_FALSE(OnlyBgrt(acpi));
+}
+
+TEST_F(PostScreen, ALogoThatCannotBeDrawnLeavesThePromptAndPublishesNothing) {
+  constexpr EFI_GUID kLogoFile = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"_guid;
+  constexpr size_t kBitsPerPixel = 28;
+  ByteVector sixteen_bits = TestPicture("pattern_24.bmp");
+  uefi::StoreBytes(sixteen_bits, kBitsPerPixel, BytesOf(uint16_t{16}));
+  firmware.volume.RemoveSections(kLogoFile, EFI_SECTION_RAW);
+  firmware.volume.AddSection(kLogoFile, EFI_SECTION_RAW, sixteen_bits);
+  SetQuietBoot(2);
+  fake::AcpiTables acpi;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
+  EXPECT_FALSE(OnlyBgrt(acpi));
+}
+
+// A badging driver that never says "no more": one that repeats its instance, and one that counts on for ever.
+struct EndlessBadges : EFI_OEM_BADGING_PROTOCOL {
+  explicit EndlessBadges(bool advances)
+      : EFI_OEM_BADGING_PROTOCOL{uefi::Method<&EndlessBadges::Get>}, advances(advances) {
+    uefi::InstallOnNewHandle<EFI_OEM_BADGING_PROTOCOL>(this);
+  }
+  EFI_STATUS Get(uint32_t* instance, uint32_t* format, uint8_t** file, size_t* size, uint32_t* placement,
+                 size_t* x, size_t* y) {
+    ++calls;
+    if (calls > kGiveUp) return EFI_NOT_FOUND;
+    if (advances) ++*instance;
+    const ByteVector picture = TestPicture("pattern_24.bmp");
+    *file = static_cast<uint8_t*>(uefi::Buffer::CopyOf(picture)->Release());
+    *size = picture.size();
+    *format = 0;
+    *placement = 0;
+    *x = *y = 0;
+    return EFI_SUCCESS;
+  }
+
+  static constexpr size_t kGiveUp = 40;  // so that the test ends even when the driver asks for ever
+  bool advances;
+  size_t calls = 0;
+};
+
+TEST_F(PostScreen, ABadgingDriverThatNeverFailsIsAskedOnlyABoundedNumberOfTimes) {
+  constexpr size_t kMostBadges = 16;
+  EndlessBadges repeating(false);
+  EndlessBadges counting(true);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_EQ(repeating.calls, 1);
+  EXPECT_EQ(counting.calls, kMostBadges);
+}
+
+TEST_F(PostScreen, TheLogoReplacesTheFirmwaresTableAndNoOtherKind) {
+  fake::AcpiTables acpi;
+  acpi.Add(FirmwareTable({'S', 'S', 'D', 'T'}, sizeof(EFI_ACPI_DESCRIPTION_HEADER)));
+  acpi.Add(FirmwareTable({'B', 'G', 'R', 'T'}, sizeof(Bgrt)));
+  acpi.Add(FirmwareTable({'F', 'A', 'C', 'P'}, sizeof(EFI_ACPI_DESCRIPTION_HEADER)));
+  acpi.endless_listing = true;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  ASSERT_TRUE(OnlyBgrt(acpi));
+  EXPECT_EQ(OnlyBgrt(acpi)->Header.OemId, (std::array{'T', 'A', 'L', 'M', 'O', 'R'}));
+  EXPECT_EQ(acpi.size(), 3u);
+}
+
+TEST_F(PostScreen, TheTableSaysTheLogoIsGoneOnceTheScreenIsClearedForALoader) {
+  fake::AcpiTables acpi;
+  AddOption(1);
+  PowerOn();
+  ASSERT_TRUE(RunUntil([&acpi] { return OnlyBgrt(acpi).has_value(); }));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, Bgrt::kDisplayed);
+  ASSERT_TRUE(Boots());
+  EXPECT_FALSE(AnythingDrawnInRows(0, 767));
+  EXPECT_EQ(OnlyBgrt(acpi)->Status, 0);
 }
 
 TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {

@@ -74,6 +74,18 @@ TEST_F(Passwords, TheUserBootsButIsKeptOutOfSetupAndEscCostsNoTry) {
   EXPECT_THAT(firmware.Variable(u"SystemAccess"), ElementsAre(1));
 }
 
+// A flow that keeps setup open cannot hold for a login that setup refuses; POST must still end somewhere.
+TEST_F(Passwords, TheUserBootsEvenWhenTheBootFlowWouldKeepSetupOpen) {
+  constexpr uint32_t kFlowThatRefusesBoot = 1;
+  Install(engine::HashPassword(u"user").value(), Plain(u"admin"));
+  SetBootFlow(kFlowThatRefusesBoot);
+  PowerOn();
+  ASSERT_TRUE(Prompts());
+  Answer(u"user");
+  Press(Key::Delete);
+  EXPECT_TRUE(Boots());
+}
+
 TEST_F(Passwords, ThreeWrongOnesStopTheMachine) {
   Install(Plain(u"user"), {});
   PowerOn();

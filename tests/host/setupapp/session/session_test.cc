@@ -5,9 +5,11 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "post/boot/load_option.h"
+#include "tests/fake_firmware/acpi_tables.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
+#include "uefi/platform/boot_flow.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
 #include "uefi/protocols/form_browser2.h"
@@ -35,6 +37,7 @@ class Session : public SetupTest {
                              LoadOptionBytes(name, FilePath(name).bytes(), attributes));
       firmware.images.Add({.path = FilePath(name), .main = [this, name](EFI_HANDLE) {
                              booted += name;
+                             if (on_boot) on_boot();
                              return EFI_SUCCESS;
                            }});
     };
@@ -49,6 +52,7 @@ class Session : public SetupTest {
   }
 
   std::u16string booted;
+  std::function<void()> on_boot;
 };
 
 TEST_F(Session, SavedChangeSurvivesTheReset) {
@@ -166,6 +170,21 @@ TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
   EXPECT_EQ(booted, u"Gamma");
 }
 
+TEST_F(Session, NothingLaunchesWhileTheBootFlowKeepsSetupOpen) {
+  constexpr uint32_t kFlowThatRefusesBoot = 1;
+  AddBootOptions();
+  firmware.variables.Set(kBootFlowName, kBootFlowGuid, ToVector(BytesOf(kFlowThatRefusesBoot)),
+                         uefi::kVolatile);
+  StoreSetup(setup_field::kStartInKyMode, 0);
+  PowerOn();
+  Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([] { return ui::GetUiScreen().IsOpen(); }));
+  FinishAnimations();
+  OpenTab("Boot");
+  Open("Gamma");
+  EXPECT_EQ(booted, u"");
+}
+
 TEST_F(Session, AShellThatDoesNotStartIsExplained) {
   EnterAdvancedSetup();
   OpenTab("Exit");
@@ -183,6 +202,28 @@ TEST_F(Session, TheBootPopupHidesADisabledOptionAndBootsTheChosenOne) {
   EXPECT_FALSE(FindText("Beta"));
   Click("Gamma");
   EXPECT_TRUE(booted.starts_with(u"Gamma"));
+}
+
+// Without a 1024 x 768 mode, nothing but the session itself clears the logo before the loader starts.
+TEST_F(Session, TheBootPopupTellsTheLoaderThatTheLogoHasGone) {
+  fake::AcpiTables acpi;
+  AddBootOptions();
+  firmware.display.SetModes({{1024, 600}, {1280, 1024}});
+  PowerOn();
+  ASSERT_EQ(acpi.WithSignature("BGRT").size(), 1u);
+  std::optional<uint8_t> status_seen_by_loader;
+  on_boot = [&] {
+    if (status_seen_by_loader) return;
+    const auto tables = acpi.WithSignature("BGRT");
+    ASSERT_EQ(tables.size(), 1u);
+    status_seen_by_loader = ByteReader(tables.front()).Read<EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE>().Status;
+  };
+  Press(Key::F8);
+  ASSERT_TRUE(RunUntil([] { return ui::GetUiScreen().IsOpen(); }));
+  FinishAnimations();
+  Click("Gamma");
+  ASSERT_TRUE(booted.starts_with(u"Gamma"));
+  EXPECT_EQ(status_seen_by_loader, 0);
 }
 
 }  // namespace

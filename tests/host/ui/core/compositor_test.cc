@@ -169,16 +169,31 @@ class Screen : public FirmwareTest {
   fake::Mouse mouse;
 };
 
-TEST_F(Screen, TakesTheFirstModeOfTheDesignWidth) {
-  firmware.display.SetModes({{800, 600}, {1024, 600}, {1024, 768}});
+TEST_F(Screen, TakesTheDesignSizeElseTheNearestMode) {
+  const struct {
+    std::vector<fake::Display::Resolution> modes;
+    uint32_t current;
+    Size chosen;
+  } cases[] = {
+      {{{800, 600}, {1024, 600}, {1024, 768}, {1280, 1024}}, 3, {1024, 768}},
+      {{{800, 600}, {1024, 600}}, 0, {1024, 600}},
+      {{{640, 480}, {1280, 960}, {1600, 1200}}, 2, {1280, 960}},
+  };
+  for (const auto& [modes, current, chosen] : cases) {
+    firmware.display.SetModes(modes, current);
+    ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
+    EXPECT_EQ(GetUiScreen().GetSize(), chosen);
+    GetUiScreen().Close();
+    EXPECT_FALSE(mouse.acquired);
+  }
+
+  firmware.display.SetModes({{800, 600}, {1024, 600}});
   ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
-  EXPECT_EQ(GetUiScreen().GetSize(), (Size{1024, 600}));
   EXPECT_EQ(GuiScaleX, 1);
   EXPECT_EQ(GuiScaleY, 0.78125);
   GetUiScreen().Close();
-  EXPECT_FALSE(mouse.acquired);
 
-  firmware.display.SetModes({{800, 600}, {1280, 960}}, 1);
+  firmware.display.SetModes({{640, 480}, {1280, 960}});
   ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
   EXPECT_EQ(ScaleX(100), 125);
   EXPECT_EQ(GetUiScreen().GetCursor().GetView().GetPosition(), (Point{640, 480}));
