@@ -69,10 +69,13 @@ void WarnOfDriveEncryption() {
   }
 }
 
+// It opens under the pointer and after the key that answered the box before, so a double click or a key
+// held down must not answer it too.
 bool ConfirmUpdate(const FirmwareIdentity& image, const std::u16string& preface = {}) {
   const std::u16string details =
       FormatText(OwnString(STR_FLASH_DETAILS), image.model, image.version, image.date);
-  return RunConfirmBox(STR_FLASH_UPDATE_QUERY, preface + details);
+  return RunConfirmBox(STR_FLASH_UPDATE_QUERY, preface + details, setupapp::BoxButtons::kOkCancel,
+                       setupapp::BoxFocus::kSecond);
 }
 
 // No input is read from start to end, so that nothing can leave the tool or begin a second update.

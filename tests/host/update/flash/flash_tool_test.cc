@@ -126,10 +126,12 @@ class FlashTool : public SetupTest {
     EXPECT_TRUE(outside.written.empty());
   }
 
+  // The question about the update starts on "Cancel".
   void BeginUpdate() {
     Press(Key::Enter);
     Answer("Do you want to read this file?");
-    Answer("Ver. 1402");
+    Answer("Ver. 1402", Key::Left);
+    Press(Key::Enter);
   }
 
   int BarPercent() {
@@ -249,6 +251,22 @@ TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
   Answer("Do you really want to update BIOS?", Key::Escape);
   EXPECT_TRUE(outside.written.empty());
   EXPECT_TRUE(FindText("Date: 01/02/2019"));
+}
+
+// The question follows the box that the pointer or an Enter key has just answered.
+TEST_F(FlashTool, TheUpdateQuestionStartsOnCancel) {
+  OpenStick();
+  Press(Key::Enter);
+  FinishAnimations();
+  ASSERT_THAT(ScreenText(), HasSubstr("Do you want to read this file?"));
+  Click("Ok");
+  FinishAnimations();
+  ASSERT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
+  EXPECT_EQ(FocusedText(), "Cancel");
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you really want to update BIOS?")));
+  EXPECT_TRUE(outside.written.empty());
 }
 
 TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
