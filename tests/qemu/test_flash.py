@@ -125,6 +125,30 @@ def test_nothing_is_written_after_a_failure(machine, tmp_path):
     assert machine.variable(*ENTER_TOOL) == b"\0"
 
 
+def test_what_is_too_deep_for_the_fat_driver_is_reported(machine):
+    """The stock FAT driver opens nothing whose full path is longer than some 260 characters."""
+    folders = [f"Level {level} " + "of a tree that goes deep " * 2 + "ok" for level in range(1, 6)]
+    fourth = "/".join(folders[:4])
+    machine.stick.write(f"{fourth}/KESTREL.CAP", SAMPLE_IMAGE.read_bytes())
+    machine.stick.write(f"{fourth}/UNREADABLE-AS-ITS-PATH-IS-TOO-LONG.CAP", SAMPLE_IMAGE.read_bytes())
+    machine.stick.write("/".join(folders) + "/beyond.cap", b"")
+    machine.set_variable(*ENTER_TOOL, b"\1", 3)
+    machine.set_variable(*WRITE_PROTECT, b"\1")
+    machine.start()
+    open_stick(machine)
+    for level in range(1, len(folders) + 1):
+        _, y = machine.wait_for_text(f"Level {level}", FOLDER)
+        machine.click(FOLDER[2] - 40, y)
+    machine.wait_for_text("This folder cannot be opened", BOX)
+    machine.save_screenshot("flash_deep_folder")
+    machine.press("enter")
+    machine.wait_for_text_to_go("cannot be opened", BOX)
+    read_file(machine, "UNREADABLE")
+    dismiss(machine, "Reading failed")
+    read_file(machine, "KESTREL")
+    machine.wait_for_text("Ver. 1301", BOX)
+
+
 def test_flash_update_boot_writes_its_capsule_unasked(machine):
     machine.set_variable(*NEXT_BOOT_MODE, struct.pack("<I", FLASH_UPDATE))
     machine.start(qemu_arguments=["-fw_cfg", f"name=opt/velk/capsule,file={option_path(SAMPLE_IMAGE)}"])

@@ -37,11 +37,12 @@ void ResetKeyboard(bool extended_verification) {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, extended_verification);
 }
 
+// A listed file can still refuse to open: the stock FAT driver opens nothing whose path is longer than some
+// 260 characters.
 std::optional<uefi::Buffer> ReadImageFile(const setupapp::USB_VOLUME_TABLE& volumes,
                                           const std::u16string& path) {
   uefi::File file = setupapp::OpenUsbFile(volumes, path);
-  if (!file) return std::nullopt;
-  auto image = setupapp::ReadWholeFile(file, kMaxImageSize);
+  auto image = file ? setupapp::ReadWholeFile(file, kMaxImageSize) : std::nullopt;
   if (!image) ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_READING_FAILED);
   return image;
 }
