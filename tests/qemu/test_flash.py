@@ -67,7 +67,7 @@ def test_signed_image_is_written(machine, setup):
     read_file(machine, "KESTREL")
     machine.wait_for_text("Ver. 1301", BOX)
     machine.save_screenshot("flash_question")
-    machine.press("enter")
+    machine.press("left", "enter")  # The question starts on "Cancel".
 
     # These two screens pass in seconds, so they are read afterwards.
     machine.wait_for_pixel(*BAR_START, ORANGE)
@@ -116,6 +116,8 @@ def test_nothing_is_written_after_a_failure(machine, tmp_path):
     assert machine.log().count("flash driver: started") == len(not_accepted)
 
     read_file(machine, "genuine")
+    machine.wait_for_text("really want to update", BOX)
+    machine.press("left")
     dismiss(machine, "really want to update")
     dismiss(machine, "flash chip is write-protected")
     machine.press("esc")
