@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +32,13 @@ enum class LoadOptionKind { kBoot, kDriver };
 struct LoadOptionState {
   uint16_t number;
   uint32_t attributes;
+  std::u16string variable_name;  // as it was found, whatever the case of its digits
 };
 
 struct LoadOptionList {
   std::vector<LoadOptionState> options;
-  uint16_t disabled_marker;         // Stands for a disabled position in the cached order.
-  std::vector<uint16_t> deleted{};  // Deleted in setup, but their variables are still there.
+  uint16_t disabled_marker;                // Stands for a disabled position in the cached order.
+  std::vector<LoadOptionState> deleted{};  // Deleted in setup, but their variables are still there.
 };
 
 // Nothing until all load options have been scanned.

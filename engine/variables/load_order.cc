@@ -19,10 +19,14 @@ bool Contains(const Order& order, uint16_t number) {
   return std::find(order.begin(), order.end(), number) != order.end();
 }
 
-const LoadOptionState* FindOption(const LoadOptionList& list, uint16_t number) {
-  const auto option = std::find_if(list.options.begin(), list.options.end(),
+const LoadOptionState* FindIn(const std::vector<LoadOptionState>& options, uint16_t number) {
+  const auto option = std::find_if(options.begin(), options.end(),
                                    [&](const LoadOptionState& each) { return each.number == number; });
-  return option == list.options.end() ? nullptr : &*option;
+  return option == options.end() ? nullptr : &*option;
+}
+
+const LoadOptionState* FindOption(const LoadOptionList& list, uint16_t number) {
+  return FindIn(list.options, number);
 }
 
 bool IsDisabled(const LoadOptionState& option) { return !(option.attributes & (kActive | kHidden)); }
@@ -106,17 +110,20 @@ void KeepUnlistedOptions(LoadOptionKind kind, const LoadOptionList& list, Order&
   const Order stored = StoredOrder(kind);
   for (size_t position = 0; position < stored.size(); ++position) {
     const uint16_t number = stored[position];
-    if (Contains(order, number) || Contains(list.deleted, number)) continue;
+    if (Contains(order, number) || FindIn(list.deleted, number)) continue;
     if (!uefi::ReadVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE)) continue;
     order.insert(order.begin() + std::min(position, order.size()), number);
   }
 }
 
-SaveBatch::Ticket QueueAttributes(SaveBatch& batch, LoadOptionKind kind, const LoadOptionState& option) {
-  std::u16string name = OptionVariableName(kind, option.number);
+// `edited`: the attributes differ from those in the list. An option whose variable has gone since the scan
+// needs no write, unless the user changed it.
+SaveBatch::Ticket QueueAttributes(SaveBatch& batch, const LoadOptionState& option, bool edited) {
+  std::u16string name = option.variable_name;
   uefi::Variable stored;
   const EFI_STATUS status = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE, stored);
-  if (EFI_ERROR(status)) return status == EFI_NOT_FOUND ? std::nullopt : batch.Failed(status);
+  if (status == EFI_NOT_FOUND && !edited) return std::nullopt;
+  if (EFI_ERROR(status)) return batch.Failed(status);
   if (ByteReader(stored.data).U32() == option.attributes) return std::nullopt;
   if (!uefi::StoreBytes(stored.data, 0, BytesOf(option.attributes))) return std::nullopt;
   return batch.Write(std::move(name), EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime, std::move(stored.data));
@@ -174,11 +181,12 @@ SaveBatch::Ticket SaveLoadOrder(SaveBatch& batch, LoadOptionKind kind, ByteSpan 
 
   const Order enabled = U16Elements(cached);
   for (LoadOptionState& option : list->options) {
+    const uint32_t listed = option.attributes;
     if (!(option.attributes & kHidden)) {
       option.attributes = (option.attributes & ~kActive) | (Contains(enabled, option.number) ? kActive : 0);
     }
     // The list follows storage, or discarding the edits would not undo one that could not be written.
-    const SaveBatch::Ticket write = QueueAttributes(batch, kind, option);
+    const SaveBatch::Ticket write = QueueAttributes(batch, option, option.attributes != listed);
     batch.Then([&batch, write, kind, number = option.number, attributes = option.attributes] {
       const EFI_STATUS status = batch.Status(write);
       if (!EFI_ERROR(status)) SetLoadOptionAttributes(kind, number, attributes);
@@ -198,11 +206,10 @@ void EraseDeletedLoadOptions(SaveBatch& batch, LoadOptionKind kind, SaveBatch::T
   if (!list) return;
 
   const Order stored = StoredOrder(kind);
-  for (const uint16_t number : list->deleted) {
-    if (Contains(stored, number) && !order_write) continue;  // It waits for an order without it.
-    const SaveBatch::Ticket write =
-        batch.Delete(OptionVariableName(kind, number), EFI_GLOBAL_VARIABLE, order_write);
-    batch.Then([&batch, write, kind, number] {
+  for (const LoadOptionState& deleted : list->deleted) {
+    if (Contains(stored, deleted.number) && !order_write) continue;  // It waits for an order without it.
+    const SaveBatch::Ticket write = batch.Delete(deleted.variable_name, EFI_GLOBAL_VARIABLE, order_write);
+    batch.Then([&batch, write, kind, number = deleted.number] {
       // When the new order could not be written, the option is still named by the old one.
       if (batch.Skipped(write)) return EFI_SUCCESS;
       const EFI_STATUS status = batch.Status(write);

@@ -16,8 +16,20 @@ struct Patient {
   EFI_HANDLE controller;
   EFI_HANDLE child;
 
+  bool operator==(const Patient&) const = default;
+
   EFI_STATUS GetStatus(EFI_DRIVER_HEALTH_STATUS& health) const {
     return driver->GetHealthStatus(driver, controller, child, &health, nullptr, nullptr);
+  }
+
+  // True when the driver reports the device healthy, after a repair if it wanted one.
+  bool Heal() const {
+    using enum EFI_DRIVER_HEALTH_STATUS;
+    auto health = Failed;
+    if (EFI_ERROR(GetStatus(health))) return false;
+    if (health == RepairRequired && EFI_ERROR(driver->Repair(driver, controller, child, nullptr)))
+      return false;
+    return !EFI_ERROR(GetStatus(health)) && health == Healthy;
   }
 };
 
@@ -60,23 +72,33 @@ std::optional<Patient> FindServingDriver(EFI_HANDLE device) {
   return std::nullopt;
 }
 
+// The drivers of the device and of every handle on the way to it, from the root down: a load from a
+// partition can fail because of the disk's controller, which the partition's driver knows nothing of.
+std::vector<Patient> FindServingDrivers(EFI_HANDLE device) {
+  std::vector<EFI_HANDLE> owners = FindParents(device, EFI_DEVICE_PATH_PROTOCOL::kGuid);
+  std::ranges::reverse(owners);
+  owners.push_back(device);
+  std::vector<Patient> patients;
+  for (const EFI_HANDLE owner : owners) {
+    const auto patient = FindServingDriver(owner);
+    if (patient && std::ranges::find(patients, *patient) == patients.end()) patients.push_back(*patient);
+  }
+  return patients;
+}
+
 }  // namespace
 
 EFI_STATUS CheckBootDeviceHealth(const uefi::DevicePath& path) {
-  using enum EFI_DRIVER_HEALTH_STATUS;
   const auto device = uefi::LocateDevice(EFI_DEVICE_PATH_PROTOCOL::kGuid, path);
   if (!device) return EFI_NOT_FOUND;
-  const auto patient = FindServingDriver(device->handle);
-  if (!patient) return EFI_UNSUPPORTED;
-
-  auto health = Failed;
-  if (const EFI_STATUS status = patient->GetStatus(health); EFI_ERROR(status)) return status;
+  const std::vector<Patient> patients = FindServingDrivers(device->handle);
+  if (patients.empty()) return EFI_UNSUPPORTED;
   if (!uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>()) return EFI_NOT_FOUND;
-  if (health == RepairRequired &&
-      EFI_ERROR(patient->driver->Repair(patient->driver, patient->controller, patient->child, nullptr))) {
-    return EFI_UNSUPPORTED;
-  }
-  return !EFI_ERROR(patient->GetStatus(health)) && health == Healthy ? EFI_SUCCESS : EFI_UNSUPPORTED;
+
+  // Each is asked, whatever the one before answered.
+  bool healthy = true;
+  for (const Patient& patient : patients) healthy = patient.Heal() && healthy;
+  return healthy ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 }  // namespace post

@@ -24,6 +24,9 @@ struct LEGACY_DEVICE {
 
 struct BOOT_OPTION {
   uint16_t number = 0;
+  // As the scan found it: another program may write the digits in lower case, and the variable can be
+  // reached only under its own spelling.
+  std::u16string variable_name;
   uint32_t attributes = 0;
   std::u16string description;
   bool named_after_drive = false;  // the description has gained the drive's connector and model

@@ -32,6 +32,7 @@ void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
   const auto bytes = uefi::ReadVariable(variable.name.c_str(), EFI_GLOBAL_VARIABLE);
   auto option = bytes ? ParseLoadOption(variable.number, *bytes) : std::nullopt;
   if (!option) return;
+  option->variable_name = variable.name;
 
   // Names match in any case, so two variables can claim a number. The standard spelling wins.
   BOOT_OPTION* rival = kind.Find(variable.number);
@@ -156,8 +157,9 @@ std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind) {
   const post::OptionKind& source = post::OptionsOf(kind);
   LoadOptionList list{.disabled_marker = source.disabled_marker};
   for (const post::BOOT_OPTION& option : source.options)
-    list.options.push_back({option.number, option.attributes});
-  for (const auto& deleted : source.deleted) list.deleted.push_back(deleted.option.number);
+    list.options.push_back({option.number, option.attributes, option.variable_name});
+  for (const auto& [option, position] : source.deleted)
+    list.deleted.push_back({option.number, option.attributes, option.variable_name});
   return list;
 }
 

@@ -191,11 +191,13 @@ void PrepareToBoot() {
   CallHook(engine::HOOK_BEFORE_BOOT);
 }
 
-// The variable goes before its option starts, lest one that hangs be tried for ever.
+// The variable goes before its option starts, lest one that hangs be tried for ever. One of the wrong
+// size is deleted too, or it would stay for every boot to come.
 std::optional<uint16_t> TakeBootNext() {
   const auto next = uefi::ReadVariable(u"BootNext", EFI_GLOBAL_VARIABLE);
-  if (!next || next->size() != sizeof(uint16_t)) return std::nullopt;
+  if (!next) return std::nullopt;
   uefi::DeleteVariable(u"BootNext", EFI_GLOBAL_VARIABLE);
+  if (next->size() != sizeof(uint16_t)) return std::nullopt;
   return ByteReader(*next).U16();
 }
 

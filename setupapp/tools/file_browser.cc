@@ -1,14 +1,16 @@
 #include "setupapp/tools/file_browser.h"
 
 #include "engine/strings/format.h"
+#include "setupapp/dialogs/message_box.h"
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/tools/tool_style.h"
+#include "strings/text_screen.h"
+#include "strings/usb_tools.h"
 #include "uefi/text.h"
 
 namespace setupapp {
 namespace {
 
-constexpr size_t kMaxPathLength = 349;
 // Each entry is a widget, and a drive can hold any number of them.
 constexpr size_t kMaxEntries = 1024;
 
@@ -54,8 +56,10 @@ Node FileBrowser::BuildFolderList(const ui::PropertyList& style) {
 }
 
 // A folder that cannot be read shows as empty, not with the entries of the one before.
-void FileBrowser::ListFolder() {
-  entries_ = ListDirectory(volumes_, path_, extensions_).value_or(DIRECTORY_LISTING());
+void FileBrowser::ListFolder() { ShowListing(ListDirectory(volumes_, path_, extensions_)); }
+
+void FileBrowser::ShowListing(std::optional<DIRECTORY_LISTING> listing) {
+  entries_ = std::move(listing).value_or(DIRECTORY_LISTING());
   entries_.resize(std::min(entries_.size(), kMaxEntries));
   if (!folder_list_) return;
   UpdateNodes(folder_list_->Root());
@@ -84,20 +88,27 @@ std::vector<std::u16string> FileBrowser::EntryTexts() const {
 void FileBrowser::ChooseDrive(size_t index) {
   if (index >= OfferedDrives().size()) return;
   drive_ = index;
-  OpenFolder(OfferedDrives()[index].name);
+  path_ = OfferedDrives()[index].name;
+  auto listing = ListDirectory(volumes_, path_, extensions_);
+  if (!listing) SayUnreadable();
+  ShowListing(std::move(listing));
 }
 
+// A folder that cannot be opened leaves the user where the way back is.
 void FileBrowser::ChooseEntry(size_t index) {
   if (index >= entries_.size()) return;
   const DirectoryEntry& entry = entries_[index];
   if (!entry.is_directory) return on_file_chosen_(path_ + entry.name);
-  OpenFolder(entry.name == u".." ? ParentFolder(path_) : path_ + entry.name + u'\\');
+  std::u16string path = entry.name == u".." ? ParentFolder(path_) : path_ + entry.name + u'\\';
+  auto listing = ListDirectory(volumes_, path, extensions_);
+  if (!listing) return SayUnreadable();
+  path_ = std::move(path);
+  ShowListing(std::move(listing));
 }
 
-void FileBrowser::OpenFolder(std::u16string path) {
-  if (path.size() > kMaxPathLength) return;
-  path_ = std::move(path);
-  ListFolder();
+// Not before the lists are on show.
+void FileBrowser::SayUnreadable() const {
+  if (folder_list_) ShowMessageBox(STR_ERROR, STR_FOLDER_UNREADABLE);
 }
 
 }  // namespace setupapp

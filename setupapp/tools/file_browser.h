@@ -36,9 +36,10 @@ class FileBrowser {
   std::vector<std::u16string> DriveTexts() const;
   std::vector<std::u16string> EntryTexts() const;
 
+  void ShowListing(std::optional<DIRECTORY_LISTING> listing);
   void ChooseDrive(size_t index);
   void ChooseEntry(size_t index);
-  void OpenFolder(std::u16string path);
+  void SayUnreadable() const;
 
   const Drives drives_;
   const std::span<const std::u16string_view> extensions_;

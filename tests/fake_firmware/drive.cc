@@ -16,6 +16,8 @@ constexpr uint64_t kRevision = 0x10000;
 constexpr uint64_t kEndOfFile = UINT64_MAX;
 constexpr uint64_t kReadWrite = EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE;
 constexpr size_t kLongestName = 255;
+// The stock driver refuses to open anything whose full path is longer, even from the folder above it.
+constexpr size_t kLongestPath = 259;
 
 // Entries have paths like "\EFI\BOOT"; that of the root is empty.
 std::u16string ParentOf(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
@@ -87,6 +89,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     if (writes && drive_.media.ReadOnly) return EFI_WRITE_PROTECTED;
     const auto path = Resolve(entry_.path, name);
     if (!path) return creates ? EFI_INVALID_PARAMETER : EFI_NOT_FOUND;
+    if (path->size() > kLongestPath) return EFI_NOT_FOUND;
 
     Entry* entry = drive_.Find(*path);
     if (!entry) {

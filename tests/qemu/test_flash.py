@@ -67,7 +67,7 @@ def test_signed_image_is_written(machine, setup):
     read_file(machine, "KESTREL")
     machine.wait_for_text("Ver. 1301", BOX)
     machine.save_screenshot("flash_question")
-    machine.press("enter")
+    machine.press("left", "enter")  # The question starts on "Cancel".
 
     # These two screens pass in seconds, so they are read afterwards.
     machine.wait_for_pixel(*BAR_START, ORANGE)
@@ -116,6 +116,8 @@ def test_nothing_is_written_after_a_failure(machine, tmp_path):
     assert machine.log().count("flash driver: started") == len(not_accepted)
 
     read_file(machine, "genuine")
+    machine.wait_for_text("really want to update", BOX)
+    machine.press("left")
     dismiss(machine, "really want to update")
     dismiss(machine, "flash chip is write-protected")
     machine.press("esc")
@@ -123,6 +125,30 @@ def test_nothing_is_written_after_a_failure(machine, tmp_path):
     machine.wait_for_text("Search on FAQ", BOTTOM_BAR)
     assert machine.variable("FlashContent") is None
     assert machine.variable(*ENTER_TOOL) == b"\0"
+
+
+def test_what_is_too_deep_for_the_fat_driver_is_reported(machine):
+    """The stock FAT driver opens nothing whose full path is longer than some 260 characters."""
+    folders = [f"Level {level} " + "of a tree that goes deep " * 2 + "ok" for level in range(1, 6)]
+    fourth = "/".join(folders[:4])
+    machine.stick.write(f"{fourth}/KESTREL.CAP", SAMPLE_IMAGE.read_bytes())
+    machine.stick.write(f"{fourth}/UNREADABLE-AS-ITS-PATH-IS-TOO-LONG.CAP", SAMPLE_IMAGE.read_bytes())
+    machine.stick.write("/".join(folders) + "/beyond.cap", b"")
+    machine.set_variable(*ENTER_TOOL, b"\1", 3)
+    machine.set_variable(*WRITE_PROTECT, b"\1")
+    machine.start()
+    open_stick(machine)
+    for level in range(1, len(folders) + 1):
+        _, y = machine.wait_for_text(f"Level {level}", FOLDER)
+        machine.click(FOLDER[2] - 40, y)
+    machine.wait_for_text("This folder cannot be opened", BOX)
+    machine.save_screenshot("flash_deep_folder")
+    machine.press("enter")
+    machine.wait_for_text_to_go("cannot be opened", BOX)
+    read_file(machine, "UNREADABLE")
+    dismiss(machine, "Reading failed")
+    read_file(machine, "KESTREL")
+    machine.wait_for_text("Ver. 1301", BOX)
 
 
 def test_flash_update_boot_writes_its_capsule_unasked(machine):

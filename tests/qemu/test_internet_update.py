@@ -77,7 +77,7 @@ def test_newer_version_is_downloaded_and_flashed(machine, update_server, connect
     machine.press("enter")
     machine.wait_for_text("Ver. 1301", BOX)
     machine.save_screenshot("internet_question")
-    machine.press("enter")
+    machine.press("left", "enter")  # The question starts on "Cancel".
     machine.wait_until(lambda: len(reported_versions(machine)) == 3, "the boot after the update")
     assert reported_versions(machine) == ["1101", "1101", "1301"]
     assert machine.stick.read(SAMPLE_IMAGE.name) == SAMPLE_IMAGE.read_bytes()

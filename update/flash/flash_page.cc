@@ -18,6 +18,7 @@
 #include "uefi/protocols/status_code.h"
 #include "uefi/text.h"
 #include "uefi/variables.h"
+#include "ui/text/text_layout.h"
 #include "ui/theme.h"
 #include "ui/widgets/progress_bar.h"
 #include "update/flash/image_update.h"
@@ -34,6 +35,8 @@ using namespace ui::style;
 
 constexpr std::u16string_view kImageExtensions[] = {u".cap", u".CAP"};
 constexpr uint32_t kFolderListUsedCode = 0x03029009;
+constexpr Rect kPathLineFrame = {32, 204, 960, 32};
+constexpr int kPathLineFontSize = 14;
 
 struct FlashTool {
   std::optional<FileBrowser> browser;
@@ -70,8 +73,26 @@ void LeaveFlashUtility() {
   if (State().saved_page) EnterPage(*State().saved_page);
 }
 
+// The line has room for one row. A longer path loses its start, since its end is what the user chose.
+std::u16string FitPathLine(const std::u16string& caption, const std::u16string& path) {
+  constexpr char16_t kEllipsis = u'\u2026';
+  CTextLayout layout;
+  layout.SetText(caption + kEllipsis + path);
+  layout.Arrange({.font_size = kPathLineFontSize, .multi_line = false},
+                 {0, 0, kPathLineFrame.width, kPathLineFrame.height});
+  const size_t path_start = caption.size() + 1;
+  const size_t end = path_start + path.size();
+  const int caption_width = layout.MeasureTextRun(0, caption.size());
+  if (caption_width + layout.MeasureTextRun(path_start, end) <= kPathLineFrame.width) return caption + path;
+
+  const int room = kPathLineFrame.width - layout.MeasureTextRun(0, path_start);
+  size_t cut = path_start;
+  while (cut < end && layout.MeasureTextRun(cut, end) > room) ++cut;
+  return caption + kEllipsis + path.substr(cut - path_start);
+}
+
 std::u16string PathLine() {
-  return engine::OwnString(STR_FLASH_FILE_PATH) + State().browser->path() + State().image_name;
+  return FitPathLine(engine::OwnString(STR_FLASH_FILE_PATH), State().browser->path() + State().image_name);
 }
 
 EFI_STRING_ID InternetCaption() { return IsNetworkConnected() ? STR_FLASH_ONLINE : STR_FLASH_OFFLINE; }
@@ -102,7 +123,8 @@ Node FolderList(const PropertyList& style) {
 // clang-format off
 Node WithBrowser(Node page) {
   page = std::move(page).Holding({
-      Label(PathLine, {Frame(32, 204, 960, 32), TextVAlign(Align::kCentre)}),
+      Label(PathLine, {Frame(kPathLineFrame.x, kPathLineFrame.y, kPathLineFrame.width, kPathLineFrame.height),
+                       FontSize(kPathLineFontSize), TextVAlign(Align::kCentre)}),
       ToolPanel(STR_FLASH_DRIVE, {16, 240, 280, 400}),
       Panel({Frame(32, 288, 20, 20), Image(pictures::kSmallDrive)}),
       Label(STR_FLASH_STORAGE, {Frame(60, 284, 220, 28), TextVAlign(Align::kCentre)}),

@@ -37,11 +37,12 @@ void ResetKeyboard(bool extended_verification) {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, extended_verification);
 }
 
+// A listed file can still refuse to open: the stock FAT driver opens nothing whose path is longer than some
+// 260 characters.
 std::optional<uefi::Buffer> ReadImageFile(const setupapp::USB_VOLUME_TABLE& volumes,
                                           const std::u16string& path) {
   uefi::File file = setupapp::OpenUsbFile(volumes, path);
-  if (!file) return std::nullopt;
-  auto image = setupapp::ReadWholeFile(file, kMaxImageSize);
+  auto image = file ? setupapp::ReadWholeFile(file, kMaxImageSize) : std::nullopt;
   if (!image) ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_READING_FAILED);
   return image;
 }
@@ -69,10 +70,13 @@ void WarnOfDriveEncryption() {
   }
 }
 
+// It opens under the pointer and after the key that answered the box before, so a double click or a key
+// held down must not answer it too.
 bool ConfirmUpdate(const FirmwareIdentity& image, const std::u16string& preface = {}) {
   const std::u16string details =
       FormatText(OwnString(STR_FLASH_DETAILS), image.model, image.version, image.date);
-  return RunConfirmBox(STR_FLASH_UPDATE_QUERY, preface + details);
+  return RunConfirmBox(STR_FLASH_UPDATE_QUERY, preface + details, setupapp::BoxButtons::kOkCancel,
+                       setupapp::BoxFocus::kSecond);
 }
 
 // No input is read from start to end, so that nothing can leave the tool or begin a second update.

@@ -131,6 +131,16 @@ TEST_F(BootOrder, ForgetsADisablingThatFailedAndWasDiscarded) {
   EXPECT_EQ(CopyCachedVariable(kBootOrderVariable), Bytes({1, 2, 3, kOff}));
 }
 
+TEST_F(BootOrder, ADisablingThatFindsNoVariableFailsTheSave) {
+  Scan();
+  firmware.variables.Remove(u"Boot0004");
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS) << "nothing was to be written to it";
+  Choose(2, kOff);
+  firmware.variables.Remove(u"Boot0003");
+  EXPECT_EQ(SaveAllVariables(), EFI_NOT_FOUND);
+  EXPECT_FALSE(firmware.variables.Find(u"Boot0003"));
+}
+
 TEST_F(BootOrder, KeepsItsDisabledOptionsWhenSetupReloadsIt) {
   Scan();
   InSetup = true;

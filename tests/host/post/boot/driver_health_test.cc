@@ -23,6 +23,35 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::MatchesRegex;
 
+// A driver that has made a partition of a disk: healthy, it has nothing to repair.
+class PartitionDriver : public EFI_DRIVER_HEALTH_PROTOCOL {
+ public:
+  PartitionDriver(fake::Handles& handles, EFI_HANDLE disk, EFI_HANDLE partition)
+      : EFI_DRIVER_HEALTH_PROTOCOL{uefi::Method<&PartitionDriver::GetStatus>,
+                                   uefi::Method<&PartitionDriver::Mend>},
+        partition_(partition) {
+    const EFI_HANDLE driver = handles.Add<EFI_DRIVER_HEALTH_PROTOCOL>(this);
+    void* opened = nullptr;
+    const EFI_GUID& protocol = EFI_DEVICE_PATH_PROTOCOL::kGuid;
+    gBS->OpenProtocol(disk, &protocol, &opened, driver, disk, EFI_OPEN_PROTOCOL_BY_DRIVER);
+    gBS->OpenProtocol(disk, &protocol, &opened, driver, partition, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
+  }
+
+  int asked = 0;
+
+ private:
+  EFI_STATUS GetStatus(EFI_HANDLE, EFI_HANDLE child, EFI_DRIVER_HEALTH_STATUS* status,
+                       EFI_DRIVER_HEALTH_HII_MESSAGE**, EFI_HII_HANDLE*) {
+    if (child != partition_) return EFI_UNSUPPORTED;
+    ++asked;
+    *status = EFI_DRIVER_HEALTH_STATUS::Healthy;
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Mend(EFI_HANDLE, EFI_HANDLE, EFI_STATUS(EFIAPI*)(size_t, size_t)) { return EFI_UNSUPPORTED; }
+
+  EFI_HANDLE partition_;
+};
+
 // A driver that manages a controller, and has made a disk of it.
 class Health : public BootTest, public EFI_DRIVER_HEALTH_PROTOCOL, public EFI_COMPONENT_NAME2_PROTOCOL {
  protected:
@@ -149,6 +178,20 @@ TEST_F(Health, AFailedLoadIsRetriedOnceAfterTheServingDriverRepairedTheDevice) {
   health[nullptr] = RepairRequired;
   EXPECT_EQ(CheckBootDeviceHealth(fake::PciPath(3).AppendFile(u"os")), EFI_SUCCESS);
   EXPECT_THAT(repaired, ElementsAre(disk, nullptr));
+}
+
+// A loader on a partition can fail because of the disk's controller, which the partition's driver knows
+// nothing of.
+TEST_F(Health, AFailedLoadFromAPartitionAsksEveryDriverOnTheWayToIt) {
+  const uefi::DevicePath partition_path = fake::PartitionPath(disk_path);
+  PartitionDriver partitions(firmware.handles, disk, firmware.handles.AddPath(partition_path));
+  EXPECT_EQ(CheckBootDeviceHealth(uefi::DevicePath(partition_path).AppendFile(u"\\EFI\\os")), EFI_SUCCESS);
+  EXPECT_THAT(repaired, ElementsAre(disk));
+  EXPECT_GT(partitions.asked, 0);
+
+  after_repair = ConfigurationRequired;
+  health[disk] = RepairRequired;
+  EXPECT_EQ(CheckBootDeviceHealth(partition_path), EFI_UNSUPPORTED);
 }
 
 TEST_F(Health, OtherStatesAndOtherDevicesAreNotRepairedAtBoot) {

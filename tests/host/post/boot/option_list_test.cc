@@ -116,6 +116,25 @@ TEST_F(OptionList, DeletionReachesTheVariablesOnlyWithTheSave) {
   EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(1, 4));
 }
 
+// Another program may spell the digits in lower case; names of variables are case-sensitive.
+TEST_F(OptionList, AnOptionNamedInLowerCaseIsDeletedAndDisabledUnderItsOwnName) {
+  SetGlobal(u"Boot000a", LoadOptionBytes(u"Deleted", FilePath(u"a").bytes()));
+  SetGlobal(u"Boot000b", LoadOptionBytes(u"Disabled", FilePath(u"b").bytes()));
+  AddOption(1, u"Kept", FilePath(u"c"));
+  SetBootOrder({0xA, 0xB, 1});
+  Scan();
+  ASSERT_THAT(EntryNames(), ElementsAre("Deleted", "Disabled", "Kept"));
+  engine::WriteVariableNumber(engine::kBootOrderVariable, sizeof(uint16_t), sizeof(uint16_t),
+                              DisabledBootMarker);
+  ASSERT_EQ(DeleteBootOption(0xA), EFI_SUCCESS);
+
+  EXPECT_EQ(engine::SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_FALSE(firmware.variables.Find(u"Boot000a"));
+  EXPECT_EQ(firmware.Variable(u"Boot000b").at(0), kInactive);
+  EXPECT_FALSE(firmware.variables.Find(u"Boot000B"));
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(1, 0xB));
+}
+
 TEST_F(OptionList, DiscardBringsDeletedOptionsBack) {
   AddFourOptions();
   SetGlobal(u"Driver0001", LoadOptionBytes(u"D", FilePath(u"d").bytes()));

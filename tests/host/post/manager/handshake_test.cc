@@ -85,15 +85,20 @@ TEST_F(Handshake, TheBootGoesOnAfterAHotKeysLoaderWasUnsupported) {
   EXPECT_THAT(started, ElementsAre(2, 1));
 }
 
-TEST_F(Handshake, LeavesABootNextOfTheWrongSizeAlone) {
+// Left in place, a malformed one would stay for every boot to come.
+class MalformedBootNext : public PostTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(MalformedBootNext, IsDeletedAndNotBooted) {
   AddOption(1);
   AddOption(2);
-  SetGlobal(u"BootNext", BytesOf(uint32_t{2}));
+  SetGlobal(u"BootNext", ByteVector(GetParam(), 2));
   PowerOn();
   ASSERT_TRUE(Boots());
   EXPECT_THAT(started, ElementsAre(1));
-  EXPECT_EQ(firmware.Variable(u"BootNext").size(), 4);
+  EXPECT_FALSE(firmware.variables.Find(u"BootNext"));
 }
+
+INSTANTIATE_TEST_SUITE_P(OfEachWrongSize, MalformedBootNext, testing::Values(1, 3, 4));
 
 TEST_F(Handshake, HonoursTheOperatingSystemEvenWhenItCannotAnnounceSupport) {
   AddOption(1);

@@ -126,10 +126,12 @@ class FlashTool : public SetupTest {
     EXPECT_TRUE(outside.written.empty());
   }
 
+  // The question about the update starts on "Cancel".
   void BeginUpdate() {
     Press(Key::Enter);
     Answer("Do you want to read this file?");
-    Answer("Ver. 1402");
+    Answer("Ver. 1402", Key::Left);
+    Press(Key::Enter);
   }
 
   int BarPercent() {
@@ -249,6 +251,79 @@ TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
   Answer("Do you really want to update BIOS?", Key::Escape);
   EXPECT_TRUE(outside.written.empty());
   EXPECT_TRUE(FindText("Date: 01/02/2019"));
+}
+
+// The question follows the box that the pointer or an Enter key has just answered.
+TEST_F(FlashTool, TheUpdateQuestionStartsOnCancel) {
+  OpenStick();
+  Press(Key::Enter);
+  FinishAnimations();
+  ASSERT_THAT(ScreenText(), HasSubstr("Do you want to read this file?"));
+  Click("Ok");
+  FinishAnimations();
+  ASSERT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
+  EXPECT_EQ(FocusedText(), "Cancel");
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you really want to update BIOS?")));
+  EXPECT_TRUE(outside.written.empty());
+}
+
+// The stock FAT driver opens nothing whose full path is longer than some 260 characters.
+TEST_F(FlashTool, AFolderOrFileTooDeepToOpenIsReportedAndThePathIsCutAtTheStart) {
+  constexpr int kLevels = 4;
+  constexpr size_t kNameLength = 70;
+  std::u16string path;
+  for (int level = 0; level < kLevels; ++level)
+    path += u'\\' + std::u16string(kNameLength, static_cast<char16_t>(u'a' + level));
+  stick.AddFile(path + u"\\deep.cap", Capsule());
+  const std::u16string parent = path.substr(0, path.rfind(u'\\'));
+  stick.AddFile(parent + u"\\" + std::u16string(kNameLength, u'z') + u".cap", Capsule());
+  OpenStick();
+  for (int level = 0; level < kLevels - 1; ++level) {
+    Press(Key::Down);
+    Press(Key::Enter);
+    FinishAnimations();
+  }
+  Press(Key::Down);
+  Press(Key::Enter);
+  Answer("This folder cannot be opened.");
+  EXPECT_THAT(ScreenText(), HasSubstr("<DIR>        ..\n"));
+
+  const auto texts = VisibleTexts();
+  const auto path_line = std::ranges::find_if(
+      texts, [](const VisibleText& text) { return text.text.starts_with("File Path: "); });
+  ASSERT_NE(path_line, texts.end());
+  EXPECT_THAT(path_line->text, testing::StartsWith("File Path: \u2026"));
+  EXPECT_THAT(path_line->text, testing::EndsWith(std::string(kNameLength, 'a' + kLevels - 2) + "\\"));
+  constexpr int kOneRowOfGlyphs = 18;
+  EXPECT_LE(path_line->area.height, kOneRowOfGlyphs);
+
+  Press(Key::Down);
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  Answer("Reading failed!");
+  EXPECT_TRUE(firmware.images.attempts.empty());
+}
+
+// A stick pulled from the reader, say.
+TEST_F(FlashTool, AFolderThatCannotBeOpenedIsReportedAndTheWayBackStays) {
+  stick.AddFile(u"a\\b\\x.cap", Capsule());
+  OpenStick();
+  Press(Key::Down);
+  Press(Key::Enter);
+  FinishAnimations();
+  stick.media.MediaPresent = false;
+  Press(Key::Down);
+  Press(Key::Enter);
+  Answer("This folder cannot be opened.");
+  EXPECT_THAT(ScreenText(), HasSubstr("File Path: fs0:\\a\\\n"));
+  EXPECT_THAT(ScreenText(), HasSubstr("<DIR>        ..\n"));
+  stick.media.MediaPresent = true;
+  Press(Key::Up);
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("new.cap"));
 }
 
 TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
