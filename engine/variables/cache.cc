@@ -344,6 +344,12 @@ void RevertCachedVariable(uint32_t index) {
   Entry(unknown_bytes, index) = PeekMask(unedited_unknown_bytes, index);
 }
 
+void UnloadCachedVariable(uint32_t index) {
+  Entry(CurrentCache, index).clear();
+  Entry(unknown_bytes, index).clear();
+  AcceptCachedVariable(index);
+}
+
 EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) {
   bytes = CopyCachedVariable(index);
   left_out = PeekMask(unknown_bytes, index);

@@ -77,6 +77,8 @@ bool IsVariableEdited(uint32_t index);
 void AcceptCachedVariable(uint32_t index);
 // Takes back all edits since then.
 void RevertCachedVariable(uint32_t index);
+// Empties the entry, edits and all, so that it is loaded from storage when it is next read.
+void UnloadCachedVariable(uint32_t index);
 
 // What a save may write of the variable: its cached bytes, but for those flagged in `left_out`, which neither
 // storage nor the user gave. Where the cache has such bytes, the store is read again first and fills those
