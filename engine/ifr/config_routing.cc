@@ -117,19 +117,16 @@ std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, 
     *configuration += u"&" + variable.name + u"=" + ValueToConfigHex(value) + u"&";
     return configuration;
   }
-  // One block for each run of bytes to write; the whole variable is one block from offset 0.
+  // A block for each run of bytes that are written; the whole variable is one block from offset 0.
   bool any = false;
-  for (size_t start = 0; start < value.size();) {
-    if (is_left_out(start)) {
-      ++start;
-      continue;
+  for (size_t at = 0, start = 0; at <= value.size(); ++at) {
+    if (at < value.size() && !is_left_out(at)) continue;
+    if (at > start) {
+      AppendOffsetWidth(*configuration, start, at - start);
+      *configuration += u"&VALUE=" + BufferToHexString(value.subspan(start, at - start));
+      any = true;
     }
-    size_t end = start;
-    while (end < value.size() && !is_left_out(end)) ++end;
-    AppendOffsetWidth(*configuration, start, end - start);
-    *configuration += u"&VALUE=" + BufferToHexString(value.subspan(start, end - start));
-    any = true;
-    start = end;
+    start = at + 1;
   }
   return any ? configuration : std::nullopt;
 }

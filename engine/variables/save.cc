@@ -27,8 +27,8 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
 
   const bool edited = IsVariableEdited(index);
   // "Setup" is the board's, and is written at every save like the variables stored by name.
-  const bool others = IsRoutedStore(index) && index != kSetupVariable;
-  if (others && !edited && !IsSubmitRequested(index)) return std::nullopt;
+  const bool foreign = IsRoutedStore(index) && index != kSetupVariable;
+  if (foreign && !edited && !IsSubmitRequested(index)) return std::nullopt;
   if (index == kLegacyDevOrderVariable) {
     if (!ListLoadOptions(LoadOptionKind::kBoot)) return std::nullopt;
     const SaveBatch::Ticket write = SaveLegacyDevOrder(batch, CurrentCache[index]);
@@ -94,6 +94,7 @@ void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector&
 }
 
 void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>& fields) {
+  // The cache, with what storage gives now for any bytes that it does not know.
   ByteVector cached;
   ByteMask cached_unknown;
   GetStoreImage(index, cached, cached_unknown);
