@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/browser/callbacks.h"
+#include "engine/browser/form_browser.h"
 #include "engine/core/globals.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/value.h"
@@ -9,6 +11,7 @@
 #include "tests/support/form_driver.h"
 #include "uefi/event.h"
 #include "uefi/platform/setup_services.h"
+#include "uefi/protocols/form_browser2.h"
 
 namespace engine {
 namespace {
@@ -77,6 +80,31 @@ TEST_F(Save, UnansweredBytesAreNeverWritten) {
   const std::u16string& route = driver.routed[0];
   EXPECT_EQ(route.substr(route.find(u"&OFFSET=")),
             u"&OFFSET=0&WIDTH=4&VALUE=67076564&OFFSET=8&WIDTH=2&VALUE=6D6C");
+}
+
+TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
+  forms.Form(1, u"Form", [&] {
+    forms.Numeric({.prompt = u"Answered", .storage = store.At(2), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = 255});
+    Number(u"Withheld", 5);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.answered_blocks = {{0, 4}};
+  driver.on_callback = [](fake::FormDriver::Call& call, auto&) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    // As drivers do, it sets its whole buffer, with zeros for the bytes that it was not asked for.
+    std::u16string block = u"OFFSET=0&WIDTH=8&VALUE=0000000009076564";
+    size_t size = (block.size() + 1) * sizeof(char16_t);
+    return FormBrowser.BrowserCallback(&FormBrowser, &size, block.data(), false, &kTestFormSet, u"Store");
+  };
+  Prepare();
+  const CONTROL_RECORD& answered = Control(u"Answered");
+  Edit(u"Answered", 7);
+  EXPECT_EQ(InvokeControlCallback(answered, answered.question_id, EngineAction::kChanging), EFI_SUCCESS);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(6)),
+              ElementsAre(kStoredBase, kStoredBase + 1, 7, 9, kStoredBase + 4, kStoredBase + 5));
 }
 
 TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
