@@ -85,8 +85,9 @@ void UnloadCachedVariable(uint32_t index);
 // that it now gives; an error when that read fails.
 EFI_STATUS GetStoreImage(uint32_t index, std::vector<uint8_t>& bytes, ByteMask& left_out);
 
-// Another driver's store, reached through its configuration code. Each write of one may have effects of its
-// own, so a save writes it only when it was edited, or when its driver asked for a submit.
+// A store reached through its driver's configuration code, as other drivers' stores are. Each write of one
+// may have effects of its own, so a save writes it only when it was edited, or when its driver asked for a
+// submit.
 bool IsRoutedStore(uint32_t index);
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle);
 bool IsSubmitRequested(uint32_t index);
