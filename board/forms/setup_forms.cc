@@ -1,5 +1,7 @@
 #include "board/forms/setup_forms.h"
 
+#include <algorithm>
+
 #include "board/forms/oc_profile.h"
 #include "board/forms/platform_language.h"
 #include "board/forms/sata_mode.h"
@@ -48,16 +50,20 @@ void PublishSettings(const Menu& menu) {
   ReconcileSataMode();
 }
 
-ByteVector StoredSetup() {
+// A "Setup" written by an older firmware may be shorter: the settings that it lacks take their defaults.
+ByteVector StoredSetup(ByteSpan defaults) {
   ByteVector setup = uefi::ReadVariable(kSetupName, kSetupGuid).value_or(ByteVector());
+  const size_t stored = std::min(setup.size(), defaults.size());
   setup.resize(kSetupSize);
+  uefi::StoreBytes(setup, stored, defaults.subspan(stored));
   return setup;
 }
 
 // "Setup" is the form set's only buffer store, so every request that is routed here is for it.
 class SetupForms : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
-  SetupForms(EFI_HII_DATABASE_PROTOCOL& database, ByteSpan package_list) {
+  SetupForms(EFI_HII_DATABASE_PROTOCOL& database, ByteSpan package_list, ByteVector defaults)
+      : defaults_(std::move(defaults)) {
     ExtractConfig = uefi::Method<&SetupForms::Extract>;
     RouteConfig = uefi::Method<&SetupForms::Route>;
     Callback = uefi::Method<&SetupForms::CallBack>;
@@ -73,12 +79,12 @@ class SetupForms : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_STATUS Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
     *progress = request;
     if (!request) return EFI_NOT_FOUND;
-    const ByteVector setup = StoredSetup();
+    const ByteVector setup = StoredSetup(defaults_);
     return routing_->BlockToConfig(routing_, request, setup.data(), setup.size(), results, progress);
   }
 
   EFI_STATUS Route(const char16_t* configuration, const char16_t** progress) {
-    ByteVector setup = StoredSetup();
+    ByteVector setup = StoredSetup(defaults_);
     size_t size = setup.size();
     EFI_STATUS status = routing_->ConfigToBlock(routing_, configuration, setup.data(), &size, progress);
     if (EFI_ERROR(status)) return status;
@@ -111,6 +117,7 @@ class SetupForms : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     if (EFI_ERROR(set(ByteReader(language).AsciiField(language.size()).c_str()))) set("en-US");
   }
 
+  const ByteVector defaults_;
   EFI_HII_CONFIG_ROUTING_PROTOCOL* routing_ = uefi::Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
   EFI_HII_STRING_PROTOCOL* strings_ = uefi::Locate<EFI_HII_STRING_PROTOCOL>();
   uefi::DevicePath path_;
@@ -132,7 +139,7 @@ void InstallSetupForms() {
   PublishLanguages();
 
   if (auto* database = uefi::Locate<EFI_HII_DATABASE_PROTOCOL>()) {
-    static SetupForms driver(*database, forms.PackageList());
+    static SetupForms driver(*database, forms.PackageList(), ToVector(menu.standard().Of(StoreName::kSetup)));
   }
 }
 

@@ -29,6 +29,8 @@ class DefaultValues {
 
   // The image that "StdDefaults" or "MfgDefaults" holds.
   ByteVector Image() const;
+  // The defaults of one store.
+  ByteSpan Of(StoreName store) const { return values_[static_cast<size_t>(store)]; }
 
   // Gives a board that has never run its settings. Those that exist stay as they are.
   void CreateMissingVariables() const;

@@ -60,6 +60,7 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
   if (EFI_ERROR(status)) return {status};
 
   PurgeHiddenPages();
+  if (request == EFI_BROWSER_ACTION_REQUEST_SUBMIT) RequestStoreSubmit(control.hii_handle);
   HandleActionRequest(request);
   return {EFI_SUCCESS, request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
                            request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT};

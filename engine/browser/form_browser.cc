@@ -12,6 +12,7 @@
 #include "engine/ifr/notifications.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/first_error.h"
 #include "uefi/bytes.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/form_browser2.h"
@@ -96,8 +97,24 @@ EFI_STATUS SetBrowserData(uint32_t index, const char16_t* blocks) {
   if (!blocks) return EFI_INVALID_PARAMETER;
   ByteVector bytes = CopyCachedVariable(index);
   bytes.resize(std::max<size_t>(bytes.size(), GetVariableRecord(index)->size));
-  const EFI_STATUS status = ApplyConfigBlocks(blocks, bytes);
-  return EFI_ERROR(status) ? status : ReplaceBrowserData(index, bytes);
+  ByteMask given;
+  const EFI_STATUS status = ApplyConfigBlocks(blocks, bytes, 0, &given);
+  if (EFI_ERROR(status)) return status;
+  if (!IsRoutedStore(index)) return ReplaceBrowserData(index, bytes);
+
+  // Only the bytes that the driver changed are its edit. The others of its store may be unknown, and stay so,
+  // though a driver that sets its whole buffer hands back the zeros that it was given for them.
+  const ByteVector cached = CopyCachedVariable(index);
+  const auto changed = [&](size_t at) {
+    return given[at] && (at >= cached.size() || bytes[at] != cached[at]);
+  };
+  FirstError result;
+  for (size_t at = 0, start = 0; at <= bytes.size(); ++at) {
+    if (at < bytes.size() && changed(at)) continue;
+    if (at > start) result.Note(WriteVariableValue(index, start, ByteSpan(bytes).subspan(start, at - start)));
+    start = at + 1;
+  }
+  return result.status();
 }
 
 EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* results_size, char16_t* results,

@@ -3,7 +3,9 @@
 #include "engine/core/firmware.h"
 #include "engine/core/globals.h"
 #include "engine/ifr/expression.h"
+#include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/cache.h"
 #include "strings/engine.h"
 #include "uefi/handles.h"
 
@@ -66,8 +68,15 @@ const SPECIAL_CONTROL_RECORD* FindSpecialControl(uint32_t variable_index) {
 
 ConditionResult EvaluateControlConditions(const CONTROL_RECORD& control) {
   if (control.Has(kControlReadWrite)) RunReadWriteExpressions(control);
-  if (const uint32_t access = control.flags & kControlAccessMask) return ResultOfAccessBits(access);
-  return EvaluateOpcodeCondition(control, control.conditions);
+  const uint32_t access = control.flags & kControlAccessMask;
+  const ConditionResult result =
+      access ? ResultOfAccessBits(access) : EvaluateOpcodeCondition(control, control.conditions);
+  // A question that lies past the end of its store has nothing there to show or to change.
+  if (result == ConditionResult::kNone && control.question &&
+      !FitsVariable(control.variable, control.offset, GetControlStorageWidth(control))) {
+    return ConditionResult::kGreyedOut;
+  }
+  return result;
 }
 
 ConditionResult EvaluateOpcodeCondition(const CONTROL_RECORD& control, std::span<const IfrOp> conditions) {

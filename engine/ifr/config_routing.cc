@@ -1,6 +1,8 @@
 #include "engine/ifr/config_routing.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "engine/browser/callbacks.h"
 #include "engine/core/globals.h"
@@ -66,8 +68,8 @@ std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& v
   return BuildConfigHeader(variable.guid, variable.name, path->bytes());
 }
 
-EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
-                              ByteVector& value) {
+EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width, ByteVector& value,
+                              ByteMask* unanswered) {
   auto request = BuildVariableConfigHeader(variable);
   if (!request || width == 0) return EFI_NOT_FOUND;
 
@@ -86,26 +88,47 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   if (!CheckConfigResponse(response, name_value)) return EFI_NOT_FOUND;
 
   ByteVector bytes(width);
+  ByteMask answered(width, true);
   if (name_value) {
     status = ReadConfigNameValue(response, variable.name, bytes) ? EFI_SUCCESS : EFI_NOT_FOUND;
   } else {
-    status = ApplyConfigBlocks(response, bytes, offset);
+    status = ApplyConfigBlocks(response, bytes, offset, &answered);
   }
-  if (!EFI_ERROR(status)) value = std::move(bytes);
-  return status;
+  if (EFI_ERROR(status)) return status;
+  const bool whole = std::ranges::all_of(answered, std::identity());
+  if (!whole && !unanswered) return EFI_NOT_FOUND;
+
+  value = std::move(bytes);
+  if (unanswered) {
+    unanswered->clear();
+    if (!whole) std::ranges::transform(answered, std::back_inserter(*unanswered), std::logical_not());
+  }
+  return EFI_SUCCESS;
 }
 
-std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value) {
+std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value,
+                                               const ByteMask& left_out) {
   auto configuration = BuildVariableConfigHeader(variable);
   if (!configuration) return std::nullopt;
+  const auto is_left_out = [&](size_t at) { return at < left_out.size() && left_out[at]; };
 
   if (variable.Has(kVariableNameValue)) {
+    if (is_left_out(0)) return std::nullopt;
     *configuration += u"&" + variable.name + u"=" + ValueToConfigHex(value) + u"&";
-  } else {
-    AppendOffsetWidth(*configuration, 0, value.size());
-    *configuration += u"&VALUE=" + BufferToHexString(value);
+    return configuration;
   }
-  return configuration;
+  // A block for each run of bytes that are written; the whole variable is one block from offset 0.
+  bool any = false;
+  for (size_t at = 0, start = 0; at <= value.size(); ++at) {
+    if (at < value.size() && !is_left_out(at)) continue;
+    if (at > start) {
+      AppendOffsetWidth(*configuration, start, at - start);
+      *configuration += u"&VALUE=" + BufferToHexString(value.subspan(start, at - start));
+      any = true;
+    }
+    start = at + 1;
+  }
+  return any ? configuration : std::nullopt;
 }
 
 EFI_STATUS RouteVariableConfig(const VARIABLE_RECORD& variable, const std::u16string& configuration) {

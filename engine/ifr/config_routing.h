@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/model.h"
+#include "engine/ifr/config_string.h"
 
 namespace engine {
 
@@ -14,12 +15,16 @@ bool IsDirectNvramVariable(size_t index, const VARIABLE_RECORD& variable);
 // "GUID=...&NAME=...&PATH=..."; none when the variable's package list has no driver with a device path.
 std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& variable);
 
-// Asks the owner for `width` bytes at `offset`. On success `value` holds exactly that many.
-EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
-                              ByteVector& value);
+// Asks the owner for `width` bytes at `offset`. On success `value` holds exactly that many. A driver may
+// answer for only some of them: `unanswered`, when given, has the flags of the others set, which read as
+// zero. Without it, such an answer is EFI_NOT_FOUND.
+EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width, ByteVector& value,
+                              ByteMask* unanswered = nullptr);
 
-// The configuration that hands the owner the whole variable; none where BuildVariableConfigHeader has none.
-std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value);
+// The configuration that hands the owner the variable, but for the bytes flagged in `left_out`; none where
+// BuildVariableConfigHeader has none, or when every byte is left out.
+std::optional<std::u16string> BuildRouteConfig(const VARIABLE_RECORD& variable, ByteSpan value,
+                                               const ByteMask& left_out = {});
 // Hands it over. It is built beforehand, so that a save can make all its writes without taking memory.
 EFI_STATUS RouteVariableConfig(const VARIABLE_RECORD& variable, const std::u16string& configuration);
 

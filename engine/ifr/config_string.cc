@@ -139,8 +139,9 @@ bool CheckConfigResponse(Text response, bool name_value) {
   return position != Text::npos;
 }
 
-EFI_STATUS ApplyConfigBlocks(Text config, MutableByteSpan window, size_t window_offset) {
+EFI_STATUS ApplyConfigBlocks(Text config, MutableByteSpan window, size_t window_offset, ByteMask* answered) {
   const std::vector<Element> elements = CurrentElements(config);
+  if (answered) answered->assign(window.size(), false);
   std::vector<Block> blocks;
   for (size_t i = 0; i < elements.size(); ++i) {
     if (elements[i].key != u"OFFSET") continue;
@@ -153,6 +154,7 @@ EFI_STATUS ApplyConfigBlocks(Text config, MutableByteSpan window, size_t window_
     const size_t end = std::min(size_t{block.offset} + block.width, window_offset + window.size());
     for (size_t at = std::max<size_t>(block.offset, window_offset); at < end; ++at) {
       window[at - window_offset] = ByteOfNumber(block.digits, at - block.offset);
+      if (answered) answered->at(at - window_offset) = true;
     }
   }
   return blocks.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;

@@ -3,10 +3,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uefi/bytes.h"
 
 namespace engine {
+
+// One flag for each byte of a buffer.
+using ByteMask = std::vector<bool>;
 
 // "GUID=...&NAME=...&PATH=..."
 std::u16string BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name, ByteSpan device_path);
@@ -35,8 +39,10 @@ bool CheckConfigResponse(std::u16string_view response, bool name_value);
 // Applies every "OFFSET=&WIDTH=&VALUE=" block of `config`, which need not have a header, to `window`: the
 // part of the store that starts at `window_offset`. What lies outside it is dropped, and ALTCFG sections,
 // which hold defaults, are passed over. EFI_NOT_FOUND when there is no block; EFI_INVALID_PARAMETER, with
-// nothing applied, when one is malformed.
-EFI_STATUS ApplyConfigBlocks(std::u16string_view config, MutableByteSpan window, size_t window_offset = 0);
+// nothing applied, when one is malformed. `answered`, when given, has the flag of each byte of the window set
+// that a block gave.
+EFI_STATUS ApplyConfigBlocks(std::u16string_view config, MutableByteSpan window, size_t window_offset = 0,
+                             ByteMask* answered = nullptr);
 
 // Decodes the value that `config` gives `name`, outside ALTCFG sections. False when it gives none.
 bool ReadConfigNameValue(std::u16string_view config, std::u16string_view name, MutableByteSpan value);

@@ -88,10 +88,14 @@ void GrowVariableCaches(EFI_HII_HANDLE hii_handle, size_t previous_count) {
 
   VARIABLE_CACHE stored = CurrentCache;
   for (const PAGE_RECORD* page : PagesOf(hii_handle)) SetPageDefaults(*page, previous_count - 1);
-  for (size_t index = previous_count; index < stored.size(); ++index) {
-    if (!stored[index].empty() && !Variables()[index]->Has(kVariableNoStorage)) {
+  for (uint32_t index = previous_count; index < stored.size(); ++index) {
+    if (Variables()[index]->Has(kVariableNoStorage)) continue;
+    if (!stored[index].empty()) {
       CurrentCache[index] = std::move(stored[index]);
       AcceptCachedVariable(index);
+    } else if (!IsVariableMissing(index)) {
+      // A store that failed to answer may yet hold a value; it is loaded when it is first read.
+      UnloadCachedVariable(index);
     }
   }
 }

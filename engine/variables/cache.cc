@@ -16,6 +16,16 @@ namespace {
 // The current cache before any edits. A store that refuses every write must not make each save fail.
 VARIABLE_CACHE unedited_values;
 
+// The bytes of the current cache that storage did not give and nobody has written since: the driver left them
+// out of its answer, or its store could not be read. They read as unknown, and a save never writes them. An
+// entry without flags knows all its bytes; so do bytes beyond its flags.
+std::vector<ByteMask> unknown_bytes;
+std::vector<ByteMask> unedited_unknown_bytes;
+std::vector<ByteMask> snapshot_unknown_bytes;
+
+// The form sets whose drivers asked for their stores to be submitted, edited or not.
+std::vector<EFI_HII_HANDLE> submitting_form_sets;
+
 // Driver stores that refused to be read since the cache was last built or the store reloaded. Every
 // condition that tests one of their questions would otherwise ask the driver again.
 std::vector<bool> refused_stores;
@@ -37,15 +47,57 @@ ByteSpan PeekEntry(const VARIABLE_CACHE& cache, uint32_t index) {
   return index < cache.size() ? ByteSpan(cache[index]) : ByteSpan();
 }
 
-ByteVector& Entry(VARIABLE_CACHE& cache, uint32_t index) {
+template <class Entries>
+auto& Entry(Entries& cache, uint32_t index) {
   if (index >= cache.size()) cache.resize(std::max<size_t>(index + 1, Variables().size()));
   return cache[index];
 }
 
+const ByteMask& PeekMask(const std::vector<ByteMask>& masks, uint32_t index) {
+  static const ByteMask kNone;
+  return index < masks.size() ? masks[index] : kNone;
+}
+
+bool AnyFlagSet(const ByteMask& mask, size_t offset, size_t width) {
+  for (size_t at = offset; at < std::min(mask.size(), offset + width); ++at) {
+    if (mask[at]) return true;
+  }
+  return false;
+}
+
+void ClearFlags(ByteMask& mask, size_t offset, size_t width) {
+  for (size_t at = offset; at < std::min(mask.size(), offset + width); ++at) mask[at] = false;
+  if (!AnyFlagSet(mask, 0, mask.size())) mask.clear();
+}
+
+// Whether the store's size bounds the variable. The engine builds the orders, the language and the user
+// defaults whole, as long as their contents need, whatever size a form declares for them.
+bool HasStoreSize(uint32_t index) {
+  const VARIABLE_RECORD* record = GetVariableRecord(index);
+  return record && record->size != 0 && !IsOrderVariable(index) && index != kLanguageVariable &&
+         index != kUserDefaultsVariable;
+}
+
+// A variable stored by name is written whole, so one that is shorter than its store takes the defaults of the
+// bytes that it lacks, and zeros beyond them: a save then writes it at its right size.
+void CompleteFromDefaults(uint32_t index, ByteVector& value) {
+  const VARIABLE_RECORD* record = GetVariableRecord(index);
+  if (!HasStoreSize(index) || value.empty() || value.size() >= record->size || IsRoutedStore(index)) return;
+  const size_t stored = value.size();
+  value.resize(record->size);
+  const ByteSpan defaults = PeekEntry(StandardDefaults, index);
+  if (defaults.size() > stored) {
+    const ByteSpan lacking = defaults.subspan(stored, std::min(defaults.size(), value.size()) - stored);
+    uefi::StoreBytes(value, stored, lacking);
+  }
+}
+
 // Copies, so that a buffer handed out by the setup services stays where it is.
-void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value) {
+void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value, const ByteMask& unknown = {}) {
   Entry(cache, index) = value;
   if (&cache != &CurrentCache) return;
+  Entry(unknown_bytes, index) = unknown;
+  CompleteFromDefaults(index, cache[index]);
   // An order without its markers would have the next save enable every option.
   if (InSetup) MarkDisabledEntries(index, cache[index]);
   AcceptCachedVariable(index);
@@ -86,16 +138,10 @@ EFI_STATUS ApplyEdit(uint32_t index, size_t offset, ByteSpan value) {
   return WriteVariableCache(CurrentCache, index, offset, value);
 }
 
-// Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
-void UpdateSnapshot() {
-  if (NvramSnapshot.size() == Variables().size() && PostState > POST_STATE::kInSetup) return;
-  VARIABLE_CACHE snapshot;
-  for (uint32_t index = 0; index < Variables().size(); ++index) snapshot.push_back(GetSetupVariable(index));
-  NvramSnapshot = std::move(snapshot);
-}
-
-// EFI_NOT_FOUND when storage has no value; any other error when it may have one.
-EFI_STATUS ReadStorage(uint32_t index, ByteVector& value) {
+// EFI_NOT_FOUND when storage has no value; any other error when it may have one. `unknown` flags the bytes
+// that a driver left out of its answer.
+EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
+  unknown.clear();
   VARIABLE_RECORD* record = GetVariableRecord(index);
   if (!record) return EFI_NOT_FOUND;
   if (record->Has(kVariableNoStorage)) {
@@ -103,11 +149,9 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value) {
     value = cached.empty() ? ByteVector(record->size) : ToVector(cached);
     return value.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   }
-  if (!IsDirectNvramVariable(index, *record)) {
-    // Drivers answer with all kinds of errors for a store that they have yet to write.
-    const EFI_STATUS status = ExtractConfigValue(*record, 0, record->size, value);
-    return EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES ? EFI_NOT_FOUND : status;
-  }
+  // Only EFI_NOT_FOUND says that there is no value: a store that failed to answer may still hold one.
+  if (!IsDirectNvramVariable(index, *record))
+    return ExtractConfigValue(*record, 0, record->size, value, &unknown);
 
   uefi::Variable stored;
   const EFI_STATUS status = uefi::ReadVariable(record->name.c_str(), record->guid, stored);
@@ -117,27 +161,46 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value) {
   return EFI_SUCCESS;
 }
 
+// Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
+void UpdateSnapshot() {
+  if (NvramSnapshot.size() == Variables().size() && PostState > POST_STATE::kInSetup) return;
+  VARIABLE_CACHE snapshot(Variables().size());
+  std::vector<ByteMask> unknown(Variables().size());
+  for (uint32_t index = 0; index < Variables().size(); ++index)
+    ReadStorage(index, snapshot[index], unknown[index]);
+  NvramSnapshot = std::move(snapshot);
+  snapshot_unknown_bytes = std::move(unknown);
+}
+
 }  // namespace
+
+EFI_STATUS ReadSetupVariable(uint32_t index, ByteVector& value, ByteMask& unknown) {
+  return ReadStorage(index, value, unknown);
+}
 
 ByteVector GetSetupVariable(uint32_t index) {
   ByteVector value;
-  ReadStorage(index, value);
-  return value;
+  ByteMask unknown;
+  return ReadStorage(index, value, unknown) == EFI_SUCCESS && unknown.empty() ? value : ByteVector();
 }
 
 bool IsVariableMissing(uint32_t index) {
   ByteVector value;
-  return ReadStorage(index, value) == EFI_NOT_FOUND;
+  ByteMask unknown;
+  return ReadStorage(index, value, unknown) == EFI_NOT_FOUND;
 }
 
-SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, ByteSpan data) {
+SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, ByteSpan data,
+                                    const ByteMask& left_out) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
   if (!record || data.empty()) return batch.Failed(EFI_INVALID_PARAMETER);
   if (record->Has(kVariableNeverWritten | kVariableNoStorage)) return std::nullopt;
   if (!IsDirectNvramVariable(index, *record)) {
-    auto configuration = BuildRouteConfig(*record, data);
+    auto configuration = BuildRouteConfig(*record, data, left_out);
     return configuration ? batch.Route(*record, std::move(*configuration)) : batch.Failed(EFI_NOT_FOUND);
   }
+  // A variable stored by name can only be written whole.
+  if (AnyFlagSet(left_out, 0, left_out.size())) return batch.Failed(EFI_NOT_READY);
   const uint32_t attributes = record->attributes != 0 ? record->attributes : uefi::kPersistentRuntime;
   return batch.Write(record->name, record->guid, attributes, ToVector(data));
 }
@@ -166,30 +229,51 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
 
   ByteSpan entry = PeekEntry(cache, index);
   ByteVector stored;
+  ByteMask unknown;
   if (entry.empty()) {
     if (HasRefused(index)) return EFI_INVALID_PARAMETER;
-    if (ReadStorage(index, stored) == EFI_NOT_FOUND) RememberRefusal(index);
+    if (EFI_ERROR(ReadStorage(index, stored, unknown))) RememberRefusal(index);
     if (stored.empty()) return EFI_INVALID_PARAMETER;
-    if (!cache.empty()) LoadEntry(cache, index, stored);
+    // Only the current cache keeps track of unknown bytes.
+    if (!cache.empty() && (unknown.empty() || &cache == &CurrentCache))
+      LoadEntry(cache, index, stored, unknown);
     entry = stored;
+  } else if (&cache == &CurrentCache) {
+    unknown = PeekMask(unknown_bytes, index);
   }
+  if (AnyFlagSet(unknown, offset, out.size())) return EFI_NOT_READY;
   if (offset < entry.size())
     std::copy_n(&entry[offset], std::min(out.size(), entry.size() - offset), out.begin());
   return EFI_SUCCESS;
 }
 
+bool FitsVariable(uint32_t index, size_t offset, size_t width) {
+  return !HasStoreSize(index) || offset + width <= GetVariableRecord(index)->size;
+}
+
 EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset, ByteSpan value) {
   if (index >= Variables().size() || value.empty()) return EFI_INVALID_PARAMETER;
-  // A save writes the whole entry, so zeros must not stand in for stored bytes that were never loaded.
+  // Growing the entry past its store would have a save write bytes that the store does not have.
+  if (!FitsVariable(index, offset, value.size())) return EFI_BAD_BUFFER_SIZE;
+  // Zeros must not stand in for stored bytes that were never loaded.
   if (&cache == &CurrentCache && PeekEntry(cache, index).empty()) {
     ByteVector stored;
-    const EFI_STATUS status = ReadStorage(index, stored);
-    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
-    LoadEntry(cache, index, stored);
+    ByteMask unknown;
+    const EFI_STATUS status = ReadStorage(index, stored, unknown);
+    if (status == EFI_SUCCESS || status == EFI_NOT_FOUND) {
+      LoadEntry(cache, index, stored, unknown);
+    } else if (IsRoutedStore(index)) {
+      // The edit is kept; the save reads the store again and writes it over what it finds.
+      const size_t size = GetVariableRecord(index)->size;
+      LoadEntry(cache, index, ByteVector(size), ByteMask(size, true));
+    } else {
+      return status;
+    }
   }
   ByteVector& entry = Entry(cache, index);
   entry.resize(std::max(entry.size(), offset + value.size()));
   uefi::StoreBytes(entry, offset, value);
+  if (&cache == &CurrentCache) ClearFlags(Entry(unknown_bytes, index), offset, value.size());
   return EFI_SUCCESS;
 }
 
@@ -225,8 +309,10 @@ EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint
 
 void RefreshCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
   ForgetRefusal(index);
-  const ByteVector stored = GetSetupVariable(index);
-  if (!stored.empty()) LoadEntry(cache, index, stored);
+  ByteVector stored;
+  ByteMask unknown;
+  if (ReadStorage(index, stored, unknown) == EFI_SUCCESS && !stored.empty())
+    LoadEntry(cache, index, stored, unknown);
 }
 
 void ReloadCachedVariable(uint32_t index) {
@@ -243,13 +329,60 @@ ByteVector GetVariableCopy(uint32_t index) {
 bool IsVariableEdited(uint32_t index) {
   const ByteSpan now = PeekEntry(CurrentCache, index);
   const ByteSpan before = PeekEntry(unedited_values, index);
-  return !std::equal(now.begin(), now.end(), before.begin(), before.end());
+  // Writing a byte that was unknown is an edit, even where it holds what stood in for it.
+  return !std::equal(now.begin(), now.end(), before.begin(), before.end()) ||
+         PeekMask(unknown_bytes, index) != PeekMask(unedited_unknown_bytes, index);
 }
 
-void AcceptCachedVariable(uint32_t index) { Entry(unedited_values, index) = CopyCachedVariable(index); }
+void AcceptCachedVariable(uint32_t index) {
+  Entry(unedited_values, index) = CopyCachedVariable(index);
+  Entry(unedited_unknown_bytes, index) = PeekMask(unknown_bytes, index);
+}
 
 void RevertCachedVariable(uint32_t index) {
   Entry(CurrentCache, index) = ToVector(PeekEntry(unedited_values, index));
+  Entry(unknown_bytes, index) = PeekMask(unedited_unknown_bytes, index);
+}
+
+void UnloadCachedVariable(uint32_t index) {
+  Entry(CurrentCache, index).clear();
+  Entry(unknown_bytes, index).clear();
+  AcceptCachedVariable(index);
+}
+
+EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) {
+  bytes = CopyCachedVariable(index);
+  left_out = PeekMask(unknown_bytes, index);
+  if (!AnyFlagSet(left_out, 0, left_out.size())) {
+    left_out.clear();
+    return EFI_SUCCESS;
+  }
+  ByteVector stored;
+  ByteMask unknown;
+  if (const EFI_STATUS status = ReadStorage(index, stored, unknown); EFI_ERROR(status)) return status;
+  for (size_t at = 0; at < std::min({left_out.size(), bytes.size(), stored.size()}); ++at) {
+    if (!left_out[at] || (at < unknown.size() && unknown[at])) continue;
+    bytes[at] = stored[at];
+    left_out[at] = false;
+  }
+  return EFI_SUCCESS;
+}
+
+void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {
+  if (hii_handle && std::ranges::find(submitting_form_sets, hii_handle) == submitting_form_sets.end())
+    submitting_form_sets.push_back(hii_handle);
+}
+
+bool IsSubmitRequested(uint32_t index) {
+  const VARIABLE_RECORD* record = GetVariableRecord(index);
+  return record && std::ranges::find(submitting_form_sets, record->hii_handle) != submitting_form_sets.end();
+}
+
+void ForgetSubmitRequests() { submitting_form_sets.clear(); }
+
+bool IsRoutedStore(uint32_t index) {
+  const VARIABLE_RECORD* record = GetVariableRecord(index);
+  return record && !record->Has(kVariableNoStorage) && !IsDirectNvramVariable(index, *record);
 }
 
 std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid) {
@@ -285,21 +418,31 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
     const ByteSpan substitute = PeekEntry(fallback, index);
     if (cache[index].empty() && !substitute.empty() && IsVariableMissing(index))
       cache[index] = ToVector(substitute);
+    CompleteFromDefaults(index, cache[index]);
     MarkDisabledEntries(index, cache[index]);
   }
   unedited_values = cache;
   CurrentCache = std::move(cache);
+  unknown_bytes = snapshot_unknown_bytes;
+  unknown_bytes.resize(CurrentCache.size());
+  unedited_unknown_bytes = unknown_bytes;
   return EFI_SUCCESS;
 }
 
 void ForgetRefusedStores() { refused_stores.clear(); }
 
-void FreeVariableSnapshot() { NvramSnapshot = VARIABLE_CACHE(); }
+void FreeVariableSnapshot() {
+  NvramSnapshot = VARIABLE_CACHE();
+  snapshot_unknown_bytes.clear();
+}
 
 void FreeVariableCache() {
   ForgetRefusedStores();
+  ForgetSubmitRequests();
   CurrentCache = VARIABLE_CACHE();
   unedited_values = VARIABLE_CACHE();
+  unknown_bytes.clear();
+  unedited_unknown_bytes.clear();
 }
 
 void ResizeVariableCaches() {

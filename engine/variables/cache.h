@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ifr/config_string.h"
 #include "engine/variables/cache_types.h"
 #include "engine/variables/save_batch.h"
 #include "uefi/base.h"
@@ -21,21 +22,27 @@ inline VARIABLE_CACHE StandardDefaults;
 inline VARIABLE_CACHE ManufacturingDefaults;
 inline VARIABLE_CACHE NvramSnapshot;
 
-// Reads the variable from its storage; empty when it cannot be read.
+// Reads the variable from its storage; empty when it cannot be read, or a driver answered for only part of
+// it.
 std::vector<uint8_t> GetSetupVariable(uint32_t index);
+// The same, but a partial answer is taken: `unknown` flags the bytes that the driver left out.
+EFI_STATUS ReadSetupVariable(uint32_t index, std::vector<uint8_t>& value, ByteMask& unknown);
 // Whether its storage has no value, as opposed to one that cannot be read just now.
 bool IsVariableMissing(uint32_t index);
 // Writes the variable to its storage and reloads its cache entry.
 EFI_STATUS SetSetupVariable(uint32_t index, std::span<const uint8_t> data);
 // Writes the variable to its storage and leaves the cache alone.
 EFI_STATUS StoreSetupVariable(uint32_t index, std::span<const uint8_t> data);
-// The same as a write of the batch; once it is made, RefreshStoredLanguage must follow.
-SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, std::span<const uint8_t> data);
+// The same as a write of the batch, but for the bytes flagged in `left_out`, which only a driver's store can
+// leave out; once it is made, RefreshStoredLanguage must follow.
+SaveBatch::Ticket QueueStorageWrite(SaveBatch& batch, uint32_t index, std::span<const uint8_t> data,
+                                    const ByteMask& left_out = {});
 // Rereads the platform language after it was written.
 void RefreshStoredLanguage(uint32_t index);
 
 // Fills `out` from the current cache, or from the standard defaults. What lies beyond the variable
-// reads as zero. The language reads as its u16 index in LanguageList.
+// reads as zero; bytes that the store's driver did not give are EFI_NOT_READY. The language reads as its u16
+// index in LanguageList.
 EFI_STATUS ReadVariableValue(uint32_t index, size_t offset, std::span<uint8_t> out,
                              bool use_defaults = false);
 // An edit: writes into the current cache and runs the change hook. The language takes an index in
@@ -47,10 +54,14 @@ std::optional<uint64_t> ReadVariableNumber(uint32_t index, size_t offset, size_t
                                            bool use_defaults = false);
 EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint64_t value);
 
-// Plain access to any of the caches, without special cases or hooks. A write grows the entry.
+// Plain access to any of the caches, without special cases or hooks. A write grows the entry, but not past
+// the size of its store: EFI_BAD_BUFFER_SIZE.
 EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset, std::span<uint8_t> out);
 EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offset,
                               std::span<const uint8_t> value);
+
+// Whether `width` bytes at `offset` lie within the variable's store, where its size is known.
+bool FitsVariable(uint32_t index, size_t offset, size_t width);
 
 // Reads the variable from storage again; the entry stays as it is when that fails.
 void RefreshCacheEntry(VARIABLE_CACHE& cache, uint32_t index);
@@ -66,6 +77,21 @@ bool IsVariableEdited(uint32_t index);
 void AcceptCachedVariable(uint32_t index);
 // Takes back all edits since then.
 void RevertCachedVariable(uint32_t index);
+// Empties the entry, edits and all, so that it is loaded from storage when it is next read.
+void UnloadCachedVariable(uint32_t index);
+
+// What a save may write of the variable: its cached bytes, but for those flagged in `left_out`, which neither
+// storage nor the user gave. Where the cache has such bytes, the store is read again first and fills those
+// that it now gives; an error when that read fails.
+EFI_STATUS GetStoreImage(uint32_t index, std::vector<uint8_t>& bytes, ByteMask& left_out);
+
+// A store reached through its driver's configuration code, as other drivers' stores are. Each write of one
+// may have effects of its own, so a save writes it only when it was edited, or when its driver asked for a
+// submit.
+bool IsRoutedStore(uint32_t index);
+void RequestStoreSubmit(EFI_HII_HANDLE hii_handle);
+bool IsSubmitRequested(uint32_t index);
+void ForgetSubmitRequests();
 
 // The index of the first variable with that name.
 std::optional<uint32_t> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid);

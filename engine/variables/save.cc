@@ -26,6 +26,9 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   if (cached.empty()) return std::nullopt;
 
   const bool edited = IsVariableEdited(index);
+  // "Setup" is the board's, and is written at every save like the variables stored by name.
+  const bool foreign = IsRoutedStore(index) && index != kSetupVariable;
+  if (foreign && !edited && !IsSubmitRequested(index)) return std::nullopt;
   if (index == kLegacyDevOrderVariable) {
     if (!ListLoadOptions(LoadOptionKind::kBoot)) return std::nullopt;
     const SaveBatch::Ticket write = SaveLegacyDevOrder(batch, CurrentCache[index]);
@@ -36,7 +39,11 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
     });
     return write;
   }
-  const SaveBatch::Ticket write = QueueStorageWrite(batch, index, cached);
+  ByteVector image;
+  ByteMask left_out;
+  const EFI_STATUS read = GetStoreImage(index, image, left_out);
+  const SaveBatch::Ticket write =
+      EFI_ERROR(read) ? batch.Failed(read) : QueueStorageWrite(batch, index, image, left_out);
   batch.Then([&batch, write, index, edited, cached = std::move(cached)] {
     RefreshStoredLanguage(index);
     const EFI_STATUS status = batch.Status(write);
@@ -70,21 +77,43 @@ std::vector<std::vector<FormField>> CollectFormFields(size_t first_page) {
   return fields;
 }
 
-void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector& to) {
+// Copies the fields' bytes but for those flagged in `from_unknown`, and clears the flags of those copied in
+// `to_unknown`, when given.
+void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector& to,
+                const ByteMask& from_unknown = {}, ByteMask* to_unknown = nullptr) {
   for (const auto& [offset, width] : fields) {
     if (offset >= from.size()) continue;
-    const ByteSpan value = from.subspan(offset, std::min(width, from.size() - offset));
-    to.resize(std::max(to.size(), offset + value.size()));
-    uefi::StoreBytes(to, offset, value);
+    const size_t end = offset + std::min(width, from.size() - offset);
+    to.resize(std::max(to.size(), end));
+    for (size_t at = offset; at < end; ++at) {
+      if (at < from_unknown.size() && from_unknown[at]) continue;
+      to[at] = from[at];
+      if (to_unknown && at < to_unknown->size()) (*to_unknown)[at] = false;
+    }
   }
 }
 
 void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>& fields) {
-  const ByteVector cached = CopyCachedVariable(index);
-  ByteVector stored = GetSetupVariable(index);
-  if (stored.empty()) stored = cached;
-  CopyFields(fields, cached, stored);
-  const SaveBatch::Ticket write = stored.empty() ? std::nullopt : QueueStorageWrite(batch, index, stored);
+  // The cache, with what storage gives now for any bytes that it does not know.
+  ByteVector cached;
+  ByteMask cached_unknown;
+  GetStoreImage(index, cached, cached_unknown);
+  // The form's fields are written over what storage holds now; a store without a value takes the cache.
+  ByteVector stored;
+  ByteMask unknown;
+  EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
+  if (status == EFI_NOT_FOUND) {
+    stored = cached;
+    unknown = cached_unknown;
+    status = EFI_SUCCESS;
+  }
+  CopyFields(fields, cached, stored, cached_unknown, &unknown);
+  SaveBatch::Ticket write = std::nullopt;
+  if (EFI_ERROR(status)) {
+    write = batch.Failed(status);
+  } else if (!stored.empty()) {
+    write = QueueStorageWrite(batch, index, stored, unknown);
+  }
   batch.Then([&batch, write, index, edited = IsVariableEdited(index)] {
     RefreshStoredLanguage(index);
     return edited ? batch.Status(write) : EFI_SUCCESS;
@@ -110,6 +139,7 @@ EFI_STATUS SaveAllVariables() {
   for (const LoadOptionKind kind : {LoadOptionKind::kBoot, LoadOptionKind::kDriver})
     EraseDeletedLoadOptions(batch, kind, order_writes[static_cast<size_t>(kind)]);
   const EFI_STATUS status = batch.Run();
+  ForgetSubmitRequests();
 
   CallHook(HOOK_AFTER_VARIABLES_SAVED);
   uefi::Announce(kAfterSaveGuid);

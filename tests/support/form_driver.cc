@@ -46,8 +46,19 @@ void FormDriver::Remove() {
 EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
   if (disowns_store) return EFI_NOT_FOUND;
   if (NamesBlocks(request)) {
-    return firmware_.routing.BlockToConfig(&firmware_.routing, request, store.data(), store.size(), results,
-                                           progress);
+    if (EFI_ERROR(read_error)) return read_error;
+    std::u16string asked(request);
+    if (!answered_blocks.empty()) {
+      asked.resize(asked.find(u"&OFFSET="));
+      for (const auto& [offset, width] : answered_blocks) {
+        asked += u"&OFFSET=" + uefi::ToHex(offset, 1) + u"&WIDTH=" + uefi::ToHex(width, 1);
+      }
+    }
+    const EFI_STATUS status = firmware_.routing.BlockToConfig(&firmware_.routing, asked.c_str(), store.data(),
+                                                              store.size(), results, progress);
+    // Not into its own copy of the request.
+    *progress = request + std::u16string_view(request).size();
+    return status;
   }
   const auto value = values.find(std::u16string(uefi::Split(request, u'&').back()));
   if (value == values.end()) return EFI_NOT_FOUND;
@@ -57,6 +68,7 @@ EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progres
 
 EFI_STATUS FormDriver::Route(const char16_t* configuration, const char16_t** progress) {
   if (disowns_store) return EFI_NOT_FOUND;
+  routed.emplace_back(configuration);
   if (NamesBlocks(configuration)) {
     size_t size = store.size();
     return firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, store.data(), &size, progress);

@@ -37,6 +37,13 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   // It answers neither ExtractConfig nor RouteConfig.
   bool disowns_store = false;
+  // What it answers ExtractConfig of its buffer store with, while that is an error.
+  EFI_STATUS read_error = EFI_SUCCESS;
+  // When not empty, it answers for these {offset, width} blocks of its buffer store alone, whatever was
+  // asked.
+  std::vector<std::pair<size_t, size_t>> answered_blocks;
+  // Every configuration that it was handed.
+  std::vector<std::u16string> routed;
 
   std::vector<Call> calls;
   // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.

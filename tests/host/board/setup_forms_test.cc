@@ -121,6 +121,20 @@ TEST_F(BoardForms, ANewBoardGetsItsSettingsAndAUsedOneKeepsThem) {
   EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(9, 0));
 }
 
+TEST_F(BoardForms, AShortSetupTakesItsDefaultsAndASaveWritesItWhole) {
+  constexpr size_t kShortSize = 100;
+  firmware.variables.Set(kSetupName, kSetupGuid, ByteVector(kShortSize, 0), uefi::kPersistentRuntime);
+  Prepare();
+  EXPECT_EQ(CachedSetup()[kFastBoot], 1);
+  EXPECT_EQ(CachedSetup()[kHyperThreading], 1);
+
+  ASSERT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  const ByteVector setup = firmware.Variable(kSetupName);
+  ASSERT_EQ(setup.size(), kSetupSize);
+  EXPECT_EQ(setup[kFastBoot], 1);
+  EXPECT_EQ(setup[kHyperThreading], 1);
+}
+
 TEST_F(BoardForms, ASaveReachesEachVariable) {
   Prepare();
   Edit("Fast Boot", 0);

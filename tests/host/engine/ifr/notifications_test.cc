@@ -70,6 +70,16 @@ TEST_F(Notifications, AFormSetComesWithItsStoredValuesAndGoes) {
   EXPECT_EQ(CopyCachedVariable(Control(u"Speed").variable).at(1), 6);
 }
 
+TEST_F(Notifications, ALateStoreIsMadeFromDefaultsOnlyWhenItHasNoValue) {
+  Prepare();
+  fake::FormDriver& driver = Publish(Forms(1));
+  driver.store[0] = 7;
+  driver.read_error = EFI_DEVICE_ERROR;
+  ProcessHiiNotifyQueue();
+  driver.read_error = EFI_SUCCESS;
+  EXPECT_EQ(Value(u"Speed"), 7u);
+}
+
 TEST_F(Notifications, UpdatedFormsReturnToTheirSlotsUnlessTheirLengthChanged) {
   fake::FormDriver& driver = Publish(Forms(1));
   Prepare();

@@ -18,7 +18,7 @@ using testing::ElementsAre;
 class VariableCache : public DriverTest {
  protected:
   VariableCache() {
-    firmware.variables.Set(u"SetupTimeout", kEngineVariableGuid, {1, 2}, uefi::kPersistentRuntime);
+    firmware.variables.Set(u"SetupTimeout", kEngineVariableGuid, {1}, uefi::kPersistentRuntime);
     InstallBoard();
     firmware.variables.Set(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes("fr;en-US"));
     firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes("en-US"));
@@ -27,19 +27,20 @@ class VariableCache : public DriverTest {
   }
 };
 
-TEST_F(VariableCache, ReadsZerosBeyondAVariableAndGrowsItOnAWrite) {
+TEST_F(VariableCache, ReadsZerosBeyondAVariableAndGrowsItOnAWriteUpToItsStoresSize) {
   ByteVector out(3, 0xEE);
-  EXPECT_EQ(ReadVariableValue(kTimeoutVariable, 1, out), EFI_SUCCESS);
-  EXPECT_THAT(out, ElementsAre(2, 0, 0));
+  EXPECT_EQ(ReadVariableValue(kTimeoutVariable, 0, out), EFI_SUCCESS);
+  EXPECT_THAT(out, ElementsAre(1, 0, 0));
   EXPECT_EQ(ReadVariableValue(9999, 0, out), EFI_INVALID_PARAMETER);
 
-  WriteVariableNumber(kTimeoutVariable, 4, 1, 9);
-  EXPECT_THAT(CopyCachedVariable(kTimeoutVariable), ElementsAre(1, 2, 0, 0, 9));
-  EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(1, 2));
+  WriteVariableNumber(kTimeoutVariable, 1, 1, 9);
+  EXPECT_EQ(WriteVariableNumber(kTimeoutVariable, 2, 1, 9), EFI_BAD_BUFFER_SIZE);
+  EXPECT_THAT(CopyCachedVariable(kTimeoutVariable), ElementsAre(1, 9));
+  EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(1));
 
   // Firmware refuses a write with other attributes than the variable has.
   EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
-  EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(1, 2, 0, 0, 9));
+  EXPECT_THAT(firmware.Variable(u"SetupTimeout"), ElementsAre(1, 9));
 }
 
 TEST_F(VariableCache, LoadsAVariableThatCameLaterAndNeverWritesBookkeeping) {

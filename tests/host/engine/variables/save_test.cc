@@ -2,17 +2,23 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/browser/callbacks.h"
+#include "engine/browser/form_browser.h"
 #include "engine/core/globals.h"
+#include "engine/ifr/conditions.h"
+#include "engine/ifr/value.h"
 #include "engine/variables/cache.h"
 #include "tests/support/form_driver.h"
 #include "uefi/event.h"
 #include "uefi/platform/setup_services.h"
+#include "uefi/protocols/form_browser2.h"
 
 namespace engine {
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 // A protocol slot that does nothing else.
 template <EFI_STATUS kStatus, typename... Args>
@@ -22,10 +28,155 @@ EFI_STATUS EFIAPI Answer(Args...) {
 
 class Save : public FormsTest {
  protected:
-  uint16_t Number(const char16_t* prompt, size_t offset) {
-    return forms.Numeric({.prompt = prompt, .storage = store.At(offset)}, {.maximum = 255});
+  uint16_t Number(const char16_t* prompt, size_t offset, std::optional<uint64_t> standard = {}) {
+    return forms.Numeric({.prompt = prompt, .storage = store.At(offset), .standard = standard},
+                         {.maximum = 255});
   }
+
+  // A driver whose store holds 100 + its offset in every byte.
+  fake::FormDriver& PublishFilled() {
+    fake::FormDriver& driver = Publish(forms);
+    for (size_t at = 0; at < driver.store.size(); ++at) driver.store[at] = kStoredBase + at;
+    return driver;
+  }
+  static constexpr uint8_t kStoredBase = 100;
 };
+
+TEST_F(Save, UnchangedDriverStoresAreNeverWritten) {
+  // Some drivers act on every write: a network driver adds a boot option.
+  fake::FormDriver& driver = Show([&] { Number(u"A", 0); });
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, IsEmpty());
+
+  Edit(u"A", 7);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, SizeIs(1));
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, SizeIs(1));
+
+  // As when one of its callbacks asks for a submit.
+  RequestStoreSubmit(driver.hii_handle);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, SizeIs(2));
+}
+
+TEST_F(Save, UnansweredBytesAreNeverWritten) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Answered", 2);
+    Number(u"Withheld", 5);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.answered_blocks = {{0, 4}, {8, 2}};
+  Prepare();
+  EXPECT_EQ(Value(u"Answered"), kStoredBase + 2u);
+  EXPECT_EQ(ReadQuestionValue(Control(u"Withheld")), std::nullopt);
+
+  Edit(u"Answered", 7);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store[2], 7);
+  EXPECT_EQ(driver.store[5], kStoredBase + 5);
+  ASSERT_THAT(driver.routed, SizeIs(1));
+  const std::u16string& route = driver.routed[0];
+  EXPECT_EQ(route.substr(route.find(u"&OFFSET=")),
+            u"&OFFSET=0&WIDTH=4&VALUE=67076564&OFFSET=8&WIDTH=2&VALUE=6D6C");
+}
+
+TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
+  forms.Form(1, u"Form", [&] {
+    forms.Numeric({.prompt = u"Answered", .storage = store.At(2), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = 255});
+    Number(u"Withheld", 5);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.answered_blocks = {{0, 4}};
+  driver.on_callback = [](fake::FormDriver::Call& call, auto&) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    // As drivers do, it sets its whole buffer, with zeros for the bytes that it was not asked for.
+    std::u16string block = u"OFFSET=0&WIDTH=8&VALUE=0000000009076564";
+    size_t size = (block.size() + 1) * sizeof(char16_t);
+    return FormBrowser.BrowserCallback(&FormBrowser, &size, block.data(), false, &kTestFormSet, u"Store");
+  };
+  Prepare();
+  const CONTROL_RECORD& answered = Control(u"Answered");
+  Edit(u"Answered", 7);
+  EXPECT_EQ(InvokeControlCallback(answered, answered.question_id, EngineAction::kChanging), EFI_SUCCESS);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(6)),
+              ElementsAre(kStoredBase, kStoredBase + 1, 7, 9, kStoredBase + 4, kStoredBase + 5));
+}
+
+TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
+  forms.Form(1, u"Form", [&] { Number(u"A", 3); });
+  fake::FormDriver& driver = PublishFilled();
+  driver.read_error = EFI_DEVICE_ERROR;
+  Prepare();
+  Edit(u"A", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_DEVICE_ERROR);
+  EXPECT_THAT(driver.routed, IsEmpty());
+  driver.read_error = EFI_SUCCESS;
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(5)),
+              ElementsAre(kStoredBase, kStoredBase + 1, kStoredBase + 2, 7, kStoredBase + 4));
+}
+
+TEST_F(Save, OnlyAMissingStoreIsMadeFromDefaults) {
+  for (const EFI_STATUS refusal : {EFI_NOT_FOUND, EFI_DEVICE_ERROR}) {
+    SCOPED_TRACE(refusal);
+    forms = board::FormBuilder({.guid = kTestFormSet, .title = u"Test Forms"});
+    forms.BufferStore(kTestFormSet, "Store", kStoreSize);
+    forms.Form(1, u"Form", [&] {
+      Number(u"Defaulted", 0, 5);
+      Number(u"Edited", 1);
+    });
+    fake::FormDriver& driver = PublishFilled();
+    driver.read_error = refusal;
+    Prepare();
+    driver.read_error = EFI_SUCCESS;
+    Edit(u"Edited", 7);
+    EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+    EXPECT_EQ(driver.store[0], refusal == EFI_NOT_FOUND ? 5 : kStoredBase);
+    EXPECT_EQ(driver.store[1], 7);
+    driver.Remove();
+  }
+}
+
+TEST_F(Save, QuestionsPastTheirStoreAreGreyedAndNeverWritten) {
+  const board::Store small = forms.VariableStore(kTestFormSet, "Small", 4, uefi::kPersistent);
+  firmware.variables.Set(u"Small", kTestFormSet, {1, 2, 3, 4}, uefi::kPersistent);
+  forms.Form(1, u"Form", [&] {
+    Number(u"Inside", 0);
+    Number(u"Beyond", kStoreSize);
+    forms.Numeric({.prompt = u"Far", .storage = small.At(200)}, {.maximum = 255});
+  });
+  fake::FormDriver& driver = PublishFilled();
+  Prepare();
+  for (const auto* prompt : {u"Beyond", u"Far"}) {
+    EXPECT_EQ(EvaluateControlConditions(Control(prompt)), ConditionResult::kGreyedOut);
+    EXPECT_NE(WriteQuestionValue(Control(prompt), 9), EFI_SUCCESS);
+  }
+  Edit(u"Inside", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store[0], 7);
+  EXPECT_THAT(firmware.Variable(u"Small"), ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(Save, BytesPastAShortVariableTakeTheirDefaultsAndTheSaveWritesItWhole) {
+  const board::Store efi = forms.VariableStore(kTestFormSet, "Short", 4, uefi::kPersistent);
+  firmware.variables.Set(u"Short", kTestFormSet, {1, 2}, uefi::kPersistent);
+  Show([&] {
+    forms.Numeric({.prompt = u"Stored", .storage = efi.At(0), .standard = 9}, {.maximum = 255});
+    forms.Numeric({.prompt = u"Past the end", .storage = efi.At(3), .standard = 6}, {.maximum = 255});
+  });
+  EXPECT_EQ(Value(u"Stored"), 1u);
+  EXPECT_EQ(Value(u"Past the end"), 6u);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(firmware.Variable(u"Short"), ElementsAre(1, 2, 0, 6));
+}
 
 TEST_F(Save, StoresEditsBetweenItsTwoAnnouncements) {
   fake::FormDriver& driver = Show([&] { Number(u"A", 3); });
