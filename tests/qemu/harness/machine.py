@@ -181,6 +181,13 @@ class Machine:
         """A non-volatile variable's content, or None. Without `vendor`, the name alone decides."""
         return variable_store.read(self.state.flash, name, vendor)
 
+    def boot_options(self):
+        """The load options that the boot manager offers: the `Boot####` variables, and `BootOrder`."""
+        names = variable_store.names(self.state.flash)
+        options = {name: self.variable(name, variable_store.GLOBAL_VARIABLE) for name in names
+                   if re.fullmatch(r"Boot[0-9A-F]{4}", name)}
+        return options, self.variable("BootOrder", variable_store.GLOBAL_VARIABLE)
+
     def set_variable(self, name, vendor, data, attributes=variable_store.NON_VOLATILE_WITH_RUNTIME_ACCESS):
         """Presets a variable; empty data deletes it."""
         assert not self.is_on, "the flash can be written only while the machine is off"
