@@ -15,8 +15,12 @@ POST_PROMPT = (200, 670, 824, 730)
 
 @pytest.fixture
 def machine(request):
-    """A sample board fresh from the factory, not yet switched on. Its last screen is saved under the test's name."""
-    with tempfile.TemporaryDirectory(prefix="velk-") as folder, Machine(Path(folder)) as board:
+    """A sample board fresh from the factory, not yet switched on. Its last screen is saved under the test's name.
+
+    A test marked `secure_boot` gets one whose firmware starts only signed images.
+    """
+    secure_boot = request.node.get_closest_marker("secure_boot") is not None
+    with tempfile.TemporaryDirectory(prefix="velk-") as folder, Machine(Path(folder), secure_boot) as board:
         yield board
         if board.is_on:
             board.save_screenshot(f"last/{request.node.name}")

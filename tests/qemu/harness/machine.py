@@ -34,8 +34,9 @@ CHARACTER_KEYS = {
 
 
 class Machine:
-    def __init__(self, folder):
-        self.state = sample_machine.State(folder)
+    def __init__(self, folder, secure_boot=False):
+        """With `secure_boot`, the stock firmware starts only signed images, and the launcher is signed."""
+        self.state = sample_machine.State(folder, secure_boot)
         self.disk = self.state.disk
         self.stick = self.state.stick
         self.qmp = None
