@@ -113,7 +113,7 @@ def signed_launcher():
 def qemu_command(state, volumes=BUILD / "setup.fv", network="user", display="ramfb"):
     """The command line, less the display's window. `volumes` is the file that the launcher dispatches drivers from.
 
-    The `display` "VGA" has a screen of 1024 x 600: the first of its modes that is 1024 pixels wide.
+    The first of the `display` "VGA"'s modes that is 1024 pixels wide is 1024 x 600; 1024 x 768 comes later.
     """
     if state.secure_boot:
         # Its variables can be written only from system management mode, so the flash is for that mode alone.

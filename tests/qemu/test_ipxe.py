@@ -4,9 +4,7 @@ Each of them may act on a write to its store: the HTTP-boot driver adds a boot o
 card without non-volatile storage refuses every write.
 """
 
-import pytest
-
-from harness.setup import MENU, PROMPTS
+from harness.setup import MENU
 
 IPXE_ROMS = "/usr/lib/ipxe/qemu"
 IPXE_MAC = "52:54:00:00:00:42"
@@ -16,7 +14,7 @@ MESSAGE_BOX = (200, 230, 840, 330)
 
 
 def start_with_ipxe(machine, card):
-    """`card` is QEMU's device, whose iPXE ROM is named after the driver."""
+    """`card` is QEMU's device; Debian names its iPXE ROM after the driver."""
     rom = "virtio" if card.startswith("virtio") else card
     machine.start(qemu_arguments=["-netdev", "user,id=ipxe,restrict=on",
                                   "-device", f"{card},netdev=ipxe,mac={IPXE_MAC},romfile={IPXE_ROMS}/efi-{rom}.rom"])
@@ -48,28 +46,36 @@ def test_saves_add_no_boot_option(machine, setup):
     setup.wait_for_value("Fast Boot", "Disabled")
 
 
-@pytest.mark.parametrize("card, saves", [("rtl8139", True), ("virtio-net-pci", False)])
-def test_an_ipxe_setting_is_saved_or_refused_cleanly(machine, setup, card, saves):
+def edit_an_ipxe_setting(machine, setup, card, driver):
+    """Opens iPXE's form, reads it, and edits one setting. Returns the boot options from before."""
     start_with_ipxe(machine, card)
     setup.enter_advanced_mode()
     before = machine.boot_options()
     setup.open_tab("Advanced")
     setup.open(IPXE_FORM_SET)
-    machine.wait_for_text("Driver", PROMPTS)
+    setup.wait_for_value("Driver", driver)
     setup.focus("DNS domain")
     machine.type("velk.example")
     machine.press("enter")
-    machine.save_screenshot(f"ipxe/{card}_edited")
+    return before
+
+
+def test_a_save_that_ipxe_takes_adds_no_boot_option(machine, setup):
+    before = edit_an_ipxe_setting(machine, setup, "rtl8139", "rtl8139")
+    # iPXE keeps the setting only until the reset, but takes it: a refused write would keep setup open.
+    setup.save_and_reset()
+    assert_no_option_was_added(machine, before)
+
+
+def test_a_save_that_ipxe_refuses_fails_cleanly(machine, setup):
+    before = edit_an_ipxe_setting(machine, setup, "virtio-net-pci", "virtio-net")
     machine.press("f10")
     machine.wait_for_text("Cancel")
     machine.press("enter")
-    if saves:
-        machine.wait_for_event("RESET")
-    else:
-        machine.wait_for_text(SAVE_FAILED, MESSAGE_BOX)
-        machine.save_screenshot(f"ipxe/{card}_refused")
-        machine.press("enter")
-        machine.wait_for_text_to_go(SAVE_FAILED, MESSAGE_BOX)
-        machine.wait_for_text(IPXE_FORM_SET, MENU)
-        assert not any(event["event"] == "RESET" for event in machine.qmp.events)
+    machine.wait_for_text(SAVE_FAILED, MESSAGE_BOX)
+    machine.save_screenshot("ipxe/refused")
+    machine.press("enter")
+    machine.wait_for_text_to_go(SAVE_FAILED, MESSAGE_BOX)
+    machine.wait_for_text(IPXE_FORM_SET, MENU)
+    assert not any(event["event"] == "RESET" for event in machine.qmp.events)
     assert_no_option_was_added(machine, before)

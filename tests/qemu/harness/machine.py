@@ -61,7 +61,8 @@ class Machine:
 
         `app` names a folder of tests/qemu/apps. It starts after the setup driver and before the handshake,
         which it replaces by not returning. Without `driver` it has the driver's resources to itself. The
-        `display` is a QEMU device: "ramfb" has a screen of 1024 x 768, "VGA" one of 1024 x 600.
+        `display` is a QEMU device: on "ramfb" setup has a screen of 1024 x 768; "VGA" and "virtio-gpu-pci"
+        offer 1024 x 600 before 1024 x 768.
         """
         volumes = self.state.folder / "volumes.bin"
         content = (BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()
