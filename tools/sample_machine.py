@@ -11,6 +11,12 @@ SAMPLE_IMAGE = BUILD / "YRN-KESTREL-X-BRIGADE-VELK-1301.CAP"
 
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+# The stock firmware with Secure Boot, and variables in which it is on: they enrol a test key to sign with.
+SECURE_BOOT_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.secboot.fd")
+SECURE_BOOT_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.snakeoil.fd")
+SECURE_BOOT_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil.key")
+SECURE_BOOT_CERTIFICATE = Path("/usr/share/ovmf/PkKek-1-snakeoil.pem")
+SECURE_BOOT_PASSPHRASE = "snakeoil"  # As Debian's package documents it.
 BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
 
 SECTOR_SIZE = 512
@@ -59,8 +65,9 @@ class Disk:
 class State:
     """What outlives a power cycle: the variable flash and the disks. What is missing is made new."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, secure_boot=False):
         self.folder = folder
+        self.secure_boot = secure_boot
         self.flash = folder / "variables.fd"
         self.disk = Disk(folder / "disk.img")
         self.stick = Disk(folder / "stick.img")
@@ -69,7 +76,7 @@ class State:
 
         folder.mkdir(parents=True, exist_ok=True)
         if not self.flash.exists():
-            shutil.copyfile(STOCK_VARIABLES, self.flash)
+            shutil.copyfile(SECURE_BOOT_VARIABLES if secure_boot else STOCK_VARIABLES, self.flash)
         if not self.disk.path.exists():
             self.disk.create("SYSTEM")
             self.disk.write("EFI/BOOT/BOOTX64.EFI", BOOT_LOADER.read_bytes())
@@ -91,18 +98,36 @@ def accelerator():
     return ["-accel", "kvm", "-accel", "tcg"] if os.environ.get("VELK_KVM") == "1" else ["-accel", "tcg"]
 
 
+def signed_launcher():
+    """The launcher, signed so that the stock firmware starts it with Secure Boot on."""
+    plain, signed, key = BUILD / "launcher.efi", BUILD / "launcher.signed.efi", BUILD / "secure_boot_test_key.pem"
+    if not signed.exists() or signed.stat().st_mtime < plain.stat().st_mtime:
+        # sbsign cannot ask for the passphrase.
+        subprocess.run(["openssl", "pkey", "-in", SECURE_BOOT_KEY, "-passin", f"pass:{SECURE_BOOT_PASSPHRASE}",
+                        "-out", key], check=True, capture_output=True)
+        subprocess.run(["sbsign", "--key", key, "--cert", SECURE_BOOT_CERTIFICATE, "--output", signed, plain],
+                       check=True, capture_output=True)
+    return signed
+
+
 def qemu_command(state, volumes=BUILD / "setup.fv", network="user", display="ramfb"):
     """The command line, less the display's window. `volumes` is the file that the launcher dispatches drivers from.
 
-    The `display` "VGA" has a screen of 1024 x 600: the first of its modes that is 1024 pixels wide.
+    The first of the `display` "VGA"'s modes that is 1024 pixels wide is 1024 x 600; 1024 x 768 comes later.
     """
+    if state.secure_boot:
+        # Its variables can be written only from system management mode, so the flash is for that mode alone.
+        machine = ["-machine", "q35,smm=on", "-global", "driver=cfi.pflash01,property=secure,value=on"]
+        code, launcher = SECURE_BOOT_CODE, signed_launcher()
+    else:
+        machine, code, launcher = ["-machine", "q35"], STOCK_CODE, BUILD / "launcher.efi"
     return [
         "qemu-system-x86_64", "-name", "Velk Setup", "-nodefaults",
-        "-machine", "q35", *accelerator(), "-cpu", "max", "-m", "512",
-        "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
+        *machine, *accelerator(), "-cpu", "max", "-m", "512",
+        "-drive", f"if=pflash,format=raw,readonly=on,file={code}",
         "-drive", f"if=pflash,format=raw,file={option_path(state.flash)}",
         # Started this way, the launcher runs before the stock boot manager has acted on any boot variable.
-        "-kernel", str(BUILD / "launcher.efi"),
+        "-kernel", str(launcher),
         "-fw_cfg", f"name=opt/velk/volumes,file={option_path(volumes)}",
         "-device", display,
         "-device", "qemu-xhci,id=usb", "-device", "usb-tablet,id=tablet",

@@ -34,8 +34,9 @@ CHARACTER_KEYS = {
 
 
 class Machine:
-    def __init__(self, folder):
-        self.state = sample_machine.State(folder)
+    def __init__(self, folder, secure_boot=False):
+        """With `secure_boot`, the stock firmware starts only signed images, and the launcher is signed."""
+        self.state = sample_machine.State(folder, secure_boot)
         self.disk = self.state.disk
         self.stick = self.state.stick
         self.qmp = None
@@ -60,7 +61,8 @@ class Machine:
 
         `app` names a folder of tests/qemu/apps. It starts after the setup driver and before the handshake,
         which it replaces by not returning. Without `driver` it has the driver's resources to itself. The
-        `display` is a QEMU device: "ramfb" has a screen of 1024 x 768, "VGA" one of 1024 x 600.
+        `display` is a QEMU device: on "ramfb" setup has a screen of 1024 x 768; "VGA" and "virtio-gpu-pci"
+        offer 1024 x 600 before 1024 x 768.
         """
         volumes = self.state.folder / "volumes.bin"
         content = (BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()
@@ -180,6 +182,13 @@ class Machine:
     def variable(self, name, vendor=None):
         """A non-volatile variable's content, or None. Without `vendor`, the name alone decides."""
         return variable_store.read(self.state.flash, name, vendor)
+
+    def boot_options(self):
+        """The load options that the boot manager offers: the `Boot####` variables, and `BootOrder`."""
+        names = variable_store.names(self.state.flash)
+        options = {name: self.variable(name, variable_store.GLOBAL_VARIABLE) for name in names
+                   if re.fullmatch(r"Boot[0-9A-F]{4}", name)}
+        return options, self.variable("BootOrder", variable_store.GLOBAL_VARIABLE)
 
     def set_variable(self, name, vendor, data, attributes=variable_store.NON_VOLATILE_WITH_RUNTIME_ACCESS):
         """Presets a variable; empty data deletes it."""

@@ -45,6 +45,11 @@ def live_records(flash, name, vendor):
             and record.name == name and (vendor is None or record.vendor == uuid.UUID(vendor))]
 
 
+def names(path):
+    """The names of all live variables, of any vendor."""
+    return {record.name for record in records(path.read_bytes()) if record.state in (ADDED, BEING_REPLACED)}
+
+
 def read(path, name, vendor=None):
     found = live_records(path.read_bytes(), name, vendor)
     return found[-1].data if found else None
