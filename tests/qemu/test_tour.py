@@ -1,4 +1,4 @@
-"""Walks through every page of the setup: by the mouse at both screen heights, and by the keys in Russian.
+"""Walks through every page of the setup: by the mouse on two displays, and by the keys in Russian.
 
 Each page must open, and leaves a screenshot in build/screenshots/tour/ for a person to look at.
 """
@@ -32,9 +32,10 @@ TAB_NAMES = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "T
 class Tour:
     """The setup's verbs at any screen height. Boxes are written for 768 lines and scaled to the screen."""
 
-    def __init__(self, machine, height):
+    def __init__(self, machine, height, folder):
         self.machine = machine
         self.height = height
+        self.folder = folder
         self.missed = []
 
     def box(self, area):
@@ -50,7 +51,7 @@ class Tour:
             self.machine.wait_for_text(text, area and self.box(area), WAIT)
         # Live values keep some pages moving for ever, so rest is not waited for.
         time.sleep(ANIMATIONS)
-        self.machine.save_screenshot(f"tour/{self.height}/{name}")
+        self.machine.save_screenshot(f"tour/{self.folder}/{name}")
 
     def click_at(self, x, y):
         """Clicks a place of the design, for a button whose caption is too small to read on the smaller screen."""
@@ -65,7 +66,7 @@ class Tour:
             visit()
         except AssertionError as fault:
             self.missed.append(f"{name}: {str(fault).splitlines()[0]}")
-            self.machine.save_screenshot(f"tour/{self.height}/missed_{name}")
+            self.machine.save_screenshot(f"tour/{self.folder}/missed_{name}")
             self.back_to_advanced_mode()
 
     def back_to_advanced_mode(self):
@@ -214,15 +215,19 @@ def visit_start_screen(tour):
     tour.see("Search on FAQ", "setup_again", BOTTOM_BAR)
 
 
-@pytest.mark.parametrize("height, display", [(768, "ramfb"), (600, "VGA")])
-def test_every_page_opens_by_mouse(machine, setup, monkeypatch, height, display):
-    # The smaller screen's letters are too small for the reader at the usual enlargement.
-    if height < 768:
-        monkeypatch.setattr(ocr, "SCALE", 3)
-    shutil.rmtree(BUILD / "screenshots" / "tour" / str(height), ignore_errors=True)
+# Both displays offer 1024 x 768, which setup takes; the VGA device's first mode of that width is 1024 x 600.
+# The layouts of a smaller screen are toured on the host.
+@pytest.mark.parametrize("display", ["ramfb", "VGA"])
+def test_every_page_opens_by_mouse(machine, setup, monkeypatch, display):
+    shutil.rmtree(BUILD / "screenshots" / "tour" / display, ignore_errors=True)
     machine.start(display=display)
     setup.interrupt_post("del")
-    tour = Tour(machine, height)
+    machine.wait_for_text("Search on FAQ", BOTTOM_BAR, WAIT)
+    height = machine.screen().height
+    # A smaller screen's letters are too small for the reader at the usual enlargement.
+    if height < 768:
+        monkeypatch.setattr(ocr, "SCALE", 3)
+    tour = Tour(machine, height, display)
     tour.see("Search on FAQ", "first_page", BOTTOM_BAR)
     if not machine.find_text("Last Modified", tour.box(BOTTOM_BAR)):
         tour.stop("ky_mode", lambda: visit_ky_mode(tour))
