@@ -100,6 +100,9 @@ EFI_STATUS RunGraphicalSession();
 void SelectGuiVideoMode();
 // The index of the page on display.
 size_t ShownPageIndex();
+// Whether Advanced Mode or KY Mode is open on the screen. Drivers are called also while setup is being
+// prepared, before either is, and after the screen has closed.
+bool IsSetupModeOpen();
 // Opens a page, and builds its menu first if it has none.
 void GotoForm(size_t page_index);
 // Builds the menus of the pages from `first_page` up to, but without, `end_page`.

@@ -240,6 +240,9 @@ void BroadcastBrowserAction(EngineAction action) {
 
 void HandleActionRequest(size_t request) {
   if (APPLICATION* browser = APPLICATION::Current()) return HandleTextBrowserRequest(*browser, request);
+  // Every request concerns the form on display, and most open a box over it: with none, there is nothing to
+  // carry out.
+  if (!IsSetupModeOpen()) return;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       OpenResetNoSaveBox();

@@ -6,12 +6,14 @@
 #include "setupapp/session/setup_start.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
+#include "ui/core/application.h"
 
 namespace {
 
 using board::Equals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr EFI_GUID kCardGuid = "11111111-2222-3333-4444-555555555555"_guid;
 constexpr uint16_t kStoreSize = 32;
@@ -124,6 +126,35 @@ TEST_F(Questions, OnlyAnAcceptedChangeAsksForAReset) {
   Fill("Limit", u"40");
   EXPECT_EQ(Cached(0), 40u);
   EXPECT_TRUE(engine::ResetRequired);
+}
+
+TEST_F(Questions, AnExitRequestWithoutASessionIsIgnored) {
+  forms.Form(1, u"Card Settings", [&] {
+    forms.CheckBox({.prompt = u"Tick", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK});
+  });
+  card.emplace(firmware, forms, ByteVector(kStoreSize));
+  // Setup opens and retrieves the forms before a page is shown, and closes them after the screen has gone.
+  // Each of those calls asks for another of the requests that need a page.
+  std::vector<EFI_BROWSER_ACTION> asked;
+  card->on_callback = [&](auto& call, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING || call.action == EFI_BROWSER_ACTION_CHANGED)
+      return EFI_SUCCESS;
+    asked.push_back(call.action);
+    request = EFI_BROWSER_ACTION_REQUEST_RESET + (asked.size() - 1) % EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    return EFI_SUCCESS;
+  };
+  EnterAdvancedSetup();
+  EXPECT_THAT(asked, ElementsAre(EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
+  OpenTab("Advanced");
+  Open("Card");
+  Choose("Tick", "Enabled");
+  EXPECT_EQ(Cached(0), 1u);
+
+  InSetup([] { ui::GetUiApplication().ExitMainLoop(); });
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_EQ(asked.back(), EFI_BROWSER_ACTION_FORM_CLOSE);
+  EXPECT_FALSE(firmware.WasReset());
 }
 
 TEST_F(Questions, ADateInAVariableLeavesTheClockAlone) {
