@@ -11,6 +11,7 @@
 #include "engine/variables/cache.h"
 #include "uefi/handles.h"
 #include "uefi/pool.h"
+#include "uefi/scope.h"
 #include "uefi/protocols/hii_config_access.h"
 #include "uefi/protocols/hii_config_routing.h"
 
@@ -32,6 +33,9 @@ uint32_t IndexOf(const VARIABLE_RECORD& variable) {
   const auto variables = Variables();
   return std::ranges::find(variables, &variable, &std::unique_ptr<VARIABLE_RECORD>::get) - variables.begin();
 }
+
+// The stores whose drivers are answering for them just now, innermost last.
+std::vector<const VARIABLE_RECORD*> stores_being_read;
 
 // `source` is the routing protocol, or a driver's own.
 template <class Protocol>
@@ -66,6 +70,10 @@ std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& v
   return BuildConfigHeader(variable.guid, variable.name, path->bytes());
 }
 
+bool IsStoreBeingRead(const VARIABLE_RECORD& variable) {
+  return std::ranges::count(stores_being_read, &variable) > 0;
+}
+
 EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
                               ByteVector& value) {
   auto request = BuildVariableConfigHeader(variable);
@@ -77,6 +85,12 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   } else {
     AppendOffsetWidth(*request, offset, width);
   }
+
+  // A driver may write its store through the browser while it answers for it. Were that write to read the
+  // store again, it would call the driver again, and so on without end.
+  if (IsStoreBeingRead(variable)) return EFI_NOT_READY;
+  stores_being_read.push_back(&variable);
+  const uefi::OnExit done_reading([] { stores_being_read.pop_back(); });
 
   const DriverCall call(variable.hii_handle, IndexOf(variable));
   std::u16string response;

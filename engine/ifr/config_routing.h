@@ -14,6 +14,8 @@ bool IsDirectNvramVariable(size_t index, const VARIABLE_RECORD& variable);
 // "GUID=...&NAME=...&PATH=..."; none when the variable's package list has no driver with a device path.
 std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& variable);
 
+// While its driver is asked for it, a store cannot be asked for again: EFI_NOT_READY.
+bool IsStoreBeingRead(const VARIABLE_RECORD& variable);
 // Asks the owner for `width` bytes at `offset`. On success `value` holds exactly that many.
 EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width,
                               ByteVector& value);

@@ -37,6 +37,8 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   // It answers neither ExtractConfig nor RouteConfig.
   bool disowns_store = false;
+  // Runs at each ExtractConfig, before it is answered.
+  std::function<void()> on_extract;
 
   std::vector<Call> calls;
   // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.
