@@ -195,6 +195,21 @@ TEST_F(Questions, AFormSubmitRenewsTheEntrySnapshot) {
   EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 1);
 }
 
+TEST_F(Questions, ASubmitAskedForWhileAValueChangesStoresTheNewValue) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Limit", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK}, {0, 99});
+  });
+  card->on_callback = [](auto& call, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) request = EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+    return EFI_SUCCESS;
+  };
+  Fill("Limit", u"40");
+  EXPECT_EQ(card->store[0], 40);
+  EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 40) << "nothing is left to save";
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
+  EXPECT_FALSE(FindText("Limit")) << "the form has been left";
+}
+
 TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {
   disowned = true;
   uint16_t submit = 0, discard = 0;
