@@ -15,6 +15,7 @@
 #include "engine/variables/cache.h"
 #include "uefi/bytes.h"
 #include "uefi/handles.h"
+#include "uefi/ifr.h"
 #include "uefi/protocols/form_browser2.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/scope.h"
@@ -26,10 +27,15 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   EnsurePostConsole();
   FormSetSelection selection;
   if (form_set) selection.form_set = *form_set;
+  bool asked_for_is_there = !form_set;
   for (const EFI_HII_HANDLE handle : handles) {
-    if (GetFormSetFromHandle(handle)) selection.handles.push_back(handle);
+    const auto package = GetFormSetFromHandle(handle);
+    if (!package) continue;
+    selection.handles.push_back(handle);
+    asked_for_is_there |= form_set && package->form_set()[ifr::kFormSetGuid] == *form_set;
   }
-  if (selection.handles.empty()) return EFI_NOT_FOUND;
+  // Without the form set that was asked for, every one would be hidden.
+  if (selection.handles.empty() || !asked_for_is_there) return EFI_NOT_FOUND;
   const uefi::ScopedValue selected(SendFormSelection, std::move(selection));
 
   if (CurrentCache.empty()) {
