@@ -113,6 +113,9 @@ void RebindFormNodes();
 void DropPageTab(const PAGE_RECORD& page);
 // A form has been submitted: later changes of this variable count from what is stored now.
 void RenewEntryValue(uint32_t index);
+// A driver's callback for a change has run. It may have drawn over setup, and have left keys and clicks that
+// were meant for its own screen.
+void TakeScreenBackFromDriver();
 void OpenSaveExitBox();
 void OpenExitNoSaveBox();
 void OpenResetNoSaveBox();

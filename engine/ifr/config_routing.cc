@@ -8,6 +8,7 @@
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "uefi/handles.h"
 #include "uefi/pool.h"
@@ -148,6 +149,7 @@ EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_i
   const DriverCall call(hii_handle);
   const EFI_STATUS status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id,
                                              EFI_IFR_TYPE_NUM_SIZE_64, &typed_value, &ignored);
+  TakeScreenBackFromDriver();
   ForgetRefusedStores();
   PurgeHiddenPages();
   return status;

@@ -1,10 +1,12 @@
 #include "setupapp/session/launch_screen.h"
 
 #include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
 #include "uefi/scope.h"
 #include "ui/core/application.h"
 #include "ui/core/compositor.h"
 #include "ui/core/repeat_timer.h"
+#include "ui/core/screen.h"
 #include "ui/core/screen_store.h"
 
 namespace setupapp {
@@ -22,7 +24,14 @@ void RunOutsideSetup(const std::function<void()>& launch) {
 
   if (output.Mode->Mode != mode) output.SetMode(&output, mode);
   ui::GetCompositor().InvalidateScreen();
+  ui::GetUiApplication().DropInput();
   ui::GetRepeatTimer().Restart();
 }
 
 }  // namespace setupapp
+
+void engine::TakeScreenBackFromDriver() {
+  if (!ui::GetUiScreen().IsOpen()) return;
+  ui::GetCompositor().InvalidateScreen();
+  ui::GetUiApplication().DropInput();
+}

@@ -7,6 +7,7 @@
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
 #include "ui/core/application.h"
+#include "ui/core/screen_store.h"
 
 namespace {
 
@@ -208,6 +209,43 @@ TEST_F(Questions, ASubmitAskedForWhileAValueChangesStoresTheNewValue) {
   EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 40) << "nothing is left to save";
   EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
   EXPECT_FALSE(FindText("Limit")) << "the form has been left";
+}
+
+TEST_F(Questions, AfterADriverHasHadTheScreenItIsPaintedAgainAndItsInputDropped) {
+  Show([&] {
+    forms.Action({.prompt = u"Explore", .flags = EFI_IFR_FLAG_CALLBACK});
+    forms.CheckBox({.prompt = u"Tick", .storage = store.At(0)});
+  });
+  FocusRow("Explore");
+  FinishAnimations();
+  const ui::Size screen = ui::GetScreenStore().GetSize();
+  // Clear of the pointer, which starts in the middle.
+  constexpr int kStep = 64;
+  const auto picture = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = kStep / 2; y < screen.height; y += kStep) {
+      for (int x = kStep / 2; x < screen.width; x += kStep) pixels.push_back(PixelAt({x, y}));
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> before = picture();
+  const ui::Point other_tab = FindText("Main")->area.centre();
+
+  // The driver shows a text screen of its own, where the user clicks and presses keys.
+  card->on_callback = [&](auto& call, auto&) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {};
+    firmware.display.Blt(&firmware.display, &black, EfiBltVideoFill, 0, 0, 0, 0, screen.width, screen.height,
+                         0);
+    mouse.Queue({other_tab.x, other_tab.y, GuiMousePrimary});
+    mouse.Queue({other_tab.x, other_tab.y, GuiMouseNoButton});
+    firmware.keyboard.Queue(Key::Down);
+    return EFI_SUCCESS;
+  };
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_EQ(picture(), before);
+  EXPECT_EQ(FocusedText(), "Explore");
 }
 
 TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {
