@@ -35,6 +35,7 @@ class Session : public SetupTest {
                              LoadOptionBytes(name, FilePath(name).bytes(), attributes));
       firmware.images.Add({.path = FilePath(name), .main = [this, name](EFI_HANDLE) {
                              booted += name;
+                             if (while_booted) while_booted();
                              return EFI_SUCCESS;
                            }});
     };
@@ -49,6 +50,7 @@ class Session : public SetupTest {
   }
 
   std::u16string booted;
+  std::function<void()> while_booted;
 };
 
 TEST_F(Session, SavedChangeSurvivesTheReset) {
@@ -183,6 +185,22 @@ TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
   Open("Alpha");
   EXPECT_THAT(ScreenText(), HasSubstr("Save configuration and reset?"));
   EXPECT_EQ(booted, u"Gamma");
+}
+
+TEST_F(Session, WhatWasTypedAndClickedForABootOptionIsNotSetupsToo) {
+  AddBootOptions();
+  EnterAdvancedSetup();
+  OpenTab("Boot");
+  const ui::Point other_tab = FindText("Exit")->area.centre();
+  while_booted = [&] {
+    mouse.Queue({other_tab.x, other_tab.y, GuiMousePrimary});
+    mouse.Queue({other_tab.x, other_tab.y, GuiMouseNoButton});
+    firmware.keyboard.Queue(Key::Down);
+  };
+  Open("Gamma");
+  FinishAnimations();
+  EXPECT_EQ(booted, u"Gamma");
+  EXPECT_EQ(FocusedText(), "Gamma");
 }
 
 TEST_F(Session, AShellThatDoesNotStartIsExplained) {
