@@ -62,8 +62,10 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
     status = access->Callback(access, action, question_id, type,
                               reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
   }
-  // What the user sets off may bring up the driver's own screen; a retrieve, which the refresh repeats, may not.
-  if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED) TakeScreenBackFromDriver();
+  // What the user sets off may bring up the driver's own screen; a retrieve, which the refresh repeats, may
+  // not.
+  if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED)
+    TakeScreenBackFromDriver();
   ForgetRefusedStores();
   if (EFI_ERROR(status)) return {status};
 

@@ -95,7 +95,8 @@ EFI_STATUS RetrieveBrowserData(uint32_t index, size_t& results_size, char16_t* r
 }
 
 EFI_STATUS ReplaceBrowserData(uint32_t index, ByteSpan bytes) {
-  // The bytes that the driver did not name would be taken for stored ones; and it has yet to say what those are.
+  // The bytes that the driver did not name would be taken for stored ones; and it has yet to say what those
+  // are.
   if (CopyCachedVariable(index).empty() && IsStoreBeingRead(*GetVariableRecord(index))) return EFI_NOT_READY;
   if (index == kLegacyDevOrderVariable && !CurrentLegacyDeviceCount()) return EFI_SUCCESS;
   return WriteVariableValue(index, 0, bytes);

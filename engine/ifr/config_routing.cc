@@ -12,9 +12,9 @@
 #include "engine/variables/cache.h"
 #include "uefi/handles.h"
 #include "uefi/pool.h"
-#include "uefi/scope.h"
 #include "uefi/protocols/hii_config_access.h"
 #include "uefi/protocols/hii_config_routing.h"
+#include "uefi/scope.h"
 
 namespace engine {
 namespace {

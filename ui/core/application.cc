@@ -88,8 +88,9 @@ void CUiApplication::DropInput() {
   for (int key = 0; key < kMostKeys; ++key) {
     KEY_RECORD record = {};
     EFI_KEY_DATA data = {};
-    const bool read = key_code_input_ ? !EFI_ERROR(key_code_input_->ReadKey(key_code_input_, &record))
-                                      : text_input_ && !EFI_ERROR(text_input_->ReadKeyStrokeEx(text_input_, &data));
+    const bool read = key_code_input_
+                          ? !EFI_ERROR(key_code_input_->ReadKey(key_code_input_, &record))
+                          : text_input_ && !EFI_ERROR(text_input_->ReadKeyStrokeEx(text_input_, &data));
     if (!read) break;
   }
   if (pointer_source_) pointer_source_->DropSamples();

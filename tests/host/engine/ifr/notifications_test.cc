@@ -104,8 +104,8 @@ TEST_F(Notifications, UpdatedFormsReturnToTheirSlotsUnlessTheirLengthChanged) {
 
 TEST_F(Notifications, ThePublishedCountFollowsOnlyTheFormSetsThatItCounted) {
   fake::FormDriver& counted = Publish(Forms(1));
-  board::FormBuilder health({.guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID,
-                             .class_guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID});
+  board::FormBuilder health(
+      {.guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID, .class_guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID});
   health.Form(1, u"Health", [] {});
   fake::FormDriver& uncounted = Publish(health);
   fake::FormDriver& empty = Publish(board::FormBuilder({"22222222-2222-3333-4444-555555555555"_guid}));
@@ -116,10 +116,8 @@ TEST_F(Notifications, ThePublishedCountFollowsOnlyTheFormSetsThatItCounted) {
     std::function<void()> change;
     uint64_t count;
   } steps[] = {
-      {[&] { uncounted.Update(health); }, 2},
-      {[&] { empty.Remove(); }, 1},
-      {[&] { uncounted.Remove(); }, 1},
-      {[&] { counted.Update(Forms(1)); }, 1},
+      {[&] { uncounted.Update(health); }, 2}, {[&] { empty.Remove(); }, 1},
+      {[&] { uncounted.Remove(); }, 1},       {[&] { counted.Update(Forms(1)); }, 1},
       {[&] { counted.Remove(); }, 0},
   };
   for (size_t step = 0; step < std::size(steps); ++step) {

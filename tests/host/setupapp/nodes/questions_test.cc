@@ -141,7 +141,8 @@ TEST_F(Questions, AnExitRequestWithoutASessionIsIgnored) {
     if (call.action == EFI_BROWSER_ACTION_CHANGING || call.action == EFI_BROWSER_ACTION_CHANGED)
       return EFI_SUCCESS;
     asked.push_back(call.action);
-    request = EFI_BROWSER_ACTION_REQUEST_RESET + (asked.size() - 1) % EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    request =
+        EFI_BROWSER_ACTION_REQUEST_RESET + (asked.size() - 1) % EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
     return EFI_SUCCESS;
   };
   EnterAdvancedSetup();
