@@ -62,8 +62,8 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
     status = access->Callback(access, action, question_id, type,
                               reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
   }
-  // What the user sets off may bring up the driver's own screen; a retrieve, which the refresh repeats, may
-  // not.
+  // Only what the user sets off brings up a driver's own screen. A retrieve, which the refresh repeats, must
+  // not cost the keys that are being typed.
   if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED)
     TakeScreenBackFromDriver();
   ForgetRefusedStores();
