@@ -93,7 +93,10 @@ void CUiApplication::DropInput() {
                           : text_input_ && !EFI_ERROR(text_input_->ReadKeyStrokeEx(text_input_, &data));
     if (!read) break;
   }
-  if (pointer_source_) pointer_source_->DropSamples();
+  if (pointer_source_) {
+    pointer_source_->DropSamples();
+    GetUiScreen().GetCursor().GetView().SetPosition(pointer_source_->GetPosition());
+  }
   primary_held_ = secondary_held_ = false;
 }
 

@@ -33,6 +33,8 @@ class CMousePointerSource {
   void DropSamples();
 
   GUI_MOUSE_PROTOCOL& GetMouse() const { return mouse_; }
+  // Where the last sample was.
+  Point GetPosition() const { return last_.at; }
 
  private:
   Point PollPosition();

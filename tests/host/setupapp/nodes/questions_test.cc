@@ -220,17 +220,23 @@ TEST_F(Questions, AfterADriverHasHadTheScreenItIsPaintedAgainAndItsInputDropped)
   FocusRow("Explore");
   FinishAnimations();
   const ui::Size screen = ui::GetScreenStore().GetSize();
-  // Clear of the pointer, which starts in the middle.
+  const ui::Point other_tab = FindText("Main")->area.centre();
+  const ui::Point pointer = {mouse.latest().x, mouse.latest().y};
+  // Clear of the pointer, before and after it moves to the other tab.
   constexpr int kStep = 64;
+  const auto near = [](ui::Point a, ui::Point b) {
+    return std::abs(a.x - b.x) <= kStep && std::abs(a.y - b.y) <= kStep;
+  };
   const auto picture = [&] {
     std::vector<uint32_t> pixels;
     for (int y = kStep / 2; y < screen.height; y += kStep) {
-      for (int x = kStep / 2; x < screen.width; x += kStep) pixels.push_back(PixelAt({x, y}));
+      for (int x = kStep / 2; x < screen.width; x += kStep) {
+        if (!near({x, y}, pointer) && !near({x, y}, other_tab)) pixels.push_back(PixelAt({x, y}));
+      }
     }
     return pixels;
   };
   const std::vector<uint32_t> before = picture();
-  const ui::Point other_tab = FindText("Main")->area.centre();
 
   // The driver shows a text screen of its own, where the user clicks and presses keys.
   card->on_callback = [&](auto& call, auto&) {
