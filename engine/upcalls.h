@@ -1,6 +1,7 @@
 // Every call that the engine makes into the layers above it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -113,9 +114,9 @@ void RebindFormNodes();
 void DropPageTab(const PAGE_RECORD& page);
 // A form has been submitted: later changes of this variable count from what is stored now.
 void RenewEntryValue(uint32_t index);
-// A driver's callback for a change has run. It may have drawn over setup, and have left keys and clicks that
-// were meant for its own screen.
-void TakeScreenBackFromDriver();
+// Runs a driver's callback for a change, which may bring up a screen of the driver's own. Afterwards setup's
+// screen is painted again, and the keys and clicks that were meant for the driver's are dropped.
+void RunDriverScreenCall(const std::function<void()>& call);
 void OpenSaveExitBox();
 void OpenExitNoSaveBox();
 void OpenResetNoSaveBox();

@@ -57,15 +57,18 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
   if (!access || !access->Callback) return {EFI_UNSUPPORTED};
 
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  {
-    const DriverCall call(control.hii_handle, control.variable);
+  const auto call = [&] {
+    const DriverCall in_driver(control.hii_handle, control.variable);
     status = access->Callback(access, action, question_id, type,
                               reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
+  };
+  // Only what the user sets off brings up a driver's own screen; a retrieve, which the refresh repeats, does
+  // not.
+  if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED) {
+    RunDriverScreenCall(call);
+  } else {
+    call();
   }
-  // Only what the user sets off brings up a driver's own screen. A retrieve, which the refresh repeats, must
-  // not cost the keys that are being typed.
-  if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED)
-    TakeScreenBackFromDriver();
   ForgetRefusedStores();
   if (EFI_ERROR(status)) return {status};
 

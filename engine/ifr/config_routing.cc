@@ -146,10 +146,12 @@ EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_i
   EFI_IFR_TYPE_VALUE typed_value{};
   typed_value.u64 = value;
   EFI_BROWSER_ACTION_REQUEST ignored = EFI_BROWSER_ACTION_REQUEST_NONE;
-  const DriverCall call(hii_handle);
-  const EFI_STATUS status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id,
-                                             EFI_IFR_TYPE_NUM_SIZE_64, &typed_value, &ignored);
-  TakeScreenBackFromDriver();
+  EFI_STATUS status = EFI_SUCCESS;
+  RunDriverScreenCall([&] {
+    const DriverCall in_driver(hii_handle);
+    status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id, EFI_IFR_TYPE_NUM_SIZE_64,
+                              &typed_value, &ignored);
+  });
   ForgetRefusedStores();
   PurgeHiddenPages();
   return status;

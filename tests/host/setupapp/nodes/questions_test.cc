@@ -247,12 +247,26 @@ TEST_F(Questions, AfterADriverHasHadTheScreenItIsPaintedAgainAndItsInputDropped)
     mouse.Queue({other_tab.x, other_tab.y, GuiMousePrimary});
     mouse.Queue({other_tab.x, other_tab.y, GuiMouseNoButton});
     firmware.keyboard.Queue(Key::Down);
+    gBS->Stall(std::chrono::microseconds(3s).count());  // while the user reads it
     return EFI_SUCCESS;
   };
   Press(Key::Enter);
   FinishAnimations();
   EXPECT_EQ(picture(), before);
   EXPECT_EQ(FocusedText(), "Explore");
+}
+
+TEST_F(Questions, AQuickCallbackKeepsTheKeysTypedAhead) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Limit", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK}, {0, 99});
+    forms.CheckBox({.prompt = u"Other", .storage = store.At(1)});
+  });
+  card->on_callback = [&](auto& call, auto&) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) firmware.keyboard.Queue(Key::Down);
+    return EFI_SUCCESS;
+  };
+  Fill("Limit", u"40");
+  EXPECT_EQ(FocusedText(), "Other");
 }
 
 TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {
