@@ -213,10 +213,7 @@ TEST_F(Questions, ASubmitAskedForWhileAValueChangesStoresTheNewValue) {
 }
 
 TEST_F(Questions, AfterADriverHasHadTheScreenItIsPaintedAgainAndItsInputDropped) {
-  Show([&] {
-    forms.Action({.prompt = u"Explore", .flags = EFI_IFR_FLAG_CALLBACK});
-    forms.CheckBox({.prompt = u"Tick", .storage = store.At(0)});
-  });
+  Show([&] { forms.Action({.prompt = u"Explore", .flags = EFI_IFR_FLAG_CALLBACK}); });
   FocusRow("Explore");
   FinishAnimations();
   const ui::Size screen = ui::GetScreenStore().GetSize();
