@@ -1,6 +1,7 @@
 // Every call that the engine makes into the layers above it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -102,6 +103,9 @@ EFI_STATUS RunGraphicalSession();
 void SelectGuiVideoMode();
 // The index of the page on display.
 size_t ShownPageIndex();
+// Whether Advanced Mode or KY Mode is open on the screen. Drivers are called also while setup is being
+// prepared, before either is, and after the screen has closed.
+bool IsSetupModeOpen();
 // Opens a page, and builds its menu first if it has none.
 void GotoForm(size_t page_index);
 // Builds the menus of the pages from `first_page` up to, but without, `end_page`.
@@ -112,6 +116,9 @@ void RebindFormNodes();
 void DropPageTab(const PAGE_RECORD& page);
 // A form has been submitted: later changes of this variable count from what is stored now.
 void RenewEntryValue(uint32_t index);
+// Runs a driver's callback for a change, which may bring up a screen of the driver's own. Afterwards setup's
+// screen is painted again, and the keys and clicks that were meant for the driver's are dropped.
+void RunDriverScreenCall(const std::function<void()>& call);
 void OpenSaveExitBox();
 void OpenExitNoSaveBox();
 void OpenResetNoSaveBox();

@@ -37,9 +37,15 @@ SecretBytes ReadCachedValue(const CONTROL_RECORD& control) {
   return value;
 }
 
+// What the driver asked for is carried out by the caller, once the value that it returned is in the cache.
 struct CallbackResult {
   EFI_STATUS status;
-  bool discarded = false;  // The driver had the form discarded.
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+
+  bool discards() const {
+    return request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
+           request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+  }
 };
 
 CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question_id, uint8_t type,
@@ -51,19 +57,25 @@ CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question
   if (!access || !access->Callback) return {EFI_UNSUPPORTED};
 
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  {
-    const DriverCall call(control.hii_handle, control.variable);
+  const auto call = [&] {
+    const DriverCall in_driver(control.hii_handle, control.variable);
     status = access->Callback(access, action, question_id, type,
                               reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.data()), &request);
+  };
+  // Only what the user sets off brings up a driver's own screen; a retrieve, which the refresh repeats, does
+  // not.
+  if (action == EFI_BROWSER_ACTION_CHANGING || action == EFI_BROWSER_ACTION_CHANGED) {
+    RunDriverScreenCall(call);
+  } else {
+    call();
   }
   ForgetRefusedStores();
   if (EFI_ERROR(status)) return {status};
 
   PurgeHiddenPages();
+  // A save writes this driver's stores, edited or not.
   if (request == EFI_BROWSER_ACTION_REQUEST_SUBMIT) RequestStoreSubmit(control.hii_handle);
-  HandleActionRequest(request);
-  return {EFI_SUCCESS, request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
-                           request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT};
+  return {EFI_SUCCESS, request};
 }
 
 // For the calls whose value is at most a string id, and does not come back.
@@ -71,7 +83,9 @@ EFI_STATUS CallWithStringId(const CONTROL_RECORD& control, uint16_t question_id,
                             EFI_STRING_ID id, EFI_BROWSER_ACTION action) {
   EFI_IFR_TYPE_VALUE value{};
   value.string = id;
-  return CallConfigAccess(control, question_id, type, MutableBytesOf(value), action).status;
+  const CallbackResult result = CallConfigAccess(control, question_id, type, MutableBytesOf(value), action);
+  if (!EFI_ERROR(result.status)) HandleActionRequest(result.request);
+  return result.status;
 }
 
 std::optional<uint8_t> ValueTypeOf(IfrOp question) {
@@ -201,10 +215,15 @@ EFI_STATUS InvokeControlCallback(const CONTROL_RECORD& control, uint16_t questio
   // A driver that has nothing to say about CHANGING does not object to it.
   const bool accepted = !EFI_ERROR(result.status) || (changing && result.status == EFI_UNSUPPORTED);
   if (!accepted) return result.status;
-  if (*type == EFI_IFR_TYPE_REF) return EFI_SUCCESS;
 
-  if (!result.discarded) value.Store();
-  if (changing) CallConfigAccess(control, question_id, *type, value.bytes(), EFI_BROWSER_ACTION_CHANGED);
+  if (*type != EFI_IFR_TYPE_REF && !result.discards()) value.Store();
+  // A submit must take the value that the driver has just accepted.
+  if (!EFI_ERROR(result.status)) HandleActionRequest(result.request);
+  if (!changing || *type == EFI_IFR_TYPE_REF) return EFI_SUCCESS;
+
+  const CallbackResult changed =
+      CallConfigAccess(control, question_id, *type, value.bytes(), EFI_BROWSER_ACTION_CHANGED);
+  if (!EFI_ERROR(changed.status)) HandleActionRequest(changed.request);
   return EFI_SUCCESS;
 }
 
@@ -241,6 +260,9 @@ void BroadcastBrowserAction(EngineAction action) {
 
 void HandleActionRequest(size_t request) {
   if (APPLICATION* browser = APPLICATION::Current()) return HandleTextBrowserRequest(*browser, request);
+  // Every request concerns the form on display, and most open a box over it: with none, there is nothing to
+  // carry out.
+  if (!IsSetupModeOpen()) return;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       OpenResetNoSaveBox();

@@ -7,6 +7,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/firmware.h"
 #include "engine/core/globals.h"
+#include "engine/ifr/config_routing.h"
 #include "engine/ifr/config_string.h"
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
@@ -15,6 +16,7 @@
 #include "engine/variables/first_error.h"
 #include "uefi/bytes.h"
 #include "uefi/handles.h"
+#include "uefi/ifr.h"
 #include "uefi/protocols/form_browser2.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/scope.h"
@@ -26,10 +28,15 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   EnsurePostConsole();
   FormSetSelection selection;
   if (form_set) selection.form_set = *form_set;
+  bool asked_for_is_there = !form_set;
   for (const EFI_HII_HANDLE handle : handles) {
-    if (GetFormSetFromHandle(handle)) selection.handles.push_back(handle);
+    const auto package = GetFormSetFromHandle(handle);
+    if (!package) continue;
+    selection.handles.push_back(handle);
+    asked_for_is_there |= form_set && package->form_set()[ifr::kFormSetGuid] == *form_set;
   }
-  if (selection.handles.empty()) return EFI_NOT_FOUND;
+  // Without the form set that was asked for, every one would be hidden.
+  if (selection.handles.empty() || !asked_for_is_there) return EFI_NOT_FOUND;
   const uefi::ScopedValue selected(SendFormSelection, std::move(selection));
 
   if (CurrentCache.empty()) {
@@ -89,6 +96,9 @@ EFI_STATUS RetrieveBrowserData(uint32_t index, size_t& results_size, char16_t* r
 }
 
 EFI_STATUS ReplaceBrowserData(uint32_t index, ByteSpan bytes) {
+  // The bytes that the driver did not name would be taken for stored ones; and it has yet to say what those
+  // are.
+  if (CopyCachedVariable(index).empty() && IsStoreBeingRead(*GetVariableRecord(index))) return EFI_NOT_READY;
   if (index == kLegacyDevOrderVariable && !CurrentLegacyDeviceCount()) return EFI_SUCCESS;
   return WriteVariableValue(index, 0, bytes);
 }

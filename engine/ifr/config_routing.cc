@@ -10,11 +10,13 @@
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "uefi/handles.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/hii_config_access.h"
 #include "uefi/protocols/hii_config_routing.h"
+#include "uefi/scope.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,9 @@ uint32_t IndexOf(const VARIABLE_RECORD& variable) {
   const auto variables = Variables();
   return std::ranges::find(variables, &variable, &std::unique_ptr<VARIABLE_RECORD>::get) - variables.begin();
 }
+
+// The stores whose drivers are answering for them just now, innermost last.
+std::vector<const VARIABLE_RECORD*> stores_being_read;
 
 // `source` is the routing protocol, or a driver's own.
 template <class Protocol>
@@ -68,6 +73,10 @@ std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& v
   return BuildConfigHeader(variable.guid, variable.name, path->bytes());
 }
 
+bool IsStoreBeingRead(const VARIABLE_RECORD& variable) {
+  return std::ranges::count(stores_being_read, &variable) > 0;
+}
+
 EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width, ByteVector& value,
                               ByteMask* unanswered) {
   auto request = BuildVariableConfigHeader(variable);
@@ -79,6 +88,12 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   } else {
     AppendOffsetWidth(*request, offset, width);
   }
+
+  // A driver may write its store through the browser while it answers for it. Were that write to read the
+  // store again, it would call the driver again, and so on without end.
+  if (IsStoreBeingRead(variable)) return EFI_NOT_READY;
+  stores_being_read.push_back(&variable);
+  const uefi::OnExit done_reading([] { stores_being_read.pop_back(); });
 
   const DriverCall call(variable.hii_handle, IndexOf(variable));
   std::u16string response;
@@ -154,9 +169,12 @@ EFI_STATUS InvokeQuestionCallback(EFI_HII_HANDLE hii_handle, uint16_t question_i
   EFI_IFR_TYPE_VALUE typed_value{};
   typed_value.u64 = value;
   EFI_BROWSER_ACTION_REQUEST ignored = EFI_BROWSER_ACTION_REQUEST_NONE;
-  const DriverCall call(hii_handle);
-  const EFI_STATUS status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id,
-                                             EFI_IFR_TYPE_NUM_SIZE_64, &typed_value, &ignored);
+  EFI_STATUS status = EFI_SUCCESS;
+  RunDriverScreenCall([&] {
+    const DriverCall in_driver(hii_handle);
+    status = access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question_id, EFI_IFR_TYPE_NUM_SIZE_64,
+                              &typed_value, &ignored);
+  });
   ForgetRefusedStores();
   PurgeHiddenPages();
   return status;

@@ -15,6 +15,8 @@ bool IsDirectNvramVariable(size_t index, const VARIABLE_RECORD& variable);
 // "GUID=...&NAME=...&PATH=..."; none when the variable's package list has no driver with a device path.
 std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& variable);
 
+// While its driver is asked for it, a store cannot be asked for again: EFI_NOT_READY.
+bool IsStoreBeingRead(const VARIABLE_RECORD& variable);
 // Asks the owner for `width` bytes at `offset`. On success `value` holds exactly that many. A driver may
 // answer for only some of them: `unanswered`, when given, has the flags of the others set, which read as
 // zero. Without it, such an answer is EFI_NOT_FOUND.

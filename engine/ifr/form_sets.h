@@ -22,6 +22,7 @@ struct FORM_SET_ITEM {
   std::optional<FormsPackage> package;  // none once the form set has been removed
   FORMSET_RECORD identity;
   bool handled = false;  // its pages are in the live tables
+  bool counted = false;  // it takes part in DynamicPageCount
 };
 
 std::vector<EFI_HII_HANDLE> ListHiiPackageLists();

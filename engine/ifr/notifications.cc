@@ -109,9 +109,10 @@ void RemoveDynamicFormSet(FORM_SET_ITEM& item) {
     FreePage(*page);
   }
   UnlinkFormSet(item.hii_handle);
+  // Only what was counted is taken off: a form set without forms counts, and one that is not shown does not.
+  if (item.counted && GetDynamicPageCount() > 0) SetDynamicPageCount(GetDynamicPageCount() - 1);
   item = {item.hii_handle};
   awaited_handle = item.hii_handle;
-  if (!pages.empty() && GetDynamicPageCount() > 0) SetDynamicPageCount(GetDynamicPageCount() - 1);
 }
 
 void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
@@ -123,6 +124,7 @@ void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
   const size_t previous_variables = Variables().size();
   const bool awaited = std::exchange(awaited_handle, nullptr) == hii_handle;
   const EFI_STATUS status = ParseFormSet(*item, awaited ? PageSlots::kReuseFreed : PageSlots::kAppend);
+  item->counted = status == EFI_SUCCESS;
   EmptyFreedSlots();
   ResolveReferences();
 

@@ -31,7 +31,8 @@ EFI_STATUS ParseDynamicFormSets() {
 
   uint64_t parsed = 0;
   for (FORM_SET_ITEM& item : FormSetItems()) {
-    if (!item.handled && ParseFormSet(item) == EFI_SUCCESS) ++parsed;
+    item.counted = !item.handled && ParseFormSet(item) == EFI_SUCCESS;
+    parsed += item.counted;
   }
   ResolveReferences();
 

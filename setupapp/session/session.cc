@@ -116,4 +116,10 @@ EFI_STATUS engine::RunGraphicalSession() {
   return EFI_SUCCESS;
 }
 
+bool engine::IsSetupModeOpen() {
+  using setupapp::PageKind;
+  return ui::GetUiScreen().IsOpen() &&
+         (setupapp::IsCurrentPage(PageKind::kAdvancedMode) || setupapp::IsCurrentPage(PageKind::kKyMode));
+}
+
 void engine::SelectGuiVideoMode() { ui::SelectGuiVideoMode(ui::GetScreenStore().GetGraphicsOutput()); }

@@ -1,6 +1,6 @@
 """The main road: into setup, change a value, save, and find it again."""
 
-from harness.setup import BOTTOM_BAR, PROMPTS
+from harness.setup import BOTTOM_BAR, PROMPTS, TABS, TOP_BAR
 
 POPUP = (240, 230, 640, 420)
 
@@ -69,3 +69,24 @@ def test_a_stock_setting_survives_the_reset(machine, setup):
 
     open_iscsi_form()
     setup.wait_for_value("Initiator Name", "test.example")
+
+
+
+def test_the_screen_and_the_input_come_back_from_the_stock_file_explorer(machine, setup):
+    setup.enter_advanced_mode()
+    setup.open_tab("Advanced")
+    boot_tab = machine.find_text("Boot", TABS)
+    setup.open("RAM Disk Configuration")
+    header = machine.text(TOP_BAR)
+    setup.open("Create from file")
+    machine.wait_for_text_to_go("Create raw", PROMPTS)
+    machine.save_screenshot("file_explorer")
+    # The explorer takes no clicks; setup, where its Boot tab was, must not take this one either.
+    machine.click(*boot_tab)
+    machine.press("esc")
+    machine.wait_for_text("Create raw", PROMPTS)
+    machine.save_screenshot("after_file_explorer")
+    assert machine.find_text("Advanced", TABS)
+    assert machine.text(TOP_BAR) == header
+    setup.settle()
+    assert machine.find_text("Create raw", PROMPTS), "the click went to the Boot tab"

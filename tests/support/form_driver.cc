@@ -45,6 +45,7 @@ void FormDriver::Remove() {
 
 EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
   if (disowns_store) return EFI_NOT_FOUND;
+  if (on_extract) on_extract();
   if (NamesBlocks(request)) {
     if (EFI_ERROR(read_error)) return read_error;
     std::u16string asked(request);

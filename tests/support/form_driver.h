@@ -44,6 +44,8 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   std::vector<std::pair<size_t, size_t>> answered_blocks;
   // Every configuration that it was handed.
   std::vector<std::u16string> routed;
+  // Runs at each ExtractConfig, before it is answered.
+  std::function<void()> on_extract;
 
   std::vector<Call> calls;
   // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.

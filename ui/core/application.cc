@@ -82,6 +82,24 @@ bool CUiApplication::ReadKey() {
   return true;
 }
 
+void CUiApplication::DropInput() {
+  // A keyboard that never runs dry must not hold setup here.
+  constexpr int kMostKeys = 64;
+  for (int key = 0; key < kMostKeys; ++key) {
+    KEY_RECORD record = {};
+    EFI_KEY_DATA data = {};
+    const bool read = key_code_input_
+                          ? !EFI_ERROR(key_code_input_->ReadKey(key_code_input_, &record))
+                          : text_input_ && !EFI_ERROR(text_input_->ReadKeyStrokeEx(text_input_, &data));
+    if (!read) break;
+  }
+  if (pointer_source_) {
+    pointer_source_->DropSamples();
+    GetUiScreen().GetCursor().GetView().SetPosition(pointer_source_->GetPosition());
+  }
+  primary_held_ = secondary_held_ = false;
+}
+
 void CUiApplication::DispatchKey() { GetFocusChain().OnKey(engine::HookMapKey(key_)); }
 
 void CUiApplication::PollPointer() {

@@ -39,6 +39,8 @@ class CUiApplication {
   CMousePointerSource* GetPointerSource() { return pointer_source_ ? &*pointer_source_ : nullptr; }
   // Keeps the press that opened a dialog from being released inside it.
   void ForgetPrimaryButton() { primary_held_ = false; }
+  // Another program has had the keyboard and the pointer: the keys and clicks that wait were meant for it.
+  void DropInput();
 
  private:
   void DrawAndReadInput();

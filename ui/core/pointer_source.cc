@@ -24,6 +24,14 @@ void CMousePointerSource::Resume() {
   mouse_.Resume(&mouse_);
 }
 
+void CMousePointerSource::DropSamples() {
+  // A device that always has another sample must not hold setup here.
+  constexpr int kMostSamples = 64;
+  for (int sample = 0; sample < kMostSamples && !EFI_ERROR(mouse_.Poll(&mouse_)); ++sample) continue;
+  last_.at = PollPosition();
+  last_.button = ReadButton();
+}
+
 Point CMousePointerSource::PollPosition() {
   uint32_t x = 0;
   uint32_t y = 0;

@@ -29,8 +29,12 @@ class CMousePointerSource {
   // Gives up the device while a boot option runs, and takes it back.
   void Pause();
   void Resume();
+  // Takes what the device has queued, and reports nothing of it: the pointer was another program's.
+  void DropSamples();
 
   GUI_MOUSE_PROTOCOL& GetMouse() const { return mouse_; }
+  // Where the last sample was.
+  Point GetPosition() const { return last_.at; }
 
  private:
   Point PollPosition();

@@ -227,5 +227,31 @@ TEST_F(Callbacks, BrowserCallbackAppliesEveryBlockWithinTheStoreAndOnlyInsideACa
   EXPECT_EQ(CopyCachedVariable(Control(u"A").variable), ByteVector(kStoreSize, 9));
 }
 
+TEST_F(Callbacks, ADriverThatSetsItsStoreWhileItIsReadIsNotReadAgain) {
+  // The store is refused at first, so that its cache entry is empty when the user edits it.
+  ByteVector stored(kStoreSize, 5);
+  forms.Form(1, u"Form", [&] {
+    forms.Numeric({.prompt = u"A", .storage = store.At(1), .flags = kCallback}, {.maximum = 255});
+  });
+  fake::FormDriver& driver = Publish(forms);
+  driver.store = stored;
+  driver.disowns_store = true;
+  Prepare();
+  driver.disowns_store = false;
+
+  int reads = 0;
+  std::vector<EFI_STATUS> sets;
+  driver.on_extract = [&] {
+    ++reads;
+    if (reads < 3) sets.push_back(SetData(u"OFFSET=2&WIDTH=1&VALUE=09"));
+  };
+  EXPECT_EQ(Change(u"A", ByteVector{7}), EFI_SUCCESS);
+  EXPECT_EQ(reads, 1);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_TRUE(EFI_ERROR(sets[0])) << "the store has not been read yet";
+  stored[1] = 7;
+  EXPECT_EQ(CopyCachedVariable(Control(u"A").variable), stored);
+}
+
 }  // namespace
 }  // namespace engine

@@ -112,6 +112,31 @@ TEST_F(Notifications, UpdatedFormsReturnToTheirSlotsUnlessTheirLengthChanged) {
   EXPECT_EQ(Page(2).index, top + 4);
 }
 
+TEST_F(Notifications, ThePublishedCountFollowsOnlyTheFormSetsThatItCounted) {
+  fake::FormDriver& counted = Publish(Forms(1));
+  board::FormBuilder health(
+      {.guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID, .class_guid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID});
+  health.Form(1, u"Health", [] {});
+  fake::FormDriver& uncounted = Publish(health);
+  fake::FormDriver& empty = Publish(board::FormBuilder({"22222222-2222-3333-4444-555555555555"_guid}));
+  Prepare();
+  EXPECT_EQ(PublishedCount(), 2u) << "a form set without forms counts, one of driver health does not";
+
+  const struct {
+    std::function<void()> change;
+    uint64_t count;
+  } steps[] = {
+      {[&] { uncounted.Update(health); }, 2}, {[&] { empty.Remove(); }, 1},
+      {[&] { uncounted.Remove(); }, 1},       {[&] { counted.Update(Forms(1)); }, 1},
+      {[&] { counted.Remove(); }, 0},
+  };
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step].change();
+    ProcessHiiNotifyQueue();
+    EXPECT_EQ(PublishedCount(), steps[step].count) << "after step " << step;
+  }
+}
+
 TEST_F(Notifications, WaitWhileTheDriverIsBeingCalledBack) {
   fake::FormDriver& driver = Publish(Forms(1));
   Prepare();

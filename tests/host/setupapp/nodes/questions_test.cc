@@ -6,12 +6,15 @@
 #include "setupapp/session/setup_start.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
+#include "ui/core/application.h"
+#include "ui/core/screen_store.h"
 
 namespace {
 
 using board::Equals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr EFI_GUID kCardGuid = "11111111-2222-3333-4444-555555555555"_guid;
 constexpr uint16_t kStoreSize = 32;
@@ -126,6 +129,36 @@ TEST_F(Questions, OnlyAnAcceptedChangeAsksForAReset) {
   EXPECT_TRUE(engine::ResetRequired);
 }
 
+TEST_F(Questions, AnExitRequestWithoutASessionIsIgnored) {
+  forms.Form(1, u"Card Settings", [&] {
+    forms.CheckBox({.prompt = u"Tick", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK});
+  });
+  card.emplace(firmware, forms, ByteVector(kStoreSize));
+  // Setup opens and retrieves the forms before a page is shown, and closes them after the screen has gone.
+  // Each of those calls asks for another of the requests that need a page.
+  std::vector<EFI_BROWSER_ACTION> asked;
+  card->on_callback = [&](auto& call, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING || call.action == EFI_BROWSER_ACTION_CHANGED)
+      return EFI_SUCCESS;
+    asked.push_back(call.action);
+    request =
+        EFI_BROWSER_ACTION_REQUEST_RESET + (asked.size() - 1) % EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    return EFI_SUCCESS;
+  };
+  EnterAdvancedSetup();
+  EXPECT_THAT(asked, ElementsAre(EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
+  OpenTab("Advanced");
+  Open("Card");
+  Choose("Tick", "Enabled");
+  EXPECT_EQ(Cached(0), 1u);
+
+  InSetup([] { ui::GetUiApplication().ExitMainLoop(); });
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_EQ(asked.back(), EFI_BROWSER_ACTION_FORM_CLOSE);
+  EXPECT_FALSE(firmware.WasReset());
+}
+
 TEST_F(Questions, ADateInAVariableLeavesTheClockAlone) {
   Show([&] { forms.Date({.prompt = u"Expiry", .storage = store.At(0)}, QF_STORAGE_NORMAL); },
        {0xEA, 0x07, 6, 20});
@@ -162,6 +195,75 @@ TEST_F(Questions, AFormSubmitRenewsTheEntrySnapshot) {
   Open("Apply");
   EXPECT_EQ(card->store[0], 1);
   EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 1);
+}
+
+TEST_F(Questions, ASubmitAskedForWhileAValueChangesStoresTheNewValue) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Limit", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK}, {0, 99});
+  });
+  card->on_callback = [](auto& call, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) request = EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+    return EFI_SUCCESS;
+  };
+  Fill("Limit", u"40");
+  EXPECT_EQ(card->store[0], 40);
+  EXPECT_EQ(setupapp::GetEntrySnapshot()[Variable()][0], 40) << "nothing is left to save";
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
+  EXPECT_FALSE(FindText("Limit")) << "the form has been left";
+}
+
+TEST_F(Questions, AfterADriverHasHadTheScreenItIsPaintedAgainAndItsInputDropped) {
+  Show([&] { forms.Action({.prompt = u"Explore", .flags = EFI_IFR_FLAG_CALLBACK}); });
+  FocusRow("Explore");
+  FinishAnimations();
+  const ui::Size screen = ui::GetScreenStore().GetSize();
+  const ui::Point other_tab = FindText("Main")->area.centre();
+  const ui::Point pointer = {mouse.latest().x, mouse.latest().y};
+  // Clear of the pointer, before and after it moves to the other tab.
+  constexpr int kStep = 64;
+  const auto near = [](ui::Point a, ui::Point b) {
+    return std::abs(a.x - b.x) <= kStep && std::abs(a.y - b.y) <= kStep;
+  };
+  const auto picture = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = kStep / 2; y < screen.height; y += kStep) {
+      for (int x = kStep / 2; x < screen.width; x += kStep) {
+        if (!near({x, y}, pointer) && !near({x, y}, other_tab)) pixels.push_back(PixelAt({x, y}));
+      }
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> before = picture();
+
+  // The driver shows a text screen of its own, where the user clicks and presses keys.
+  card->on_callback = [&](auto& call, auto&) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {};
+    firmware.display.Blt(&firmware.display, &black, EfiBltVideoFill, 0, 0, 0, 0, screen.width, screen.height,
+                         0);
+    mouse.Queue({other_tab.x, other_tab.y, GuiMousePrimary});
+    mouse.Queue({other_tab.x, other_tab.y, GuiMouseNoButton});
+    firmware.keyboard.Queue(Key::Down);
+    gBS->Stall(std::chrono::microseconds(3s).count());  // while the user reads it
+    return EFI_SUCCESS;
+  };
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_EQ(picture(), before);
+  EXPECT_EQ(FocusedText(), "Explore");
+}
+
+TEST_F(Questions, AQuickCallbackKeepsTheKeysTypedAhead) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Limit", .storage = store.At(0), .flags = EFI_IFR_FLAG_CALLBACK}, {0, 99});
+    forms.CheckBox({.prompt = u"Other", .storage = store.At(1)});
+  });
+  card->on_callback = [&](auto& call, auto&) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) firmware.keyboard.Queue(Key::Down);
+    return EFI_SUCCESS;
+  };
+  Fill("Limit", u"40");
+  EXPECT_EQ(FocusedText(), "Other");
 }
 
 TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {

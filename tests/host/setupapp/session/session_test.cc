@@ -104,6 +104,25 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
   }
 }
 
+TEST_F(Session, SendFormOfAFormSetThatNoHandleCarriesShowsNothing) {
+  constexpr EFI_GUID kGuid = "11111111-2222-3333-4444-555555555555"_guid;
+  constexpr EFI_GUID kElsewhere = "99999999-2222-3333-4444-555555555555"_guid;
+  board::FormBuilder forms({.guid = kGuid, .title = u"Card"});
+  const board::Store store = forms.BufferStore(kGuid, "Store", 1);
+  forms.Form(1, u"Card", [&] { forms.CheckBox({.prompt = u"Card Switch", .storage = store.At(0)}); });
+  fake::FormDriver card(firmware, forms, {0});
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+
+  std::optional<EFI_STATUS> status;
+  Start([&] {
+    status = engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, &kElsewhere, 0, nullptr,
+                                          nullptr);
+  });
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_EQ(status, EFI_NOT_FOUND);
+  EXPECT_FALSE(ui::GetUiScreen().IsOpen());
+}
+
 TEST_F(Session, AFailedParseEndsTheSession) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   const POST_MANAGER_PROTOCOL before = PostManager();
@@ -183,6 +202,22 @@ TEST_F(Session, NothingLaunchesWhileTheBootFlowKeepsSetupOpen) {
   OpenTab("Boot");
   Open("Gamma");
   EXPECT_EQ(booted, u"");
+}
+
+TEST_F(Session, WhatWasTypedAndClickedForABootOptionIsNotSetupsToo) {
+  AddBootOptions();
+  EnterAdvancedSetup();
+  OpenTab("Boot");
+  const ui::Point other_tab = FindText("Exit")->area.centre();
+  on_boot = [&] {
+    mouse.Queue({other_tab.x, other_tab.y, GuiMousePrimary});
+    mouse.Queue({other_tab.x, other_tab.y, GuiMouseNoButton});
+    firmware.keyboard.Queue(Key::Down);
+  };
+  Open("Gamma");
+  FinishAnimations();
+  EXPECT_EQ(booted, u"Gamma");
+  EXPECT_EQ(FocusedText(), "Gamma");
 }
 
 TEST_F(Session, AShellThatDoesNotStartIsExplained) {
