@@ -95,16 +95,21 @@ EFI_STATUS RetrieveBrowserData(uint32_t index, size_t& results_size, char16_t* r
   return EFI_SUCCESS;
 }
 
+// A driver that writes its store through the browser while it gives it for the first time: the bytes that
+// it did not name would be taken for stored ones, and it has yet to say what those are.
+bool AwaitsItsFirstAnswer(uint32_t index) {
+  return CopyCachedVariable(index).empty() && IsStoreBeingRead(*GetVariableRecord(index));
+}
+
 EFI_STATUS ReplaceBrowserData(uint32_t index, ByteSpan bytes) {
-  // The bytes that the driver did not name would be taken for stored ones; and it has yet to say what those
-  // are.
-  if (CopyCachedVariable(index).empty() && IsStoreBeingRead(*GetVariableRecord(index))) return EFI_NOT_READY;
+  if (AwaitsItsFirstAnswer(index)) return EFI_NOT_READY;
   if (index == kLegacyDevOrderVariable && !CurrentLegacyDeviceCount()) return EFI_SUCCESS;
   return WriteVariableValue(index, 0, bytes);
 }
 
 EFI_STATUS SetBrowserData(uint32_t index, const char16_t* blocks) {
   if (!blocks) return EFI_INVALID_PARAMETER;
+  if (AwaitsItsFirstAnswer(index)) return EFI_NOT_READY;
   ByteVector bytes = CopyCachedVariable(index);
   bytes.resize(std::max<size_t>(bytes.size(), GetVariableRecord(index)->size));
   ByteMask given;
