@@ -60,6 +60,10 @@ bool CLayer::AllocatePixels() {
   return true;
 }
 
+bool CLayer::StartsClear() const {
+  return !canvas_ && SkColorGetA(settings_.background) == 0 && settings_.scale == 1;
+}
+
 void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
