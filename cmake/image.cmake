@@ -23,7 +23,7 @@ function(add_image name kind)
   add_dependencies(${name} generated_code)
   target_link_libraries(${name} PRIVATE uefi ${arg_PARTS})
   target_link_options(${name} PRIVATE -nostdlib -static-pie -T${script}
-                      LINKER:-z,text,-z,norelro,-z,noexecstack,--gc-sections,--build-id=none)
+                      LINKER:-z,text,-z,norelro,-z,noexecstack,-z,pack-relative-relocs,--gc-sections,--build-id=none)
   if(arg_ENTRY)
     target_link_options(${name} PRIVATE LINKER:--defsym=ImageMain=${arg_ENTRY})
   endif()

@@ -26,6 +26,12 @@ SECTIONS {
     relocations_end = .;
   }
 
+  .relr : ALIGN(0x1000) {
+    packed_relocations_begin = .;
+    *(.relr.dyn)
+    packed_relocations_end = .;
+  }
+
   /* Firmware takes an image without base relocations for one that cannot be moved, so here is one block of
      two entries that do nothing. */
   .reloc : ALIGN(0x1000) { KEEP(*(.reloc)) }

@@ -15,6 +15,10 @@ struct Relocation {
   uint64_t addend;
 };
 
+// Most relocations add the image base to an address that the linker left in place. They are packed: an
+// even entry is the offset of one such word, and an odd one a bitmap of the 63 words that follow it.
+using PackedRelocation = uint64_t;
+
 using Constructor = void (*)();
 
 }  // namespace
@@ -24,6 +28,7 @@ using Constructor = void (*)();
 extern "C" {
 extern std::byte image_base[];
 extern const Relocation relocations_begin[], relocations_end[];
+extern const PackedRelocation packed_relocations_begin[], packed_relocations_end[];
 extern const Constructor constructors_begin[], constructors_end[];
 
 // The entry point that the image's build rule names.
@@ -41,6 +46,21 @@ void Relocate() {
   for (const Relocation& relocation : std::span(relocations_begin, relocations_end)) {
     if (relocation.kind == 0) continue;  // A slot that the linker reserved and did not need.
     *reinterpret_cast<std::byte**>(image_base + relocation.offset) = image_base + relocation.addend;
+  }
+
+  constexpr size_t kWordsInBitmap = 63;
+  const auto base = reinterpret_cast<uintptr_t>(image_base);
+  uintptr_t* next = nullptr;
+  for (PackedRelocation entry : std::span(packed_relocations_begin, packed_relocations_end)) {
+    if ((entry & 1) == 0) {
+      next = reinterpret_cast<uintptr_t*>(image_base + entry);
+      *next++ += base;
+      continue;
+    }
+    for (uintptr_t* word = next; entry >>= 1; ++word) {
+      if (entry & 1) *word += base;
+    }
+    next += kWordsInBitmap;
   }
 }
 

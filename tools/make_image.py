@@ -9,7 +9,7 @@ import sys
 from pathlib import Path
 
 TARGETS = {"driver": "efi-bsdrv-x86_64", "application": "efi-app-x86_64"}
-SECTIONS = [".text", ".rodata", ".data", ".rela", ".reloc"]
+SECTIONS = [".text", ".rodata", ".data", ".rela", ".relr", ".reloc"]
 PAGE_SIZE = 0x1000
 WRITABLE_AND_EXECUTABLE = 0x80000000 | 0x20000000
 

@@ -1,39 +1,69 @@
-// What it costs to enter setup, to move to the next row and to go to the next tab, on the sample board.
-#include <ctime>
+// What it costs to enter setup, to move down the rows and to go to the next tab, on the sample board.
+// A figure counts every frame that the change draws, at the rate a display shows them.
+#include <numeric>
+#include <optional>
+#include <vector>
 
 #include "engine/browser/setup_entry.h"
 #include "engine/strings/languages.h"
 #include "post/boot/option_list.h"
 #include "setupapp/advanced/form_map.h"
+#include "setupapp/advanced/navigation.h"
 #include "setupapp/nodes/pages.h"
 #include "tests/bench/pass.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/platform/setup_layout.h"
+#include "uefi/system_table.h"
+#include "ui/core/animation.h"
+#include "ui/core/compositor.h"
 #include "ui/core/focus_chain.h"
 
 namespace {
 
 using engine::KeyAction;
 
+constexpr size_t kFrameMicroseconds = 16'667;
+// Longer than any slide or scroll.
+constexpr size_t kFramesOfAChange = 30;
+constexpr size_t kDownsInARow = 20;
+
 void KeyToScreen(KeyAction key) {
   ui::GetFocusChain().OnKey(key);
   setupapp::DrawNow();
 }
 
-// For what happens only once, and so has no undisturbed batch: processor time leaves out other programs.
-template <typename Work>
-double MicrosecondsOnce(Work work) {
-  const std::clock_t start = std::clock();
-  work();
-  return 1e6 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+// The key and every frame until what it started has ended, in passes. Only drawing is timed, not the
+// waits between frames.
+double ChangePasses(bench::Pass& pass, KeyAction key) {
+  const double before = pass.Microseconds();
+  double drawing = bench::MicrosecondsOnce([key] { KeyToScreen(key); });
+  for (size_t frame = 0; frame < kFramesOfAChange; ++frame) {
+    gBS->Stall(kFrameMicroseconds);
+    drawing += bench::MicrosecondsOnce([] {
+      ui::GetAnimationManager().Tick();
+      ui::GetCompositor().Update();
+    });
+  }
+  return drawing / std::min(before, pass.Microseconds());
 }
 
-using AdvancedMode = SetupTest;
+class AdvancedMode : public SetupTest {
+ protected:
+  // Runs `action` in the setup's loop and waits for it to end, as it lets time pass.
+  void InSetupToTheEnd(const std::function<void()>& action) {
+    bool done = false;
+    InSetup([&] {
+      action();
+      done = true;
+    });
+    RunUntil([&] { return done; });
+  }
+};
 
 TEST_F(AdvancedMode, Bench) {
   StoreSetup(setup_field::kStartInKyMode, 0);
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
-  const double entry = MicrosecondsOnce([this] {
+  const double entry = bench::MicrosecondsOnce([this] {
     Start([] {
       engine::InitLanguageList();
       post::ScanLoadOptions();
@@ -43,28 +73,35 @@ TEST_F(AdvancedMode, Bench) {
   });
   ASSERT_TRUE(FindText("System Language"));
 
-  // Each tab's first visit, which builds its menu, and as many later ones. Main is open already.
+  std::optional<bench::Pass> pass;
+  InSetup([&] { pass.emplace(); });
+  double entry_pass = 0;
+  InSetup([&] { entry_pass = pass->Microseconds(); });
+
+  // Each tab's first visit, which builds its menu, and as many later ones. Main is open already. The
+  // longest tab is noted on the way.
   const size_t tabs = setupapp::ListTopLevelForms().size();
-  double switches = 0;
+  std::vector<double> switches;
+  size_t longest_tab = 0;
+  size_t most_rows = 0;
   for (size_t i = 0; i < 2 * tabs; ++i) {
-    InSetup([&] { switches += MicrosecondsOnce([] { KeyToScreen(KeyAction::kRight); }); });
-    FinishAnimations();
+    InSetupToTheEnd([&] { switches.push_back(ChangePasses(*pass, KeyAction::kRight)); });
+    const size_t rows = setupapp::FindShownFormNode()->children.size();
+    if (rows > most_rows) std::tie(longest_tab, most_rows) = std::pair((i + 1) % tabs, rows);
   }
 
-  OpenTab("Tuning");
-  double key = 0;
-  double pass = 0;
-  InSetup([&] {
-    key = bench::Microseconds([down = false]() mutable {
-      down = !down;
-      KeyToScreen(down ? KeyAction::kDown : KeyAction::kUp);
-    });
-    pass = bench::PassMicroseconds();
+  // From Main to the longest tab, and down its rows.
+  for (size_t i = 0; i < longest_tab; ++i) Press(Key::Right);
+  FinishAnimations();
+  std::vector<double> downs;
+  InSetupToTheEnd([&] {
+    for (size_t i = 0; i < kDownsInARow; ++i) downs.push_back(ChangePasses(*pass, KeyAction::kDown));
   });
 
-  EXPECT_LE(bench::Report("key_to_screen_passes", key / pass), 1.5);
-  EXPECT_LE(bench::Report("tab_switch_passes", switches / (2 * tabs) / pass), 12);
-  EXPECT_LE(bench::Report("setup_entry_passes", entry / pass), 300);
+  EXPECT_LE(bench::Report("key_to_screen_passes", bench::Median(downs)), 1.5);
+  const double switching = std::accumulate(switches.begin(), switches.end(), 0.0) / switches.size();
+  EXPECT_LE(bench::Report("tab_switch_passes", switching), 100);
+  EXPECT_LE(bench::Report("setup_entry_passes", entry / entry_pass), 300);
 }
 
 }  // namespace

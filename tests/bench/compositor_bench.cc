@@ -81,19 +81,24 @@ std::vector<CView*> AddPage(CView& content) {
   return rows;
 }
 
+void RepaintAll(CView& view) {
+  view.SetNeedsRender();
+  for (CView& child : view.Children()) RepaintAll(child);
+}
+
 TEST_F(UiTest, DrawingStaysWithinItsBudget) {
   std::vector<CView*> rows;
   for (int page = 0; page < kPages; ++page) rows = AddPage(content);
   Settle();
 
-  const double pass = bench::Report("pass_us", bench::PassMicroseconds());
-  const auto passes = [pass](const char* name, auto change) {
+  bench::Pass pass;
+  bench::Report("pass_us", pass.Microseconds());
+  const auto passes = [&pass](const char* name, auto change) {
     int step = 0;
-    const double time = bench::Microseconds([&] {
+    return bench::Report(name, pass.Passes([&] {
       change(++step % kRows);
       GetCompositor().Update();
-    });
-    return bench::Report(name, time / pass);
+    }));
   };
 
   CView& cursor = GetUiScreen().GetCursor().GetView();
@@ -104,6 +109,9 @@ TEST_F(UiTest, DrawingStaysWithinItsBudget) {
                    }),
             0.1);
   EXPECT_LE(passes("full_compose_passes", [](int) { GetCompositor().InvalidateScreen(); }), 2.5);
+  // The scene that a person sees, every layer of it painted anew; the pages beneath are covered.
+  CView& top_page = *rows.front()->GetParent()->GetParent();
+  EXPECT_LE(passes("full_repaint_passes", [&](int) { RepaintAll(top_page); }), 8);
 }
 
 }  // namespace

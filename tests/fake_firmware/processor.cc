@@ -99,7 +99,7 @@ void Processor::OfferTurn() {
 }
 
 void Processor::Spend(Duration time) {
-  const Duration end = now_ + time;
+  const Duration end = now_ + time + (disturbance ? disturbance(time) : Duration{});
   do {
     Duration next = std::min(end, Events::Instance().NextTimer());
     if (fibre_.inside()) next = std::min(next, turn_end_ > now_ ? turn_end_ : now_ + 1ms);

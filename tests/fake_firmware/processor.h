@@ -42,6 +42,9 @@ class Processor {
   // For fake devices: the calling code is busy for `time`, in which timers fire and the test may get its
   // turn.
   void Spend(Duration time);
+  // For tests: how much longer than `time` the machine is away when code spends it, as on a board that
+  // takes an SMI or a host that deschedules the machine.
+  std::function<Duration(Duration time)> disturbance;
   // For fake devices: the calling code asked for something that is not there yet.
   void Poll(Duration cost = std::chrono::milliseconds(1));
   // For fake devices: the calling code sleeps until the next timer, or until the test has had its turn.

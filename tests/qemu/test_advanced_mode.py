@@ -1,5 +1,7 @@
 """Advanced Mode on real firmware: its function keys and the favourites."""
 
+import time
+
 from harness.setup import BOTTOM_BAR, MENU, PROMPTS, TOP_BAR
 
 
@@ -50,3 +52,22 @@ def test_the_language_changes_at_once_and_survives_the_reset(machine, setup):
     machine.reset()
     setup.interrupt_post("del")
     machine.wait_for_text("FAQ durchsuchen", BOTTOM_BAR)
+
+
+def test_a_tab_slides_in_on_time(machine, setup):
+    """The slide is timed by the processor's counter, whose rate a busy moment of the host must not skew. It
+    is timed from its first picture on, as the key itself takes a while to arrive."""
+    setup.enter_advanced_mode()
+    setup.settle()
+    before = machine.screen(MENU).tobytes()
+    machine.press("right")
+    pictures = []
+    deadline = time.monotonic() + 10
+    while len(pictures) < 8 or len({picture for _, picture in pictures[-8:]}) > 1:
+        assert time.monotonic() < deadline, "the menu never came to rest"
+        pictures.append((time.monotonic(), machine.screen(MENU).tobytes()))
+    final = pictures[-1][1]
+    assert final != before, "the key did not switch the tab"
+    started = next(moment for moment, picture in pictures if picture != before)
+    arrived = next(moment for moment, picture in pictures if picture == final)
+    assert arrived - started < 0.6, f"the slide took {arrived - started:.2f} s"

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// Measured once against a 1 ms stall. Never 0.
+// Measured once, against the shortest of several stalls that agree. Never 0.
 uint64_t GetTscTicksPerSecond();
 
 uint64_t TscToMilliseconds(uint64_t ticks);

@@ -60,6 +60,10 @@ bool CLayer::AllocatePixels() {
   return true;
 }
 
+bool CLayer::StartsClear() const {
+  return !canvas_ && SkColorGetA(settings_.background) == 0 && settings_.scale == 1;
+}
+
 void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
@@ -75,7 +79,8 @@ void CLayer::EndPaint() {
   opaque_ = background_alpha == kOpaque;
   if (!bitmap_) return;
 
-  MeasureInk();
+  // Everything is blended over the background, so an opaque one leaves every pixel opaque and inked.
+  if (!opaque_) MeasureInk();
   if (ink_.empty()) bitmap_.reset();
   // Skia copies an opaque bitmap instead of blending it.
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);

@@ -29,6 +29,10 @@ class CLayer {
   // first call allocates the pixels. Without memory, what is drawn is lost.
   SkCanvas& canvas();
 
+  // Whether the paint in progress has not asked for the canvas yet, which will then start out clear and
+  // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
+  bool StartsClear() const;
+
   void BeginPaint(const Settings& settings);
   void EndPaint();
   void Release();

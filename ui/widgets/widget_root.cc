@@ -1,5 +1,7 @@
 #include "ui/widgets/widget_root.h"
 
+#include <array>
+
 #include "SkBlurMaskFilter.h"
 #include "SkCanvas.h"
 
@@ -24,6 +26,56 @@ SkPaint SmoothPaint(Colour colour) {
   return paint;
 }
 
+void DrawShadowShape(SkCanvas& canvas, const SkRect& frame, int radius) {
+  SkPaint paint = SmoothPaint(kBlack);
+  paint.setMaskFilter(
+      SkBlurMaskFilter::Make(kOuter_SkBlurStyle, SkBlurMaskFilter::ConvertRadiusToSigma(kShadowRadius)));
+  DrawFrameShape(canvas, frame, radius, paint);
+}
+
+// The blur is most of what a move of the focus costs, and the rows of a page share a few sizes. So the
+// shadows of the last few sizes are kept, each as a whole layer's pixels.
+class KeptShadows {
+ public:
+  // Null where there is no memory for it.
+  const SkBitmap* Find(Size size, const SkRect& frame, int radius) {
+    for (const Shadow& shadow : shadows_) {
+      if (shadow.size == size && shadow.radius == radius && !shadow.pixels.isNull()) return &shadow.pixels;
+    }
+    Shadow& shadow = shadows_[next_];
+    next_ = (next_ + 1) % shadows_.size();
+    shadow = {size, radius, {}};
+    if (!shadow.pixels.tryAllocN32Pixels(size.width, size.height)) return nullptr;
+    shadow.pixels.eraseColor(kTransparent);
+    SkCanvas canvas(shadow.pixels);
+    DrawShadowShape(canvas, frame, radius);
+    return &shadow.pixels;
+  }
+
+ private:
+  static constexpr size_t kSizesKept = 4;
+  struct Shadow {
+    Size size;
+    int radius = 0;
+    SkBitmap pixels;
+  };
+
+  std::array<Shadow, kSizesKept> shadows_;
+  size_t next_ = 0;
+};
+
+// A dialog's frame is blurred once as it opens; keeping it would cost more than it saves.
+constexpr int64_t kLargestKeptShadow = 256 * 1024;
+
+// Copied into a layer that starts out clear, a kept shadow gives the very pixels that drawing it would.
+void DrawShadow(CLayer& layer, Size size, const SkRect& frame, int radius) {
+  static auto& kept = *new KeptShadows;
+  const SkBitmap* shadow = layer.StartsClear() && int64_t{size.width} * size.height <= kLargestKeptShadow
+                               ? kept.Find(size, frame, radius)
+                               : nullptr;
+  if (!shadow || !layer.canvas().writePixels(*shadow, 0, 0)) DrawShadowShape(layer.canvas(), frame, radius);
+}
+
 }  // namespace
 
 CWidgetRoot::CWidgetRoot(CView& parent)
@@ -39,12 +91,7 @@ void CWidgetRoot::Paint(CLayer& layer) {
   const SkRect frame = SkRect::MakeIWH(view.GetWidth(), view.GetHeight()).makeInset(kFrameInset, kFrameInset);
   if (frame.isEmpty()) return;
 
-  if (view.GetDrawShadow()) {
-    SkPaint paint = SmoothPaint(kBlack);
-    paint.setMaskFilter(
-        SkBlurMaskFilter::Make(kOuter_SkBlurStyle, SkBlurMaskFilter::ConvertRadiusToSigma(kShadowRadius)));
-    DrawFrameShape(layer.canvas(), frame, corner_radius_, paint);
-  }
+  if (view.GetDrawShadow()) DrawShadow(layer, view.GetSize(), frame, corner_radius_);
   if (view.GetDrawBorder() && outline_colour_) {
     SkPaint paint = SmoothPaint(outline_colour_);
     paint.setStyle(SkPaint::kStroke_Style);

@@ -42,6 +42,30 @@ TEST_F(FirmwareTest, CounterThatStandsStillGivesAUsableRate) {
   EXPECT_EQ(TscToMilliseconds(GetTscTicksPerSecond()), 1000u);
 }
 
+// A stall lasts at least as long as it was asked to, and longer on a busy board: an SMI, a slow console, a
+// host that deschedules the machine. Each case lengthens the stalls of the calibration one after another.
+class BusyBoard : public FirmwareTest, public testing::WithParamInterface<std::vector<fake::Duration>> {};
+
+TEST_P(BusyBoard, DisturbedCalibrationStretchesNoAnimation) {
+  firmware.processor.disturbance = [extra = GetParam(), stall = size_t{0}](fake::Duration) mutable {
+    return stall < extra.size() ? extra[stall++] : fake::Duration{};
+  };
+  EXPECT_EQ(GetTscTicksPerSecond(), fake::Hardware::kTicksPerSecond);
+
+  const Ref<CView> root = CView::CreateRoot();
+  bool ended = false;
+  CAnimation animation(root->AddChild(), {.duration_ms = 400, .on_end = [&] { ended = true; }});
+  animation.Start();
+  Wait(400ms);
+  GetAnimationManager().Tick();
+  EXPECT_TRUE(ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, BusyBoard,
+                         testing::Values(std::vector<fake::Duration>{10ms},
+                                         std::vector<fake::Duration>{0ms, 10ms},
+                                         std::vector<fake::Duration>{3ms, 7ms, 1ms, 9ms, 2ms}));
+
 TEST_F(Time, TimersCatchUpWithoutDrifting) {
   int fast = 0;
   int slow = 0;
