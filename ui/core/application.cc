@@ -95,6 +95,16 @@ void CUiApplication::PollPointer() {
   DispatchButtons(*sample);
 }
 
+void CUiApplication::DiscardPointerInput() {
+  if (!pointer_source_) return;
+  const PointerSample now = pointer_source_->DiscardPending();
+  GetUiScreen().GetCursor().GetView().SetPosition(now.at);
+  // A primary button still held was pressed during the wait: it drags nothing, and its release is no click.
+  // The secondary button acts when let go, so it is not taken as held.
+  primary_held_ = now.button == GuiMousePrimary;
+  secondary_held_ = false;
+}
+
 void CUiApplication::DispatchWheel(uint16_t scan_code) {
   key_.Key = {scan_code, 0};
   DispatchKey();

@@ -39,6 +39,8 @@ class CUiApplication {
   CMousePointerSource* GetPointerSource() { return pointer_source_ ? &*pointer_source_ : nullptr; }
   // Keeps the press that opened a dialog from being released inside it.
   void ForgetPrimaryButton() { primary_held_ = false; }
+  // After a long wait in a handler: the clicks made meanwhile would answer what it shows next, unread.
+  void DiscardPointerInput();
 
  private:
   void DrawAndReadInput();

@@ -30,10 +30,14 @@ class CMousePointerSource {
   void Pause();
   void Resume();
 
+  // Drops the samples that piled up while nothing read them, and gives the state that they have left.
+  PointerSample DiscardPending();
+
   GUI_MOUSE_PROTOCOL& GetMouse() const { return mouse_; }
 
  private:
   Point PollPosition();
+  Point ReadPosition();
   GUI_MOUSE_BUTTON ReadButton();
 
   GUI_MOUSE_PROTOCOL& mouse_;

@@ -138,6 +138,19 @@ class FlashTool : public SetupTest {
     return filled * 5;
   }
 
+  // A move and a click that wait in the pointer service until the tool reads them.
+  void ClickAhead(ui::Point at) {
+    mouse.Queue({at.x, at.y, GuiMouseNoButton});
+    mouse.Queue({at.x, at.y, GuiMousePrimary});
+    mouse.Queue({at.x, at.y, GuiMouseNoButton});
+  }
+
+  ui::Point CentreOf(std::string_view text) {
+    const auto found = FindText(text);
+    EXPECT_TRUE(found) << text;
+    return found ? found->area.centre() : ui::Point{};
+  }
+
   static bool IsConsoleLocked() {
     auto* console = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
     BOOLEAN locked = false;
@@ -238,6 +251,23 @@ TEST_F(FlashTool, FailedWriteGivesTheReasonAndLeavesTheToolUsable) {
   EXPECT_THAT(ScreenText(), HasSubstr("Advanced Mode"));
 }
 
+// The write takes minutes; a click made meanwhile is no answer to the news at its end.
+TEST_F(FlashTool, ClickDuringTheWriteDoesNotDismissItsFailure) {
+  outside.update_result = 1;
+  OpenStick();
+  BeginUpdate();
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Enter);
+
+  BeginUpdate();
+  ClickAhead(ok);
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("Block 7 is worn out."));
+}
+
 TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
   StoreSetup(setup_field::kDriveEncryptionKeys, 1);
   OpenStick();
@@ -267,6 +297,32 @@ TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
   Answer("Important Notice!!!");
   Answer("Download successfully!", Key::Escape);
   EXPECT_TRUE(outside.written.empty());
+}
+
+// A click made while the image downloads must not answer the question that follows.
+TEST_F(FlashTool, ClickDuringTheDownloadDoesNotAnswerTheUpdateQuestion) {
+  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
+  fake::NetworkCard card;
+  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
+  OpenTool();
+  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("Do you really want to update BIOS?");
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Escape);
+
+  Click("Internet (Online)");
+  WaitForText("new.zip");
+  firmware.keyboard.Queue(Key::Enter);
+  ClickAhead(ok);
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_TRUE(outside.written.empty());
+  EXPECT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
 }
 
 TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
