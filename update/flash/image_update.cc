@@ -51,11 +51,15 @@ std::optional<uefi::Buffer> ReadImageFile(const setupapp::USB_VOLUME_TABLE& volu
 
 // Nothing when the image is refused.
 std::optional<FirmwareIdentity> AcceptImage(ByteSpan image) {
-  if (EFI_ERROR(StartImageFlashDriver(image))) {
+  const bool started = !EFI_ERROR(StartImageFlashDriver(image));
+  const auto identity =
+      started && !EFI_ERROR(CheckImageByFlashService(image)) ? ReadFirmwareIdentity() : std::nullopt;
+  // Verifying the driver and checking the whole image take a while, and what is said next must be read.
+  DiscardInput(false);
+  if (!started) {
     ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_NOT_UEFI_BIOS);
     return std::nullopt;
   }
-  const auto identity = EFI_ERROR(CheckImageByFlashService(image)) ? std::nullopt : ReadFirmwareIdentity();
   if (!identity) {
     ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_NOT_PROPER_BIOS);
     return std::nullopt;

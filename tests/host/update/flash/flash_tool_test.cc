@@ -32,6 +32,7 @@ struct Outside {
   uint32_t check_result = 0;
   uint32_t update_result = 0;
   std::vector<uint32_t> countdown = {3, 2, 1, 0};
+  std::function<void()> while_checking = [] {};
 
   uint32_t mode = 0;
   uint32_t remaining = kBlocks;
@@ -49,6 +50,7 @@ IMAGE_SIGNATURE_PROTOCOL policy = {Verify};
 uint32_t EFIAPI Check(const void*, FLASH_UPDATE_PROTOCOL::Progress progress, size_t) {
   EXPECT_EQ(std::exchange(outside.mode, 0), 0x40101u);
   ++outside.checks;
+  outside.while_checking();
   progress();
   return outside.check_result;
 }
@@ -266,6 +268,24 @@ TEST_F(FlashTool, ClickDuringTheWriteDoesNotDismissItsFailure) {
   Wait(kBlocks * kBlockTime);
   FinishAnimations();
   EXPECT_THAT(ScreenText(), HasSubstr("Block 7 is worn out."));
+}
+
+// The service checks the whole image, which takes a while.
+TEST_F(FlashTool, ClickDuringTheCheckDoesNotAnswerTheUpdateQuestion) {
+  OpenStick();
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  WaitForText("Do you really want to update BIOS?");
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Escape);
+
+  outside.while_checking = [&] { ClickAhead(ok); };
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_TRUE(outside.written.empty());
+  EXPECT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
 }
 
 TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
