@@ -335,6 +335,7 @@ TEST_F(FlashTool, ClickDuringTheDownloadDoesNotAnswerTheUpdateQuestion) {
   const ui::Point ok = CentreOf("Ok");
   Press(Key::Escape);
 
+  // The download takes no time here, so the click waits in the service from before it.
   Click("Internet (Online)");
   WaitForText("new.zip");
   firmware.keyboard.Queue(Key::Enter);
