@@ -7,6 +7,7 @@
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/png_writer.h"
+#include "uefi/protocols/status_code_string.h"
 
 namespace fake {
 namespace {
@@ -123,6 +124,10 @@ EFI_STATUS Machine::ReportStatusCode(uint32_t type, uint32_t value, uint32_t, co
                                      const EFI_STATUS_CODE_DATA* data) {
   const auto* header = reinterpret_cast<const uint8_t*>(data);
   status_codes.push_back({type, value, data ? BytesAt(header + data->HeaderSize, data->Size) : ByteVector{}});
+  if (data && data->Type == EFI_STATUS_CODE_STRING_DATA::kGuid) {
+    const auto* text = reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
+    if (text->StringType == 0 && text->Ascii) debug_lines.emplace_back(text->Ascii);
+  }
   return EFI_SUCCESS;
 }
 

@@ -28,6 +28,8 @@ class Machine : public Part<Machine> {
   ByteVector reset_data;
   size_t watchdog_seconds = 0;
   std::vector<StatusCode> status_codes;
+  // The texts of the debug codes among them.
+  std::vector<std::string> debug_lines;
   // What GetTime and SetTime answer. The clock starts at 2024-03-15 09:30:00 and follows virtual time.
   EFI_STATUS clock_status = EFI_SUCCESS;
 

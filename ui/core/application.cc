@@ -93,11 +93,7 @@ void CUiApplication::DropInput() {
                           : text_input_ && !EFI_ERROR(text_input_->ReadKeyStrokeEx(text_input_, &data));
     if (!read) break;
   }
-  if (pointer_source_) {
-    pointer_source_->DropSamples();
-    GetUiScreen().GetCursor().GetView().SetPosition(pointer_source_->GetPosition());
-  }
-  primary_held_ = secondary_held_ = false;
+  DiscardPointerInput();
 }
 
 void CUiApplication::DispatchKey() { GetFocusChain().OnKey(engine::HookMapKey(key_)); }
@@ -111,6 +107,16 @@ void CUiApplication::PollPointer() {
   // Before the handlers: if one runs a dialog, this position is long out of date when it returns.
   GetUiScreen().GetCursor().GetView().SetPosition(sample->at);
   DispatchButtons(*sample);
+}
+
+void CUiApplication::DiscardPointerInput() {
+  if (!pointer_source_) return;
+  const PointerSample now = pointer_source_->DiscardPending();
+  GetUiScreen().GetCursor().GetView().SetPosition(now.at);
+  // A primary button still held was pressed during the wait: it drags nothing, and its release is no click.
+  // The secondary button acts when let go, so it is not taken as held.
+  primary_held_ = now.button == GuiMousePrimary;
+  secondary_held_ = false;
 }
 
 void CUiApplication::DispatchWheel(uint16_t scan_code) {

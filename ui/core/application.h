@@ -41,6 +41,8 @@ class CUiApplication {
   void ForgetPrimaryButton() { primary_held_ = false; }
   // Another program has had the keyboard and the pointer: the keys and clicks that wait were meant for it.
   void DropInput();
+  // After a long wait in a handler: the clicks made meanwhile would answer what it shows next, unread.
+  void DiscardPointerInput();
 
  private:
   void DrawAndReadInput();

@@ -3,6 +3,12 @@
 #include "ui/upcalls.h"
 
 namespace ui {
+namespace {
+
+// A service that always has a sample ready is read no further than this.
+constexpr size_t kMaxPendingSamples = 1024;
+
+}  // namespace
 
 CMousePointerSource::CMousePointerSource(GUI_MOUSE_PROTOCOL& mouse, Size screen) : mouse_(mouse) {
   mouse_.SetRange(&mouse_, 0, 0, screen.width, screen.height);
@@ -24,19 +30,15 @@ void CMousePointerSource::Resume() {
   mouse_.Resume(&mouse_);
 }
 
-void CMousePointerSource::DropSamples() {
-  // A device that always has another sample must not hold setup here.
-  constexpr int kMostSamples = 64;
-  for (int sample = 0; sample < kMostSamples && !EFI_ERROR(mouse_.Poll(&mouse_)); ++sample) continue;
-  last_.at = PollPosition();
-  last_.button = ReadButton();
+Point CMousePointerSource::PollPosition() {
+  mouse_.Poll(&mouse_);
+  return ReadPosition();
 }
 
-Point CMousePointerSource::PollPosition() {
+Point CMousePointerSource::ReadPosition() {
   uint32_t x = 0;
   uint32_t y = 0;
   uint32_t z = 0;
-  mouse_.Poll(&mouse_);
   if (EFI_ERROR(mouse_.GetPosition(&mouse_, &x, &y, &z))) return last_.at;
   return {static_cast<int>(x), static_cast<int>(y)};
 }
@@ -44,6 +46,11 @@ Point CMousePointerSource::PollPosition() {
 GUI_MOUSE_BUTTON CMousePointerSource::ReadButton() {
   GUI_MOUSE_BUTTON button = GuiMouseNoButton;
   return EFI_ERROR(mouse_.GetButtonCode(&mouse_, &button)) ? GuiMouseNoButton : button;
+}
+
+PointerSample CMousePointerSource::DiscardPending() {
+  for (size_t taken = 0; taken < kMaxPendingSamples && !EFI_ERROR(mouse_.Poll(&mouse_)); ++taken) continue;
+  return last_ = {ReadPosition(), ReadButton()};
 }
 
 std::optional<PointerSample> CMousePointerSource::GetPointerSample() {

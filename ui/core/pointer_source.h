@@ -29,8 +29,8 @@ class CMousePointerSource {
   // Gives up the device while a boot option runs, and takes it back.
   void Pause();
   void Resume();
-  // Takes what the device has queued, and reports nothing of it: the pointer was another program's.
-  void DropSamples();
+  // Drops the samples that piled up while nothing read them, and gives the state that they have left.
+  PointerSample DiscardPending();
 
   GUI_MOUSE_PROTOCOL& GetMouse() const { return mouse_; }
   // Where the last sample was.
@@ -38,6 +38,7 @@ class CMousePointerSource {
 
  private:
   Point PollPosition();
+  Point ReadPosition();
   GUI_MOUSE_BUTTON ReadButton();
 
   GUI_MOUSE_PROTOCOL& mouse_;

@@ -15,6 +15,7 @@
 #include "uefi/protocols/console_control.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/variables.h"
+#include "ui/core/application.h"
 #include "update/flash/flash_page.h"
 #include "update/flash/flash_service.h"
 #include "update/net/connection.h"
@@ -33,8 +34,10 @@ constexpr uint64_t kResetDelay = uefi::Seconds(5);
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
 
-void ResetKeyboard(bool extended_verification) {
+// Keys struck and clicks made while the tool read no input.
+void DiscardInput(bool extended_verification) {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, extended_verification);
+  ui::GetUiApplication().DiscardPointerInput();
 }
 
 // A listed file can still refuse to open: the stock FAT driver opens nothing whose path is longer than some
@@ -49,11 +52,15 @@ std::optional<uefi::Buffer> ReadImageFile(const setupapp::USB_VOLUME_TABLE& volu
 
 // Nothing when the image is refused.
 std::optional<FirmwareIdentity> AcceptImage(ByteSpan image) {
-  if (EFI_ERROR(StartImageFlashDriver(image))) {
+  const bool started = !EFI_ERROR(StartImageFlashDriver(image));
+  const auto identity =
+      started && !EFI_ERROR(CheckImageByFlashService(image)) ? ReadFirmwareIdentity() : std::nullopt;
+  // Verifying the driver and checking the whole image take a while, and what is said next must be read.
+  DiscardInput(false);
+  if (!started) {
     ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_NOT_UEFI_BIOS);
     return std::nullopt;
   }
-  const auto identity = EFI_ERROR(CheckImageByFlashService(image)) ? std::nullopt : ReadFirmwareIdentity();
   if (!identity) {
     ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_NOT_PROPER_BIOS);
     return std::nullopt;
@@ -81,11 +88,11 @@ bool ConfirmUpdate(const FirmwareIdentity& image, const std::u16string& preface 
 
 // No input is read from start to end, so that nothing can leave the tool or begin a second update.
 bool Write(ByteSpan image, std::u16string& reason) {
-  ResetKeyboard(false);
+  DiscardInput(false);
   ShowFlashProgress();
   if (!EFI_ERROR(FlashBiosImage(image, DrawFlashProgress, reason))) return true;
   HideFlashProgress();
-  ResetKeyboard(false);  // A key struck meanwhile would dismiss the bad news unread.
+  DiscardInput(false);  // A key struck or a click made meanwhile would dismiss the bad news unread.
   return false;
 }
 
@@ -110,7 +117,7 @@ void RecordImagePath(std::u16string_view path) {
   if (IsNetworkConnected()) DisconnectNetwork();
   if (auto* console = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>())
     console->LockStdIn(console, kConsoleLockPassword);
-  ResetKeyboard(true);
+  DiscardInput(true);
   ShowMessageBox(STR_FLASH_NO_TITLE, STR_FLASH_SUCCEEDED);
   setupapp::ResetSystemCold();
   for (;;) uefi::WritePort(kPostCodePort, kResetFailedCode);

@@ -10,6 +10,7 @@
 #include "strings/internet.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/text.h"
+#include "ui/core/application.h"
 #include "ui/theme.h"
 #include "ui/widgets/edit_box.h"
 #include "update/flash/choice_tiles.h"
@@ -108,15 +109,16 @@ void ShowBusy() {
   DrawNow();
 }
 
-// A key struck during the wait would answer a panel that nobody has read.
-void DiscardKeys() {
+// A key struck or a click made during the wait would answer a panel that nobody has read.
+void DiscardInput() {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
+  ui::GetUiApplication().DiscardPointerInput();
 }
 
 // ---- From the connection to the download.
 
 void ShowNetworkFailure(const Failure& failure) {
-  DiscardKeys();
+  DiscardInput();
   ShowInternetPanel(InternetPanel(failure.title, failure.message)
                         .Holding({PanelButton(1, STR_INTERNET_OK, CloseInternetPage)}));
 }
@@ -137,7 +139,7 @@ void CheckLatestBios() {
   if (!release) return ShowNetworkFailure(kNoFile);
   if (release->Version <= uefi::ParseUnsigned(kBiosVersion).value_or(0)) return ShowNetworkFailure(kUpToDate);
   State().release = std::move(*release);
-  DiscardKeys();
+  DiscardInput();
   ShowInternetPanel(NotePanel());
 }
 
@@ -145,7 +147,7 @@ void DownloadAndFlash() {
   ShowBusy();
   const auto image = DownloadRelease(State().release);
   if (!image) return ShowNetworkFailure(kNoFile);
-  DiscardKeys();
+  DiscardInput();
   CloseInternetPage();
   UpdateFromDownload(*image);
 }

@@ -32,6 +32,7 @@ struct Outside {
   uint32_t check_result = 0;
   uint32_t update_result = 0;
   std::vector<uint32_t> countdown = {3, 2, 1, 0};
+  std::function<void()> while_checking = [] {};
 
   uint32_t mode = 0;
   uint32_t remaining = kBlocks;
@@ -49,6 +50,7 @@ IMAGE_SIGNATURE_PROTOCOL policy = {Verify};
 uint32_t EFIAPI Check(const void*, FLASH_UPDATE_PROTOCOL::Progress progress, size_t) {
   EXPECT_EQ(std::exchange(outside.mode, 0), 0x40101u);
   ++outside.checks;
+  outside.while_checking();
   progress();
   return outside.check_result;
 }
@@ -138,6 +140,19 @@ class FlashTool : public SetupTest {
     int filled = 0;
     for (int x = 36; x < 992; x += 48) filled += firmware.display.Pixel(x, 714) == (ui::kOrange & 0xFFFFFF);
     return filled * 5;
+  }
+
+  // A move and a click that wait in the pointer service until the tool reads them.
+  void ClickAhead(ui::Point at) {
+    mouse.Queue({at.x, at.y, GuiMouseNoButton});
+    mouse.Queue({at.x, at.y, GuiMousePrimary});
+    mouse.Queue({at.x, at.y, GuiMouseNoButton});
+  }
+
+  ui::Point CentreOf(std::string_view text) {
+    const auto found = FindText(text);
+    EXPECT_TRUE(found) << text;
+    return found ? found->area.centre() : ui::Point{};
   }
 
   static bool IsConsoleLocked() {
@@ -238,6 +253,41 @@ TEST_F(FlashTool, FailedWriteGivesTheReasonAndLeavesTheToolUsable) {
   Press(Key::Enter);
   Answer("Do you want to leave KY Flash 3?");
   EXPECT_THAT(ScreenText(), HasSubstr("Advanced Mode"));
+}
+
+// The write takes minutes; a click made meanwhile is no answer to the news at its end.
+TEST_F(FlashTool, ClickDuringTheWriteDoesNotDismissItsFailure) {
+  outside.update_result = 1;
+  OpenStick();
+  BeginUpdate();
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Enter);
+
+  BeginUpdate();
+  ClickAhead(ok);
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("Block 7 is worn out."));
+}
+
+// The service checks the whole image, which takes a while.
+TEST_F(FlashTool, ClickDuringTheCheckDoesNotAnswerTheUpdateQuestion) {
+  OpenStick();
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  WaitForText("Do you really want to update BIOS?");
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Escape);
+
+  outside.while_checking = [&] { ClickAhead(ok); };
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_TRUE(outside.written.empty());
+  EXPECT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
 }
 
 TEST_F(FlashTool, WarnsOfEncryptionAndWritesNothingUnlessConfirmed) {
@@ -342,6 +392,33 @@ TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
   Answer("Important Notice!!!");
   Answer("Download successfully!", Key::Escape);
   EXPECT_TRUE(outside.written.empty());
+}
+
+// A click made while the image downloads must not answer the question that follows.
+TEST_F(FlashTool, ClickDuringTheDownloadDoesNotAnswerTheUpdateQuestion) {
+  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
+  fake::NetworkCard card;
+  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
+  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
+  OpenTool();
+  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
+  WaitForText("new.zip");
+  Press(Key::Enter);
+  WaitForText("Do you really want to update BIOS?");
+  const ui::Point ok = CentreOf("Ok");
+  Press(Key::Escape);
+
+  // The download takes no time here, so the click waits in the service from before it.
+  Click("Internet (Online)");
+  WaitForText("new.zip");
+  firmware.keyboard.Queue(Key::Enter);
+  ClickAhead(ok);
+  Wait(kBlocks * kBlockTime);
+  FinishAnimations();
+  EXPECT_TRUE(outside.written.empty());
+  EXPECT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
 }
 
 TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {

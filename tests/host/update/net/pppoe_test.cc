@@ -75,6 +75,18 @@ class Pppoe : public FirmwareTest {
 
   Outcome Result() { return client.ppp()->outcome(); }
 
+  // The trace goes to whoever reads the platform's debug output: the login is neither its text nor its bytes.
+  void ExpectTheTraceKeepsTheLogin() {
+    ASSERT_FALSE(firmware.machine.debug_lines.empty());
+    for (std::string line : firmware.machine.debug_lines) {
+      std::erase(line, ' ');
+      std::ranges::transform(line, line.begin(), [](char c) { return std::tolower(c); });
+      for (const char* secret : {"user", "secret", "75736572", "736563726574"}) {
+        EXPECT_THAT(line, testing::Not(testing::HasSubstr(secret))) << line;
+      }
+    }
+  }
+
   Packets sent;
   PppoeClient client{[this](ByteVector frame) { sent.push_back(HexOf(ByteSpan(frame).subspan(20))); },
                      kOwn,
@@ -156,6 +168,7 @@ TEST_F(Pppoe, PapRequestIsRepeatedUntilTheTimeOut) {
   EXPECT_THAT(Ticks(4), Are({"C023 01 03 0010 .*"}));
   Ticks(16);
   EXPECT_EQ(Result(), Outcome::kPapRefused);
+  ExpectTheTraceKeepsTheLogin();
 }
 
 TEST_F(Pppoe, ChapThenAddressesFromAPeerWithoutASecondNameServer) {
@@ -177,6 +190,7 @@ TEST_F(Pppoe, ChapThenAddressesFromAPeerWithoutASecondNameServer) {
   EXPECT_EQ(Result(), Outcome::kConfigured);
   EXPECT_EQ(HexOf(BytesOf(client.ppp()->ipcp().address())), "0A000002");
   EXPECT_EQ(HexOf(BytesOf(client.ppp()->ipcp().primary_dns())), "0A000035");
+  ExpectTheTraceKeepsTheLogin();
 }
 
 TEST_F(Pppoe, RejectedAddressEndsASessionWithoutLogin) {
