@@ -5,6 +5,7 @@
 #include "setupapp/nodes/refresh.h"
 #include "setupapp/session/session_state.h"
 #include "strings/dialogs.h"
+#include "ui/core/application.h"
 #include "ui/upcalls.h"
 
 namespace setupapp {
@@ -53,7 +54,13 @@ bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons, BoxFocu
   const NodeTree box =
       BuildConfirmBox(std::move(title), std::move(message), buttons, confirm, EndDialog, &second)
           .OnCancel(EndDialog);
+  if (focus == BoxFocus::kSecond) {
+    // Its Ok can open where the Ok of the box before was, under the second click of a double click.
+    constexpr uint64_t kDoubleClickMs = 500;
+    ui::GetUiApplication().IgnorePressesFor(kDoubleClickMs);
+  }
   RunDialog(*box, focus == BoxFocus::kSecond ? static_cast<LayoutNode*>(second) : nullptr);
+  ui::GetUiApplication().IgnorePressesFor(0);
   return confirmed;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ifr/notifications.h"
 #include "uefi/handles.h"
 #include "ui/core/animation.h"
+#include "ui/core/clock.h"
 #include "ui/core/compositor.h"
 #include "ui/core/focus_chain.h"
 #include "ui/core/pointer_dispatcher.h"
@@ -109,6 +110,10 @@ void CUiApplication::PollPointer() {
   DispatchButtons(*sample);
 }
 
+void CUiApplication::IgnorePressesFor(uint64_t milliseconds) {
+  presses_ignored_until_ms_ = NowMilliseconds() + milliseconds;
+}
+
 void CUiApplication::DiscardPointerInput() {
   if (!pointer_source_) return;
   const PointerSample now = pointer_source_->DiscardPending();
@@ -132,7 +137,9 @@ void CUiApplication::DispatchButtons(const PointerSample& sample) {
 
   switch (sample.button) {
     case GuiMousePrimary:
-      primary_was_held ? dispatcher.OnPointerMove(at) : dispatcher.OnPrimaryDown(at);
+      // A press that is ignored still counts as held, so that its release is no click either.
+      primary_was_held || NowMilliseconds() < presses_ignored_until_ms_ ? dispatcher.OnPointerMove(at)
+                                                                        : dispatcher.OnPrimaryDown(at);
       if (secondary_was_held) dispatcher.OnSecondaryButton(at);
       break;
     case GuiMouseSecondary:

@@ -39,6 +39,8 @@ class CUiApplication {
   CMousePointerSource* GetPointerSource() { return pointer_source_ ? &*pointer_source_ : nullptr; }
   // Keeps the press that opened a dialog from being released inside it.
   void ForgetPrimaryButton() { primary_held_ = false; }
+  // For a question that opens under the pointer: a press within this time belongs to the click before.
+  void IgnorePressesFor(uint64_t milliseconds);
   // Another program has had the keyboard and the pointer: the keys and clicks that wait were meant for it.
   void DropInput();
   // After a long wait in a handler: the clicks made meanwhile would answer what it shows next, unread.
@@ -61,6 +63,7 @@ class CUiApplication {
   std::optional<CMousePointerSource> pointer_source_;
   bool primary_held_ = false;
   bool secondary_held_ = false;
+  uint64_t presses_ignored_until_ms_ = 0;
 };
 
 CUiApplication& GetUiApplication();

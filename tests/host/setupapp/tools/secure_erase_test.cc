@@ -19,6 +19,8 @@ using testing::IsEmpty;
 using testing::Not;
 
 enum Port : uint8_t { kReadyPort, kFrozenPort, kLockedPort };
+// How long a person takes to read a box before answering it.
+constexpr auto kReadingTime = std::chrono::seconds(1);
 
 // Sits between the driver and the sample board's bus.
 struct Cable {
@@ -155,6 +157,7 @@ class SecureErase : public SetupTest {
   void Answer(std::string_view question, std::string_view button) {
     Settle();
     ASSERT_THAT(ScreenText(), HasSubstr(question));
+    Wait(kReadingTime);  // The last warning takes no click that comes as soon as it opens.
     Click(button);
   }
 

@@ -319,6 +319,26 @@ TEST_F(FlashTool, TheUpdateQuestionStartsOnCancel) {
   EXPECT_TRUE(outside.written.empty());
 }
 
+// The question opens where the box before it had its Ok, so the second click of a double click falls on it.
+TEST_F(FlashTool, ADoubleClickOnTheBoxBeforeDoesNotAnswerTheUpdateQuestion) {
+  OpenStick();
+  Press(Key::Enter);
+  FinishAnimations();
+  const auto ok = FindText("Ok");
+  ASSERT_TRUE(ok);
+  Click(ok->area.centre());
+  ASSERT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
+  Click(ok->area.centre());
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("Do you really want to update BIOS?"));
+  EXPECT_TRUE(outside.written.empty());
+
+  // A click that the user means is taken.
+  Click("Ok");
+  FinishAnimations();
+  EXPECT_FALSE(outside.written.empty());
+}
+
 // The stock FAT driver opens nothing whose full path is longer than some 260 characters.
 TEST_F(FlashTool, AFolderOrFileTooDeepToOpenIsReportedAndThePathIsCutAtTheStart) {
   constexpr int kLevels = 4;
