@@ -43,6 +43,29 @@ TEST_F(Refresh, FollowsAnEventGroupUntilTheEngineExits) {
   EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_FORM_CLOSE);
 }
 
+// A driver may signal its group whenever it is told of a change; telling it again of a value that did not
+// change would go round for ever at TPL_CALLBACK.
+TEST_F(Refresh, DriverThatSignalsItsGroupOnEveryChangeIsToldOnce) {
+  constexpr EFI_GUID kGroup = "BBBBBBBB-2222-3333-4444-555555555555"_guid;
+  constexpr int kEnough = 20;
+  fake::FormDriver& driver = Show([&] {
+    forms.CheckBox({.prompt = u"A", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK, .inside = [&] {
+                      forms.Opcode(IfrOpcode::kRefreshId, ByteWriter().Guid(kGroup));
+                    }});
+  });
+  int changes = 0;
+  driver.on_callback = [&](fake::FormDriver::Call& call, EFI_BROWSER_ACTION_REQUEST&) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED && ++changes < kEnough) firmware.events.SignalGroup(kGroup);
+    return EFI_SUCCESS;
+  };
+  driver.calls.clear();
+  driver.store[5] = 1;
+  firmware.events.SignalGroup(kGroup);
+  EXPECT_EQ(Value(u"A"), 1u);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_RETRIEVE);
+}
+
 using DateTime = FormsTest;
 
 TEST_F(DateTime, InAVariableKeepsTheFieldsThatAreOutOfRange) {
