@@ -66,6 +66,43 @@ TEST_F(Refresh, DriverThatSignalsItsGroupOnEveryChangeIsToldOnce) {
   EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_RETRIEVE);
 }
 
+// Setup may be entered again when nothing boots.
+TEST_F(Refresh, SecondSessionReadsTheStoresAgainAndFollowsTheGroups) {
+  constexpr EFI_GUID kGroup = "DDDDDDDD-2222-3333-4444-555555555555"_guid;
+  fake::FormDriver& driver = Show([&] {
+    forms.CheckBox({.prompt = u"A", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK, .inside = [&] {
+                      forms.Opcode(IfrOpcode::kRefreshId, ByteWriter().Guid(kGroup));
+                    }});
+    forms.Numeric({.prompt = u"N", .storage = store.At(8)}, {});
+  });
+  Edit(u"N", 9);
+  EXPECT_EQ(ExitSetupEngine(EFI_SUCCESS), EFI_SUCCESS);
+  driver.store[8] = 4;
+  Prepare();
+  EXPECT_EQ(Value(u"N"), 4u);
+  driver.calls.clear();
+  driver.store[5] = 1;
+  firmware.events.SignalGroup(kGroup);
+  EXPECT_EQ(Value(u"A"), 1u);
+  ASSERT_FALSE(driver.calls.empty());
+  EXPECT_EQ(driver.calls.back().action, EFI_BROWSER_ACTION_CHANGED);
+  EXPECT_EQ(ExitSetupEngine(EFI_ABORTED), EFI_ABORTED);
+}
+
+// Nothing was read, so nothing changed that the driver should hear of.
+TEST_F(Refresh, DriverWhoseStoreCannotBeReadHearsOfNoChange) {
+  fake::FormDriver& driver =
+      Show([&] { forms.CheckBox({.prompt = u"A", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK}); });
+  driver.disowns_store = true;
+  driver.calls.clear();
+  driver.store[5] = 1;
+  EXPECT_EQ(RefreshControlValue(Control(u"A")), EFI_SUCCESS);
+  EXPECT_EQ(Value(u"A"), 0u);
+  EXPECT_TRUE(driver.calls.empty());
+  EXPECT_EQ(OnRefreshEventGroup(Control(u"A")), EFI_SUCCESS);
+  EXPECT_TRUE(driver.calls.empty());
+}
+
 using DateTime = FormsTest;
 
 TEST_F(DateTime, InAVariableKeepsTheFieldsThatAreOutOfRange) {
