@@ -27,8 +27,10 @@ ByteVector ReadStoredValue(const CONTROL_RECORD& control, size_t length) {
 enum class Refreshed { kUnchanged, kTaken, kUnsupported };
 
 Refreshed TakeStoredValue(const CONTROL_RECORD& control) {
-  const size_t length = GetControlValueWidth(control);
-  if (IsKeptByClock(control) || length < GetControlStorageWidth(control)) return Refreshed::kUnchanged;
+  const size_t width = GetControlStorageWidth(control);
+  // An ordered list is taken whole: its value width counts positions, which may be wider than a byte.
+  const size_t length = control.type == ControlType::kOrderedList ? width : GetControlValueWidth(control);
+  if (IsKeptByClock(control) || length < width) return Refreshed::kUnchanged;
   const ByteVector stored = ReadStoredValue(control, length);
   if (stored.empty()) return Refreshed::kUnchanged;
   if (control.type == ControlType::kText) return Refreshed::kUnsupported;

@@ -5,6 +5,7 @@
 #include "engine/browser/date_time.h"
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
+#include "engine/variables/cache.h"
 #include "tests/support/form_driver.h"
 
 namespace engine {
@@ -100,6 +101,21 @@ TEST_F(Refresh, DriverWhoseStoreCannotBeReadHearsOfNoChange) {
   EXPECT_EQ(Value(u"A"), 0u);
   EXPECT_TRUE(driver.calls.empty());
   EXPECT_EQ(OnRefreshEventGroup(Control(u"A")), EFI_SUCCESS);
+  EXPECT_TRUE(driver.calls.empty());
+}
+
+// Its positions are two bytes wide here; a list of bytes has as many bytes as positions.
+TEST_F(Refresh, OrderedListOfWideValuesIsTakenWhole) {
+  fake::FormDriver& driver = Show([&] {
+    forms.OrderedList({.prompt = u"List", .storage = store.At(10), .flags = EFI_IFR_FLAG_CALLBACK},
+                      {{u"A", 1}, {u"B", 0x1234}, {u"C", 7}}, IfrType::kUint16);
+  });
+  uefi::StoreBytes(driver.store, 10, fake::Pack(uint16_t{7}, uint16_t{0x1234}, uint16_t{1}));
+  driver.calls.clear();
+  EXPECT_EQ(RefreshControlValue(Control(u"List")), EFI_SUCCESS);
+  ByteVector cached(3 * sizeof(uint16_t));
+  ReadVariableCache(CurrentCache, Control(u"List").variable, 10, cached);
+  EXPECT_EQ(cached, fake::Pack(uint16_t{7}, uint16_t{0x1234}, uint16_t{1}));
   EXPECT_TRUE(driver.calls.empty());
 }
 
