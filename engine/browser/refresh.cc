@@ -24,28 +24,42 @@ ByteVector ReadStoredValue(const CONTROL_RECORD& control, size_t length) {
   return EFI_ERROR(ExtractConfigValue(*variable, control.offset, length, value)) ? ByteVector() : value;
 }
 
-}  // namespace
+enum class Refreshed { kUnchanged, kTaken, kUnsupported };
 
-EFI_STATUS RefreshControlValue(const CONTROL_RECORD& control) {
-  const size_t length = GetControlValueWidth(control);
-  if (IsKeptByClock(control) || length < GetControlStorageWidth(control)) return EFI_SUCCESS;
+Refreshed TakeStoredValue(const CONTROL_RECORD& control) {
+  const size_t width = GetControlStorageWidth(control);
+  // An ordered list is taken whole: its value width counts positions, which may be wider than a byte.
+  const size_t length = control.type == ControlType::kOrderedList ? width : GetControlValueWidth(control);
+  if (IsKeptByClock(control) || length < width) return Refreshed::kUnchanged;
   const ByteVector stored = ReadStoredValue(control, length);
-  if (stored.empty()) return EFI_SUCCESS;
-  if (control.type == ControlType::kText) return EFI_UNSUPPORTED;
+  if (stored.empty()) return Refreshed::kUnchanged;
+  if (control.type == ControlType::kText) return Refreshed::kUnsupported;
 
   ByteVector cached(length);
   ReadVariableCache(CurrentCache, control.variable, control.offset, cached);
   if (stored != cached) {
-    if (!CurrentCache.empty()) WriteVariableCache(CurrentCache, control.variable, control.offset, stored);
-  } else if (control.Has(kControlInteractive)) {
+    if (CurrentCache.empty()) return Refreshed::kUnchanged;
+    WriteVariableCache(CurrentCache, control.variable, control.offset, stored);
+    return Refreshed::kTaken;
+  }
+  if (control.Has(kControlInteractive)) {
     InvokeControlCallback(control, control.question_id, EngineAction::kRetrieve);
   }
-  return EFI_SUCCESS;
+  return Refreshed::kUnchanged;
 }
 
+}  // namespace
+
+EFI_STATUS RefreshControlValue(const CONTROL_RECORD& control) {
+  return TakeStoredValue(control) == Refreshed::kUnsupported ? EFI_UNSUPPORTED : EFI_SUCCESS;
+}
+
+// The driver hears of a value only when it changed: a driver that signals its group whenever it is told of a
+// change would otherwise be told again and again, at TPL_CALLBACK, and the machine would never get further.
 EFI_STATUS OnRefreshEventGroup(const CONTROL_RECORD& control) {
-  const EFI_STATUS status = RefreshControlValue(control);
-  if (!control.Has(kControlInteractive)) return status;
+  const Refreshed refreshed = TakeStoredValue(control);
+  if (refreshed == Refreshed::kUnsupported) return EFI_UNSUPPORTED;
+  if (refreshed == Refreshed::kUnchanged || !control.Has(kControlInteractive)) return EFI_SUCCESS;
   SaveControlOldValue(&control);
   return InvokeControlCallback(control, control.question_id, EngineAction::kChanging);
 }

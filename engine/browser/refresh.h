@@ -13,7 +13,8 @@ struct CONTROL_RECORD;
 // asked to retrieve it instead.
 EFI_STATUS RefreshControlValue(const CONTROL_RECORD& control);
 
-// A driver signalled the control's refresh event group.
+// A driver signalled the control's refresh event group. The stored value is taken as above; when it was new
+// and the question is interactive, the driver is told of the change.
 EFI_STATUS OnRefreshEventGroup(const CONTROL_RECORD& control);
 
 // The position of a question among the controls of a page.

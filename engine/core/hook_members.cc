@@ -43,7 +43,7 @@ void DisableSataSettingsPreservation() {
   for (const EFI_HANDLE handle : uefi::HandlesWith<SATA_BUS_INTERFACE_PROTOCOL>()) {
     const auto* bus = uefi::Get<SATA_BUS_INTERFACE_PROTOCOL>(handle);
     if (!bus) continue;
-    for (SATA_DEVICE* drive = bus->FirstDevice(); drive; drive = drive->Next()) {
+    for (SATA_DEVICE* drive : bus->Devices()) {
       if (!WouldStayUnlocked(*drive)) continue;
       ATA_COMMAND_BLOCK command = {
           .features = kDisableSataFeature, .sector_count = kSettingsPreservation, .command = kSetFeatures};

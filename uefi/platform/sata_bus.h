@@ -1,6 +1,9 @@
 // The board's SATA bus service: a list of drives, and ATA commands to each.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "uefi/base.h"
 
 struct [[gnu::packed]] ATA_COMMAND_BLOCK {
@@ -64,6 +67,17 @@ struct SATA_BUS_INTERFACE_PROTOCOL {
   EFI_STATUS(EFIAPI* NonDataCommand)(SATA_DEVICE* device, ATA_COMMAND_BLOCK* command);
 
   SATA_DEVICE* FirstDevice() const { return SATA_DEVICE::FromLink(devices); }
+
+  // The drives in list order. A board may close its list into a ring, as UEFI keeps its lists, instead of
+  // ending it; the walk then stops at the first drive that comes round again.
+  std::vector<SATA_DEVICE*> Devices() const {
+    std::vector<SATA_DEVICE*> drives;
+    for (SATA_DEVICE* drive = FirstDevice(); drive && std::ranges::find(drives, drive) == drives.end();
+         drive = drive->Next()) {
+      drives.push_back(drive);
+    }
+    return drives;
+  }
 };
 static_assert(offsetof(SATA_BUS_INTERFACE_PROTOCOL, DataCommand) == 160 &&
               offsetof(SATA_BUS_INTERFACE_PROTOCOL, NonDataCommand) == 176);

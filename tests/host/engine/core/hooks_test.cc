@@ -55,6 +55,7 @@ TEST(MatchShiftState, TakesBothKeysOfAPairForEither) {
 using PlatformServices = FirmwareTest;
 
 std::vector<uint8_t> commanded_ports;
+constexpr size_t kEnoughCommands = 20;
 
 EFI_STATUS EFIAPI RecordCommand(SATA_DEVICE* drive, ATA_COMMAND_BLOCK* command) {
   ByteVector expected(49);
@@ -63,6 +64,8 @@ EFI_STATUS EFIAPI RecordCommand(SATA_DEVICE* drive, ATA_COMMAND_BLOCK* command) 
   expected[23] = 0xEF;
   EXPECT_EQ(ToVector(BytesOf(*command)), expected);
   commanded_ports.push_back(drive->port);
+  // Ends a walk that would otherwise never end.
+  if (commanded_ports.size() == kEnoughCommands) drive->link.next = nullptr;
   return EFI_DEVICE_ERROR;
 }
 
@@ -84,6 +87,26 @@ TEST_F(PlatformServices, SettingsPreservationGoesOffOnUnlockedDrivesWithAPasswor
 
   DisableSataSettingsPreservation();
   EXPECT_THAT(commanded_ports, ElementsAre(0, 5));
+}
+
+// A board may keep its drives in a ring, as UEFI keeps its lists, instead of ending the list.
+TEST_F(PlatformServices, SettingsPreservationGoesOffOnceOnEachDriveOfARing) {
+  SATA_DEVICE drives[3] = {};
+  for (uint8_t port = 0; port < std::size(drives); ++port) {
+    drives[port].port = port;
+    uefi::StoreBytes(drives[port].identify_data, 2 * 78, BytesOf(uint16_t{0x40}));
+    uefi::StoreBytes(drives[port].identify_data, 2 * 128, BytesOf(uint16_t{0x2}));
+  }
+  for (const size_t first : {0, 1}) {
+    for (size_t i = 0; i < std::size(drives); ++i)
+      drives[i].link.next = &drives[(i + 1) % std::size(drives)].link;
+    commanded_ports.clear();
+    SATA_BUS_INTERFACE_PROTOCOL bus = {.devices = &drives[first].link, .NonDataCommand = RecordCommand};
+    const EFI_HANDLE handle = firmware.handles.Add<SATA_BUS_INTERFACE_PROTOCOL>(&bus);
+    DisableSataSettingsPreservation();
+    firmware.handles.RemoveHandle(handle);
+    EXPECT_EQ(commanded_ports.size(), std::size(drives));
+  }
 }
 
 TEST_F(PlatformServices, ResetComesOnlyOnRequest) {

@@ -108,5 +108,26 @@ TEST_F(HiiStrings, AreMeasuredByTheirGlyphs) {
   EXPECT_EQ(firmware.pool.OutstandingBlocks(), blocks);
 }
 
+// The operating system may write the variable without its terminating zero, or with anything at all.
+TEST_F(HiiStrings, PlatformLangIsReadAsTheOperatingSystemLeftIt) {
+  const struct {
+    ByteVector stored;
+    std::u16string expected;
+  } cases[] = {
+      {{'f', 'r', '-', 'F', 'R'}, u"Amorce"},
+      {{'f', 'r', 0, 'x', 'x'}, u"Amorce"},
+      {{0}, u"Boot"},
+      {ByteVector(5000, 'f'), u"Boot"},
+      {{0xFF, 0xFE, 'f', 'r'}, u"Boot"},
+      {{';', 'f', 'r'}, u"Boot"},
+  };
+  for (const auto& [stored, expected] : cases) {
+    firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, stored);
+    GetPlatformLanguage(true);
+    EXPECT_EQ(GetHiiString(list_, 2), expected)
+        << fake::ToUtf8(expected) << " from " << stored.size() << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace engine

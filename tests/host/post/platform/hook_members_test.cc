@@ -44,6 +44,26 @@ TEST_F(Gpio, ReadsOnlyValidPadsThatTheHostOwns) {
   }
 }
 
+// The LP series has fewer groups, laid out otherwise, and a pad id names its series.
+TEST_F(Gpio, LpSeriesReadsThroughItsOwnGroupTable) {
+  constexpr uint32_t kPad = 0x02040014;  // group 4, pad 20: the H series has only 13 pads there
+  auto& registers = firmware.hardware.registers;
+  registers.Set(0xE00F8000, 0x9D488086);
+  registers.Set(0xFDAE0048, 4u << 16);  // the pad's nibble without ownership bits
+  registers.Set(0xFDAE0580 + 20 * 8, 2);
+  bool high = false;
+  EXPECT_EQ(GpioGetInputValue(kPad, high), EFI_SUCCESS);
+  EXPECT_TRUE(high);
+  registers.Set(0xFDAE0048, 1u << 16);
+  EXPECT_EQ(GpioGetInputValue(kPad, high), EFI_UNSUPPORTED);
+
+  registers.Set(0xFDAD0024, 0);
+  EXPECT_EQ(GpioGetInputValue(0x0207000B, high), EFI_SUCCESS);
+  for (const uint32_t pad : {0x0207000Cu, 0x02080000u, 0x0102000Au}) {
+    EXPECT_EQ(GpioGetInputValue(pad, high), EFI_INVALID_PARAMETER) << std::hex << pad;
+  }
+}
+
 class Members : public PostTest {
  protected:
   void StoreSetup(std::initializer_list<std::pair<size_t, uint8_t>> fields) {

@@ -136,5 +136,36 @@ TEST_F(Passwords, ThePlatformCanWaiveThePostPasswordButNotTheOneOfSetup) {
   EXPECT_EQ(engine::SystemAccessLevel, AccessLevel::kAdministrator);
 }
 
+// A keyboard that exposes its lock keys reports Caps Lock alone as a record without a key.
+TEST_F(Passwords, CapsLockPressedWhileTypingIsNoKey) {
+  Install(Plain(u"aB"), {});
+  PowerOn();
+  ASSERT_TRUE(Prompts());
+  EFI_KEY_DATA caps_lock{};
+  caps_lock.KeyState.KeyToggleState = EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED | EFI_CAPS_LOCK_ACTIVE;
+  Key shifted(u'B');
+  shifted.data.KeyState.KeyToggleState |= EFI_KEY_STATE_EXPOSED | EFI_CAPS_LOCK_ACTIVE;
+  Type(u"a");
+  firmware.keyboard.Queue(Key(caps_lock));
+  firmware.keyboard.Queue(shifted);
+  firmware.keyboard.Queue(Key(caps_lock));
+  Press(Key::Enter);
+  EXPECT_TRUE(Boots());
+  EXPECT_EQ(engine::SystemAccessLevel, AccessLevel::kAdministrator);
+}
+
+TEST_F(Passwords, KeyboardPluggedInAgainAnswersThePrompt) {
+  Install(Plain(u"ab"), {});
+  PowerOn();
+  ASSERT_TRUE(Prompts());
+  Type(u"a");
+  firmware.keyboard.Unplug();
+  Wait(2s);
+  firmware.keyboard.Plug();
+  Wait(1s);
+  Answer(u"b");
+  EXPECT_TRUE(Boots());
+}
+
 }  // namespace
 }  // namespace post
