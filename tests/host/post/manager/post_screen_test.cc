@@ -170,6 +170,43 @@ TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
   EXPECT_NE(gST->ConsoleInHandle, gST->ConsoleOutHandle);
 }
 
+// A screen of no device, such as a remote console's, that has a mode but shows nothing drawn on it.
+struct DevicelessScreen : EFI_GRAPHICS_OUTPUT_PROTOCOL {
+  DevicelessScreen()
+      : EFI_GRAPHICS_OUTPUT_PROTOCOL{uefi::Method<&DevicelessScreen::Query>,
+                                     uefi::Method<&DevicelessScreen::Select>,
+                                     uefi::Method<&DevicelessScreen::Draw>, &mode} {
+    uefi::InstallOnNewHandle<EFI_GRAPHICS_OUTPUT_PROTOCOL>(this);
+  }
+  EFI_STATUS Query(uint32_t, size_t* size, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** answer) {
+    *size = sizeof(info);
+    *answer = reinterpret_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION*>(uefi::Buffer::CopyOf(BytesOf(info))->Release());
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Select(uint32_t) { return EFI_SUCCESS; }
+  EFI_STATUS Draw(EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, EFI_GRAPHICS_OUTPUT_BLT_OPERATION, size_t, size_t, size_t,
+                  size_t, size_t, size_t, size_t) {
+    ++draws;
+    return EFI_SUCCESS;
+  }
+
+  EFI_GRAPHICS_OUTPUT_MODE_INFORMATION info = {.HorizontalResolution = 800, .VerticalResolution = 600,
+                                               .PixelsPerScanLine = 800};
+  EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE mode = {.MaxMode = 1, .Info = &info, .SizeOfInfo = sizeof(info)};
+  size_t draws = 0;
+};
+
+TEST_F(PostScreen, TheLogoGoesToADisplayAndNotToAScreenOfNoDevice) {
+  firmware.display.Unplug();
+  DevicelessScreen remote;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kStarting);
+  firmware.display.Plug();
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
+  EXPECT_EQ(remote.draws, 0u);
+}
+
 TEST_F(PostScreen, ChoosesTheModeThatSuitsTheMonitor) {
   std::array<uint8_t, 128> edid{};
   EFI_EDID_ACTIVE_PROTOCOL monitor = {edid.size(), edid.data()};
