@@ -29,11 +29,15 @@ HDD_PASSWORD_TYPE PasswordTypeOf(const engine::CONTROL_RECORD& question) {
 
 }  // namespace
 
+// Runs before every boot attempt. A drive that a driver brought up or reset since an earlier attempt is not
+// frozen, and the operating system must not be able to set a password on it; a frozen one is left alone.
 void FreezeHddSecurity() {
-  if (HddFrozen) return;
   for (const EFI_HANDLE handle : uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>()) {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
-    if (security && !EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
+    if (!security) continue;
+    uint16_t status = 0;
+    if (!EFI_ERROR(security->GetSecurityStatus(security, &status)) && (status & HDD_SECURITY_FROZEN)) continue;
+    if (!EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
   }
 }
 
