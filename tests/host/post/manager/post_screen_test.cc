@@ -254,6 +254,34 @@ TEST_F(PostScreen, TheProgressBarMovesInWholeSteps) {
   EXPECT_EQ(firmware.display.Pixel(99, 10), 0);
 }
 
+// Another driver's message is split into lines in place; what it passed must come back as it was.
+TEST_F(PostScreen, MessagesKeepTheCallersTextAndTheCursorStaysOnTheScreen) {
+  SetQuietBoot(0);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  auto& manager = PostManager();
+  char16_t lines[] = u"first\r\nsecond\nthird\rTHI";
+  EXPECT_EQ(manager.ShowPostMessage(lines), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(lines), u"first\r\nsecond\nthird\rTHI");
+  EXPECT_TRUE(firmware.text.Shows(u"second"));
+  EXPECT_TRUE(firmware.text.Shows(u"THIrd"));
+
+  const auto before = firmware.text.transcript;
+  EXPECT_EQ(manager.ShowPostMessageEx(lines, 2), EFI_UNSUPPORTED);
+  EXPECT_EQ(firmware.text.transcript, before);
+
+  // The console has 80 x 25 cells.
+  EXPECT_EQ(manager.SetPostCursor(80, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(manager.SetPostCursor(0, 25), EFI_UNSUPPORTED);
+  ASSERT_EQ(manager.SetPostCursor(79, 24), EFI_SUCCESS);
+  std::u16string long_line(200, u'x');
+  EXPECT_EQ(manager.ShowPostMessageEx(long_line.data(), 1), EFI_SUCCESS);
+  size_t column = 0, row = 0;
+  EXPECT_EQ(manager.GetPostCursor(nullptr, &row), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(manager.GetPostCursor(&column, &row), EFI_SUCCESS);
+  EXPECT_LT(column, 80u);
+  EXPECT_LT(row, 25u);
+}
+
 TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   using Override = POST_UI_OVERRIDE_PROTOCOL;
   static std::vector<uint32_t> shared;
