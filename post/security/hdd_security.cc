@@ -36,7 +36,8 @@ void FreezeHddSecurity() {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
     if (!security) continue;
     uint16_t status = 0;
-    if (!EFI_ERROR(security->GetSecurityStatus(security, &status)) && (status & HDD_SECURITY_FROZEN)) continue;
+    if (!EFI_ERROR(security->GetSecurityStatus(security, &status)) && (status & HDD_SECURITY_FROZEN))
+      continue;
     if (!EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
   }
 }

@@ -207,7 +207,8 @@ TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
 TEST_F(OptionList, TheKeySupportOfAnotherWriterIsNotLostWhenItCannotBeRead) {
   // As the firmware's boot manager keeps it: for the operating system, until the next reset.
   const auto keep = [this](ByteVector value) {
-    firmware.variables.Set(u"BootOptionSupport", EFI_GLOBAL_VARIABLE, std::move(value), uefi::kVolatileRuntime);
+    firmware.variables.Set(u"BootOptionSupport", EFI_GLOBAL_VARIABLE, std::move(value),
+                           uefi::kVolatileRuntime);
   };
   keep(fake::Pack(uint32_t{0x300}));
   firmware.variables.FailReads(u"BootOptionSupport");

@@ -180,7 +180,8 @@ struct DevicelessScreen : EFI_GRAPHICS_OUTPUT_PROTOCOL {
   }
   EFI_STATUS Query(uint32_t, size_t* size, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** answer) {
     *size = sizeof(info);
-    *answer = reinterpret_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION*>(uefi::Buffer::CopyOf(BytesOf(info))->Release());
+    *answer = reinterpret_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION*>(
+        uefi::Buffer::CopyOf(BytesOf(info))->Release());
     return EFI_SUCCESS;
   }
   EFI_STATUS Select(uint32_t) { return EFI_SUCCESS; }
@@ -190,8 +191,8 @@ struct DevicelessScreen : EFI_GRAPHICS_OUTPUT_PROTOCOL {
     return EFI_SUCCESS;
   }
 
-  EFI_GRAPHICS_OUTPUT_MODE_INFORMATION info = {.HorizontalResolution = 800, .VerticalResolution = 600,
-                                               .PixelsPerScanLine = 800};
+  EFI_GRAPHICS_OUTPUT_MODE_INFORMATION info = {
+      .HorizontalResolution = 800, .VerticalResolution = 600, .PixelsPerScanLine = 800};
   EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE mode = {.MaxMode = 1, .Info = &info, .SizeOfInfo = sizeof(info)};
   size_t draws = 0;
 };
