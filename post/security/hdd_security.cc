@@ -22,6 +22,11 @@ std::optional<IDE_SECURITY_STATE> ReadCachedState() {
   return ByteReader(cached).Read<IDE_SECURITY_STATE>();
 }
 
+bool SaysItIsFrozen(HDD_SECURITY_INTERFACE_PROTOCOL& security) {
+  uint16_t status = 0;
+  return !EFI_ERROR(security.GetSecurityStatus(&security, &status)) && (status & HDD_SECURITY_FROZEN) != 0;
+}
+
 HDD_PASSWORD_TYPE PasswordTypeOf(const engine::CONTROL_RECORD& question) {
   const bool is_user = question.offset == offsetof(IDE_SECURITY_STATE, user_password);
   return is_user ? HDD_PASSWORD_TYPE::User : HDD_PASSWORD_TYPE::Master;
@@ -34,10 +39,7 @@ HDD_PASSWORD_TYPE PasswordTypeOf(const engine::CONTROL_RECORD& question) {
 void FreezeHddSecurity() {
   for (const EFI_HANDLE handle : uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>()) {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
-    if (!security) continue;
-    uint16_t status = 0;
-    if (!EFI_ERROR(security->GetSecurityStatus(security, &status)) && (status & HDD_SECURITY_FROZEN))
-      continue;
+    if (!security || SaysItIsFrozen(*security)) continue;
     if (!EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
   }
 }
