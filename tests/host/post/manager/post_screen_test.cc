@@ -283,6 +283,18 @@ TEST_F(PostScreen, MessagesKeepTheCallersTextAndTheCursorStaysOnTheScreen) {
   EXPECT_LT(row, 25u);
 }
 
+// Drivers write over the logo when they like; once setup has covered it, there is no logo to write on.
+TEST_F(PostScreen, TextForTheLogoIsNotDrawnOverSetup) {
+  PowerOn();
+  Press(Key::F2);
+  ASSERT_TRUE(EntersSetup());
+  Wait(2s);
+  const auto setup_screen = firmware.display.Pixels();
+  EXPECT_EQ(PostManager().ShowQuietBootText(u"RAID ready", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(PostManager().ReturnToPostScreen(), EFI_UNSUPPORTED);
+  EXPECT_TRUE(firmware.display.Pixels() == setup_screen);
+}
+
 TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   using Override = POST_UI_OVERRIDE_PROTOCOL;
   static std::vector<uint32_t> shared;
