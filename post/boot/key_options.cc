@@ -33,11 +33,17 @@ bool IsBootOptionUnchanged(const HOT_KEY_ENTRY& key) {
   return crc != 0 && crc == key.boot_option_crc;
 }
 
+// Only a value that was read whole, or none at all, is rewritten: the other bits are the firmware's.
 void AnnounceKeySupport() {
   constexpr char16_t kName[] = u"BootOptionSupport";
   uefi::Variable stored;
-  if (EFI_ERROR(uefi::ReadVariable(kName, EFI_GLOBAL_VARIABLE, stored)))
-    stored = {{}, uefi::kVolatileRuntime};
+  const EFI_STATUS status = uefi::ReadVariable(kName, EFI_GLOBAL_VARIABLE, stored);
+  if (status == EFI_NOT_FOUND) {
+    stored = {ToVector(BytesOf(uint32_t{0})), uefi::kVolatileRuntime};
+  } else if (EFI_ERROR(status) || stored.data.size() != sizeof(uint32_t)) {
+    return;
+  }
+
   const uint32_t support = ByteReader(stored.data).U32() | EFI_BOOT_OPTION_SUPPORT_KEY;
   uefi::WriteVariable(kName, EFI_GLOBAL_VARIABLE, stored.attributes, BytesOf(support));
 }

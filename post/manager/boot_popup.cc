@@ -16,7 +16,6 @@ namespace post {
 namespace {
 
 constexpr char16_t kBootNowCountName[] = u"BootNowCount";
-constexpr uint16_t kItemsWithoutCount = 2;
 
 constexpr EFI_GUID kBbsPopupCalledGuid = "B540A530-6978-4DA7-91CB-7207D764D262"_guid;
 constexpr uint32_t kBbsPopupCalledMark = 0x55AA55AA;
@@ -28,13 +27,15 @@ constexpr EFI_STRING_ID kHiddenItem = 1;
 
 EFI_STATUS InitBootDevicePopup() {
   engine::SignalSetupEntry();
-  uefi::WriteVariable(kBootNowCountName, kBootNowCountGuid, uefi::kVolatile, BytesOf(GetBootEntryCount()));
+  const uint16_t count = GetBootEntryCount();
+  uefi::WriteVariable(kBootNowCountName, kBootNowCountGuid, uefi::kVolatile, BytesOf(count));
   const EFI_STATUS status = engine::InitVariableCache(engine::StandardDefaults);
   if (EFI_ERROR(status)) return status;
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
 
-  BootPopupItems.resize(
-      uefi::ReadVariableAs<uint16_t>(kBootNowCountName, kBootNowCountGuid).value_or(kItemsWithoutCount));
+  // The count is read back, as other components may have set it. A store too full to hold it leaves the
+  // count that was counted, not a guess that would hide entries from the popup and from the fall-through.
+  BootPopupItems.resize(uefi::ReadVariableAs<uint16_t>(kBootNowCountName, kBootNowCountGuid).value_or(count));
   for (size_t entry = 0; entry < BootPopupItems.size(); ++entry)
     BootPopupItems[entry] = GetBootEntryName(entry);
   return EFI_SUCCESS;

@@ -104,10 +104,13 @@ void CloseConsoleNotifications() {
   hot_key_timer.Close();
 }
 
+// Whichever instance LocateProtocol finds first may be one of no device (a remote console's, say), on which
+// nothing drawn is seen, so the instance is taken from a handle that has a device path.
 void FindGraphicsOutput() {
-  const bool has_device =
-      std::ranges::any_of(uefi::HandlesWith<EFI_GRAPHICS_OUTPUT_PROTOCOL>(), HasDevicePath);
-  engine::GraphicsOutput = has_device ? uefi::Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
+  const auto handles = uefi::HandlesWith<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  const auto display = std::ranges::find_if(handles, HasDevicePath);
+  engine::GraphicsOutput =
+      display == handles.end() ? nullptr : uefi::Get<EFI_GRAPHICS_OUTPUT_PROTOCOL>(*display);
 }
 
 }  // namespace post

@@ -22,6 +22,11 @@ std::optional<IDE_SECURITY_STATE> ReadCachedState() {
   return ByteReader(cached).Read<IDE_SECURITY_STATE>();
 }
 
+bool SaysItIsFrozen(HDD_SECURITY_INTERFACE_PROTOCOL& security) {
+  uint16_t status = 0;
+  return !EFI_ERROR(security.GetSecurityStatus(&security, &status)) && (status & HDD_SECURITY_FROZEN) != 0;
+}
+
 HDD_PASSWORD_TYPE PasswordTypeOf(const engine::CONTROL_RECORD& question) {
   const bool is_user = question.offset == offsetof(IDE_SECURITY_STATE, user_password);
   return is_user ? HDD_PASSWORD_TYPE::User : HDD_PASSWORD_TYPE::Master;
@@ -29,11 +34,13 @@ HDD_PASSWORD_TYPE PasswordTypeOf(const engine::CONTROL_RECORD& question) {
 
 }  // namespace
 
+// Runs before every boot attempt. A drive that a driver brought up or reset since an earlier attempt is not
+// frozen, and the operating system must not be able to set a password on it; a frozen one is left alone.
 void FreezeHddSecurity() {
-  if (HddFrozen) return;
   for (const EFI_HANDLE handle : uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>()) {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
-    if (security && !EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
+    if (!security || SaysItIsFrozen(*security)) continue;
+    if (!EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
+#include "engine/images/graphics_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "setupapp/dialogs/post_dialogs.h"
@@ -62,7 +63,10 @@ void BuildGuiSession() {
   const uefi::ScopedValue own_font(engine::OwnFontInUse, true);
   const NodeTree blank_screen = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 786), BackColour(ui::kBlack)});
   EnterPage(*blank_screen);
-  engine::InvalidateBgrt();  // The session covers the logo, and the loaders it starts find a blank screen.
+  // The session covers the logo, and the loaders it starts find a blank screen; text that drivers meant for
+  // the logo is no longer drawn.
+  engine::InvalidateBgrt();
+  engine::LogoShown = false;
 
   if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
   engine::PostState = POST_STATE::kGraphicalSession;

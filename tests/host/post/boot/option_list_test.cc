@@ -204,5 +204,27 @@ TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
   EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x301}));
 }
 
+TEST_F(OptionList, TheKeySupportOfAnotherWriterIsNotLostWhenItCannotBeRead) {
+  // As the firmware's boot manager keeps it: for the operating system, until the next reset.
+  const auto keep = [this](ByteVector value) {
+    firmware.variables.Set(u"BootOptionSupport", EFI_GLOBAL_VARIABLE, std::move(value),
+                           uefi::kVolatileRuntime);
+  };
+  keep(fake::Pack(uint32_t{0x300}));
+  firmware.variables.FailReads(u"BootOptionSupport");
+  LoadKeyOptions();
+  firmware.variables.StopFailing();
+  EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x300}));
+
+  // Nor is a value of the wrong size taken for a whole one.
+  keep(fake::Pack(uint16_t{0x300}));
+  LoadKeyOptions();
+  EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint16_t{0x300}));
+
+  firmware.variables.Remove(u"BootOptionSupport");
+  LoadKeyOptions();
+  EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x1}));
+}
+
 }  // namespace
 }  // namespace post

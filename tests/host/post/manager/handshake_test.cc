@@ -173,5 +173,19 @@ TEST_F(Handshake, ThePopupBootsTheChosenEntryAndThenTheOtherEnabledOnes) {
   EXPECT_THAT(firmware.Variable(u"BbsPopupCalled"), ElementsAre(0xAA, 0x55, 0xAA, 0x55));
 }
 
+// The count is published for other components; that it cannot be read back does not make entries go.
+TEST_F(Handshake, ThePopupOffersAndTriesEveryEntryWhenItsCountCannotBeReadBack) {
+  for (const uint16_t number : {1, 2, 3}) AddOption(number, Loader::kFails);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  ScanLoadOptions();
+  firmware.variables.Remove(u"BootNowCount");
+  firmware.variables.FailWrites(u"BootNowCount", EFI_OUT_OF_RESOURCES);
+  ASSERT_EQ(InitBootDevicePopup(), EFI_SUCCESS);
+  EXPECT_THAT(BootPopupItems, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003"));
+  BootPopupChoice = 2;
+  Run([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
+  EXPECT_THAT(started, ElementsAre(3, 1, 2));
+}
+
 }  // namespace
 }  // namespace post

@@ -170,6 +170,44 @@ TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
   EXPECT_NE(gST->ConsoleInHandle, gST->ConsoleOutHandle);
 }
 
+// A screen of no device, such as a remote console's, that has a mode but shows nothing drawn on it.
+struct DevicelessScreen : EFI_GRAPHICS_OUTPUT_PROTOCOL {
+  DevicelessScreen()
+      : EFI_GRAPHICS_OUTPUT_PROTOCOL{uefi::Method<&DevicelessScreen::Query>,
+                                     uefi::Method<&DevicelessScreen::Select>,
+                                     uefi::Method<&DevicelessScreen::Draw>, &mode} {
+    uefi::InstallOnNewHandle<EFI_GRAPHICS_OUTPUT_PROTOCOL>(this);
+  }
+  EFI_STATUS Query(uint32_t, size_t* size, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** answer) {
+    *size = sizeof(info);
+    *answer = reinterpret_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION*>(
+        uefi::Buffer::CopyOf(BytesOf(info))->Release());
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Select(uint32_t) { return EFI_SUCCESS; }
+  EFI_STATUS Draw(EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, EFI_GRAPHICS_OUTPUT_BLT_OPERATION, size_t, size_t, size_t,
+                  size_t, size_t, size_t, size_t) {
+    ++draws;
+    return EFI_SUCCESS;
+  }
+
+  EFI_GRAPHICS_OUTPUT_MODE_INFORMATION info = {
+      .HorizontalResolution = 800, .VerticalResolution = 600, .PixelsPerScanLine = 800};
+  EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE mode = {.MaxMode = 1, .Info = &info, .SizeOfInfo = sizeof(info)};
+  size_t draws = 0;
+};
+
+TEST_F(PostScreen, TheLogoGoesToADisplayAndNotToAScreenOfNoDevice) {
+  firmware.display.Unplug();
+  DevicelessScreen remote;
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kStarting);
+  firmware.display.Plug();
+  EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kLogoScreen);
+  EXPECT_TRUE(AnythingDrawnInRows(768 - 60 - 19, 768 - 60));
+  EXPECT_EQ(remote.draws, 0u);
+}
+
 TEST_F(PostScreen, ChoosesTheModeThatSuitsTheMonitor) {
   std::array<uint8_t, 128> edid{};
   EFI_EDID_ACTIVE_PROTOCOL monitor = {edid.size(), edid.data()};
@@ -215,6 +253,46 @@ TEST_F(PostScreen, TheProgressBarMovesInWholeSteps) {
   EXPECT_EQ(firmware.display.Pixel(66, 10), 0);
   EXPECT_EQ(firmware.display.Pixel(98, 10), 0xC0C0C0);
   EXPECT_EQ(firmware.display.Pixel(99, 10), 0);
+}
+
+// Another driver's message is split into lines in place; what it passed must come back as it was.
+TEST_F(PostScreen, MessagesKeepTheCallersTextAndTheCursorStaysOnTheScreen) {
+  SetQuietBoot(0);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  auto& manager = PostManager();
+  char16_t lines[] = u"first\r\nsecond\nthird\rTHI";
+  EXPECT_EQ(manager.ShowPostMessage(lines), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(lines), u"first\r\nsecond\nthird\rTHI");
+  EXPECT_TRUE(firmware.text.Shows(u"second"));
+  EXPECT_TRUE(firmware.text.Shows(u"THIrd"));
+
+  const auto before = firmware.text.transcript;
+  EXPECT_EQ(manager.ShowPostMessageEx(lines, 2), EFI_UNSUPPORTED);
+  EXPECT_EQ(firmware.text.transcript, before);
+
+  // The console has 80 x 25 cells.
+  EXPECT_EQ(manager.SetPostCursor(80, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(manager.SetPostCursor(0, 25), EFI_UNSUPPORTED);
+  ASSERT_EQ(manager.SetPostCursor(79, 24), EFI_SUCCESS);
+  std::u16string long_line(200, u'x');
+  EXPECT_EQ(manager.ShowPostMessageEx(long_line.data(), 1), EFI_SUCCESS);
+  size_t column = 0, row = 0;
+  EXPECT_EQ(manager.GetPostCursor(nullptr, &row), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(manager.GetPostCursor(&column, &row), EFI_SUCCESS);
+  EXPECT_LT(column, 80u);
+  EXPECT_LT(row, 25u);
+}
+
+// Drivers write over the logo when they like; once setup has covered it, there is no logo to write on.
+TEST_F(PostScreen, TextForTheLogoIsNotDrawnOverSetup) {
+  PowerOn();
+  Press(Key::F2);
+  ASSERT_TRUE(EntersSetup());
+  Wait(2s);
+  const auto setup_screen = firmware.display.Pixels();
+  EXPECT_EQ(PostManager().ShowQuietBootText(u"RAID ready", 0, 0, 0, 0xFFFFFF, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(PostManager().ReturnToPostScreen(), EFI_UNSUPPORTED);
+  EXPECT_TRUE(firmware.display.Pixels() == setup_screen);
 }
 
 TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {

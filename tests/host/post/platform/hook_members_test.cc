@@ -99,6 +99,30 @@ TEST_F(Members, CtrlPAsksForMebxOnce) {
   EXPECT_EQ(firmware.keyboard.NotificationCount(), before);
 }
 
+TEST_F(Members, TheMebxKeyIsWithdrawnWhenSetupOpens) {
+  struct {
+    ME_POLICY_PROTOCOL head = {.total_size = 100, .block_count = 1};
+    ME_CONFIG_BLOCK config = {{.length = sizeof(ME_CONFIG_BLOCK), .name = ME_CONFIG_BLOCK::kName}};
+  } policy;
+  ME_HOST_INTERFACE_PROTOCOL host = {.GetOperatingMode = [](uint32_t* mode) EFIAPI {
+    *mode = 0;
+    return EFI_SUCCESS;
+  }};
+  uefi::InstallOnNewHandle(&policy.head);
+  uefi::InstallOnNewHandle(&host);
+  firmware.variables.Set(u"MeSetup", kMeSetupGuid, ByteWriter().Zeros(1796).U8(4).Take());
+  SetQuietBoot(0);
+  SetTimeout(3);
+  const size_t before = firmware.keyboard.NotificationCount();
+  PowerOn();
+  EXPECT_GT(firmware.keyboard.NotificationCount(), before);
+  Press(Key::F2);
+  ASSERT_TRUE(EntersSetup());
+  EXPECT_EQ(firmware.keyboard.NotificationCount(), before);
+  Press(Key(u'p').Control());
+  EXPECT_EQ(policy.config.flags, 0u);
+}
+
 TEST_F(Members, TheFirstSetupRequestHobCounts) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   for (const uint8_t first : {0, 1}) {

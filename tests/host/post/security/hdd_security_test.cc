@@ -162,5 +162,35 @@ TEST_F(HddSecurity, ADriveThatTakesNoMoreTriesAsksForAPowerCycle) {
   EXPECT_TRUE(RunUntilFinished());
 }
 
+// A drive that a driver brings up only after the first boot attempt, as a repaired controller's drive is: it
+// is new to the freeze, and counts the freeze locks it is sent.
+struct LateDrive : HDD_SECURITY_INTERFACE_PROTOCOL {
+  LateDrive()
+      : HDD_SECURITY_INTERFACE_PROTOCOL{.GetSecurityStatus = uefi::Method<&LateDrive::Status>,
+                                        .FreezeLock = uefi::Method<&LateDrive::Freeze>} {
+    uefi::InstallOnNewHandle<HDD_SECURITY_INTERFACE_PROTOCOL>(this);
+  }
+  EFI_STATUS Status(uint16_t* status) {
+    *status = HDD_SECURITY_SUPPORTED | (freezes > 0 ? HDD_SECURITY_FROZEN : 0);
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Freeze() {
+    ++freezes;
+    return EFI_SUCCESS;
+  }
+  int freezes = 0;
+};
+
+TEST_F(HddSecurity, EveryDriveIsFrozenOnceAlsoOneThatCameAfterTheFirstFreeze) {
+  PlugIn("");
+  FreezeHddSecurity();
+  EXPECT_TRUE(Is(HDD_SECURITY_FROZEN));
+
+  LateDrive late;
+  FreezeHddSecurity();
+  FreezeHddSecurity();
+  EXPECT_EQ(late.freezes, 1);
+}
+
 }  // namespace
 }  // namespace post
