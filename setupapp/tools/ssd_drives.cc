@@ -69,7 +69,8 @@ std::vector<SSD_DRIVE_ENTRY> EnumerateSecureEraseDrives() {
   std::vector<SSD_DRIVE_ENTRY> drives;
   for (EFI_HANDLE handle : uefi::HandlesWith<SATA_BUS_INTERFACE_PROTOCOL>()) {
     const auto* bus = uefi::Get<SATA_BUS_INTERFACE_PROTOCOL>(handle);
-    for (SATA_DEVICE* device = bus ? bus->FirstDevice() : nullptr; device; device = device->Next()) {
+    if (!bus) continue;
+    for (SATA_DEVICE* device : bus->Devices()) {
       if (device->kind != SATA_DEVICE::kKindDisk || device->device_type != 0) continue;
       if (auto drive = ReadDriveInfo(*device)) drives.push_back(std::move(*drive));
     }

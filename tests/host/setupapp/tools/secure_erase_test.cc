@@ -193,6 +193,23 @@ TEST_F(SecureErase, ListsTheSolidStateDrivesAndAsksBeforeLeaving) {
   EXPECT_EQ(FocusedText(), "Secure Erase");
 }
 
+// A board may close its list of drives into a ring, as UEFI keeps its lists.
+TEST_F(SecureErase, ListsEachDriveOfABusWhoseListIsARingOnce) {
+  StoreSetup(setup_field::kStartInKyMode, 0);
+  cable.Attach();
+  auto* bus = uefi::Locate<SATA_BUS_INTERFACE_PROTOCOL>();
+  SATA_DEVICE* last = bus->FirstDevice();
+  while (last->Next()) last = last->Next();
+  last->link.next = bus->devices;
+  EnterSetup();
+  OpenTab("Tool");
+  Open("Secure Erase");
+  const std::string text = ScreenText();
+  EXPECT_EQ(text.find("Sample SSD 500\n"), text.rfind("Sample SSD 500\n"));
+  EXPECT_THAT(text, HasSubstr("P4\nSample SSD 128 Basic"));
+  last->link.next = nullptr;
+}
+
 TEST_F(SecureErase, ErasesTheConfirmedDriveAloneWhateverCameBefore) {
   OpenPage();
   Click("Not Supported");
