@@ -1,8 +1,8 @@
 """Setup over another vendor's driver that is legal but unkind (tests/qemu/apps/peer_driver).
 
 It refuses its first read and then answers for only part of its store, sets the browser's copy of its store from
-inside its callbacks, asks for a submit when its form opens and for an exit when it closes, and has questions
-past the end of its store. It logs each configuration that it is routed.
+inside its callbacks, asks for a reset, a submit or an exit as setup opens, retrieves and closes its form, and has
+questions past the end of its store. It logs each configuration that it is routed.
 """
 
 import re

@@ -1,7 +1,8 @@
 // Another vendor's driver, legal but unkind: it publishes a form set of its own and stays resident while
 // setup runs. Its ExtractConfig refuses the first read and then answers for only part of its store, its
-// Callback reads and sets the browser's copy of the store from inside and asks for a submit on opening and an
-// exit on closing, and two of its questions lie past the end of its store. What it is routed goes to the log.
+// Callback reads and sets the browser's copy of the store from inside and asks for a reset, a submit or an
+// exit where no form is there to take them, and two of its questions lie past the end of its store. What it
+// is routed goes to the log.
 #include <array>
 #include <optional>
 #include <string>
