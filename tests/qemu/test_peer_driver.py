@@ -11,7 +11,9 @@ STORE_SIZE = 16
 FIRST_BYTE = 0xA0  # each byte of its store starts as this plus its offset
 WITHHELD = range(4, 8)  # it never answers for these bytes
 MODE_OFFSET = 2
+UNTOUCHED_OFFSET = 9
 RESTLESS = 0x01
+CHANGING, FORM_CLOSE = 0, 4  # browser actions
 
 ROUTED = re.compile(r"peer: routed (.*)")
 BLOCK = re.compile(r"&OFFSET=([0-9A-Fa-f]+)&WIDTH=([0-9A-Fa-f]+)&VALUE=([0-9A-Fa-f]+)")
@@ -33,14 +35,20 @@ def test_a_save_over_an_unkind_driver_writes_the_edit_and_no_other_byte(machine,
     setup.open_tab("Advanced")
     setup.open("Peer Driver")
     # Shown although its first read was refused and the next ones leave bytes out.
-    setup.wait_for_value("Untouched Value", str(FIRST_BYTE + 9))
+    setup.wait_for_value("Untouched Value", str(FIRST_BYTE + UNTOUCHED_OFFSET))
     setup.choose("Peer Mode", 1)
     setup.wait_for_value("Peer Mode", "Restless")
     machine.save_screenshot("peer_driver/edited")
     # Its form-close callback asks for an exit without saving, which must not hold up the reset.
     setup.save_and_reset()
 
-    routes = ROUTED.findall(machine.log())
+    log = machine.log()
+    # Else the walk no longer meets what makes the driver unkind.
+    assert "peer: refused a read" in log
+    for action in (CHANGING, FORM_CLOSE):
+        assert f"peer: callback {action:X} of" in log, f"the driver was not called with the action {action}"
+
+    routes = ROUTED.findall(log)
     assert len(routes) == 1, f"the store was written {len(routes)} times: {routes}"
     written = written_bytes(routes[0])
     assert written.get(MODE_OFFSET) == RESTLESS, f"the edit was not written: {routes[0]}"
