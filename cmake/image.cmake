@@ -56,7 +56,9 @@ add_dependencies(sample_image setup_volume)
 
 # Each folder of tests/qemu/apps is a driver NAME_app that may call any of the setup driver's code.
 folders_in(applications tests/qemu/apps)
+# The other vendor's driver builds its forms as the board does.
+set(peer_driver_board_sources board/forms/form_builder.cc board/forms/expression.cc board/forms/string_table.cc)
 foreach(application ${applications})
   sources_below(application_sources tests/qemu/apps/${application})
-  add_image(${application}_app driver SOURCES ${application_sources} PARTS driver)
+  add_image(${application}_app driver SOURCES ${application_sources} ${${application}_board_sources} PARTS driver)
 endforeach()
