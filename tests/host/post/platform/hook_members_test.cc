@@ -74,6 +74,17 @@ class Members : public PostTest {
   static ByteVector Cached(size_t offset, size_t count = 1) {
     return ToVector(ByteSpan(engine::CurrentCache[engine::kSetupVariable]).subspan(offset, count));
   }
+  // A management engine in its normal mode, whose settings offer the MEBX key.
+  void InstallManagementEngine(ME_POLICY_PROTOCOL& policy) {
+    uefi::InstallOnNewHandle(&policy);
+    uefi::InstallOnNewHandle(&me_host);
+    firmware.variables.Set(u"MeSetup", kMeSetupGuid, ByteWriter().Zeros(1796).U8(4).Take());
+  }
+
+  ME_HOST_INTERFACE_PROTOCOL me_host = {.GetOperatingMode = [](uint32_t* mode) EFIAPI {
+    *mode = 0;
+    return EFI_SUCCESS;
+  }};
 };
 
 TEST_F(Members, CtrlPAsksForMebxOnce) {
@@ -82,13 +93,7 @@ TEST_F(Members, CtrlPAsksForMebxOnce) {
     ME_CONFIG_BLOCK other = {{.length = sizeof(ME_CONFIG_BLOCK)}};
     ME_CONFIG_BLOCK config = {{.length = sizeof(ME_CONFIG_BLOCK), .name = ME_CONFIG_BLOCK::kName}};
   } policy;
-  ME_HOST_INTERFACE_PROTOCOL host = {.GetOperatingMode = [](uint32_t* mode) EFIAPI {
-    *mode = 0;
-    return EFI_SUCCESS;
-  }};
-  uefi::InstallOnNewHandle(&policy.head);
-  uefi::InstallOnNewHandle(&host);
-  firmware.variables.Set(u"MeSetup", kMeSetupGuid, ByteWriter().Zeros(1796).U8(4).Take());
+  InstallManagementEngine(policy.head);
   SetQuietBoot(0);
   const size_t before = firmware.keyboard.NotificationCount();
   PowerOn();
@@ -104,13 +109,7 @@ TEST_F(Members, TheMebxKeyIsWithdrawnWhenSetupOpens) {
     ME_POLICY_PROTOCOL head = {.total_size = 100, .block_count = 1};
     ME_CONFIG_BLOCK config = {{.length = sizeof(ME_CONFIG_BLOCK), .name = ME_CONFIG_BLOCK::kName}};
   } policy;
-  ME_HOST_INTERFACE_PROTOCOL host = {.GetOperatingMode = [](uint32_t* mode) EFIAPI {
-    *mode = 0;
-    return EFI_SUCCESS;
-  }};
-  uefi::InstallOnNewHandle(&policy.head);
-  uefi::InstallOnNewHandle(&host);
-  firmware.variables.Set(u"MeSetup", kMeSetupGuid, ByteWriter().Zeros(1796).U8(4).Take());
+  InstallManagementEngine(policy.head);
   SetQuietBoot(0);
   SetTimeout(3);
   const size_t before = firmware.keyboard.NotificationCount();

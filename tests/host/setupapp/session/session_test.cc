@@ -51,6 +51,15 @@ class Session : public SetupTest {
     InSetup([] { ui::GetUiApplication().ExitMainLoop(); });
   }
 
+  // An add-in card's form set of one switch.
+  static board::FormBuilder CardForms() {
+    constexpr EFI_GUID kGuid = "11111111-2222-3333-4444-555555555555"_guid;
+    board::FormBuilder forms({.guid = kGuid, .title = u"Card"});
+    const board::Store store = forms.BufferStore(kGuid, "Store", 1);
+    forms.Form(1, u"Card", [&] { forms.CheckBox({.prompt = u"Card Switch", .storage = store.At(0)}); });
+    return forms;
+  }
+
   std::u16string booted;
   std::function<void()> on_boot;
 };
@@ -79,11 +88,7 @@ TEST_F(Session, AResetPolicyMakesTheResetCold) {
 }
 
 TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
-  constexpr EFI_GUID kGuid = "11111111-2222-3333-4444-555555555555"_guid;
-  board::FormBuilder forms({.guid = kGuid, .title = u"Card"});
-  const board::Store store = forms.BufferStore(kGuid, "Store", 1);
-  forms.Form(1, u"Card", [&] { forms.CheckBox({.prompt = u"Card Switch", .storage = store.At(0)}); });
-  fake::FormDriver card(firmware, forms, {0});
+  fake::FormDriver card(firmware, CardForms(), {0});
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   const POST_MANAGER_PROTOCOL before = PostManager();
 
@@ -105,12 +110,8 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
 }
 
 TEST_F(Session, SendFormOfAFormSetThatNoHandleCarriesShowsNothing) {
-  constexpr EFI_GUID kGuid = "11111111-2222-3333-4444-555555555555"_guid;
   constexpr EFI_GUID kElsewhere = "99999999-2222-3333-4444-555555555555"_guid;
-  board::FormBuilder forms({.guid = kGuid, .title = u"Card"});
-  const board::Store store = forms.BufferStore(kGuid, "Store", 1);
-  forms.Form(1, u"Card", [&] { forms.CheckBox({.prompt = u"Card Switch", .storage = store.At(0)}); });
-  fake::FormDriver card(firmware, forms, {0});
+  fake::FormDriver card(firmware, CardForms(), {0});
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
 
   std::optional<EFI_STATUS> status;

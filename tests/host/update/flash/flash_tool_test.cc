@@ -107,6 +107,19 @@ class FlashTool : public SetupTest {
     FinishAnimations();
   }
 
+  // Over a cable, the index names release 1402 in new.zip; the tool lists it.
+  void OfferReleaseOnline() {
+    StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
+    firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
+    card.emplace();
+    card->Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
+                  ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
+    card->Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
+    OpenTool();
+    for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
+    WaitForText("new.zip");
+  }
+
   // Ends with the focus on the first file.
   void OpenStick() {
     OpenTool();
@@ -163,6 +176,7 @@ class FlashTool : public SetupTest {
   }
 
   fake::Drive stick{fake::PartitionPath(fake::UsbPath(1))};
+  std::optional<fake::NetworkCard> card;
 };
 
 TEST_F(FlashTool, WritesWithProgressTakesNoInputAndResetsWithinFiveSeconds) {
@@ -398,15 +412,7 @@ TEST_F(FlashTool, AFolderThatCannotBeOpenedIsReportedAndTheWayBackStays) {
 
 TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
   StoreSetup(setup_field::kDriveEncryptionKeys, 1);
-  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
-  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
-  fake::NetworkCard card;
-  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
-               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
-  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
-  OpenTool();
-  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
-  WaitForText("new.zip");
+  OfferReleaseOnline();
   Press(Key::Enter);
   WaitForText("Important Notice!!!");
   Answer("Important Notice!!!");
@@ -416,15 +422,7 @@ TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
 
 // A click made while the image downloads must not answer the question that follows.
 TEST_F(FlashTool, ClickDuringTheDownloadDoesNotAnswerTheUpdateQuestion) {
-  StoreSetup(setup_field::kNetworkRomPolicy, kRomUefiFirst);
-  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9, 1));
-  fake::NetworkCard card;
-  card.Publish("/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx",
-               ElementBytes("<version>1402\r\n<release-date>1/2/2019\r\n<path>\\pub\\new.zip\r\n"sv));
-  card.Publish("/pub/new.zip", fake::Zip("NEW.CAP", Capsule()));
-  OpenTool();
-  for (const char* button : {"via Internet", "Next", "DHCP", "Next"}) Click(button);
-  WaitForText("new.zip");
+  OfferReleaseOnline();
   Press(Key::Enter);
   WaitForText("Do you really want to update BIOS?");
   const ui::Point ok = CentreOf("Ok");
