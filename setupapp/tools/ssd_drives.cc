@@ -1,5 +1,7 @@
 #include "setupapp/tools/ssd_drives.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "setupapp/settings.h"
@@ -48,6 +50,19 @@ EraseResult RunEraseCommands(SSD_DRIVE_ENTRY& drive) {
   return ReadAgain(drive) ? EraseResult::kErased : EraseResult::kNotIdentified;
 }
 
+// The board's list of its devices. A list that comes round to a device again, or runs past every port number
+// that a device can have, ends there.
+std::vector<SATA_DEVICE*> DevicesOf(const SATA_BUS_INTERFACE_PROTOCOL& bus) {
+  constexpr size_t kMostDevices = size_t{std::numeric_limits<decltype(SATA_DEVICE::port)>::max()} + 1;
+  std::vector<SATA_DEVICE*> devices;
+  for (SATA_DEVICE* device = bus.FirstDevice(); device && devices.size() < kMostDevices;
+       device = device->Next()) {
+    if (std::ranges::find(devices, device) != devices.end()) break;
+    devices.push_back(device);
+  }
+  return devices;
+}
+
 }  // namespace
 
 std::optional<SSD_DRIVE_ENTRY> ReadDriveInfo(SATA_DEVICE& device) {
@@ -69,7 +84,8 @@ std::vector<SSD_DRIVE_ENTRY> EnumerateSecureEraseDrives() {
   std::vector<SSD_DRIVE_ENTRY> drives;
   for (EFI_HANDLE handle : uefi::HandlesWith<SATA_BUS_INTERFACE_PROTOCOL>()) {
     const auto* bus = uefi::Get<SATA_BUS_INTERFACE_PROTOCOL>(handle);
-    for (SATA_DEVICE* device = bus ? bus->FirstDevice() : nullptr; device; device = device->Next()) {
+    if (bus == nullptr) continue;
+    for (SATA_DEVICE* device : DevicesOf(*bus)) {
       if (device->kind != SATA_DEVICE::kKindDisk || device->device_type != 0) continue;
       if (auto drive = ReadDriveInfo(*device)) drives.push_back(std::move(*drive));
     }

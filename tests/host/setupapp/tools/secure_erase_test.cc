@@ -141,6 +141,13 @@ TEST_F(SsdDrives, AFrozenOrExchangedDriveGetsNoSecurityCommand) {
   EXPECT_THAT(cable.commands[kReadyPort], ElementsAre(0xEC));
 }
 
+TEST_F(SsdDrives, ADeviceListThatRunsInACircleEnds) {
+  SATA_DEVICE* last = uefi::Locate<SATA_BUS_INTERFACE_PROTOCOL>()->FirstDevice();
+  while (last->Next() != nullptr) last = last->Next();
+  last->link.next = &drives[kLockedPort].device->link;
+  EXPECT_EQ(setupapp::EnumerateSecureEraseDrives().size(), drives.size());
+}
+
 class SecureErase : public SetupTest {
  protected:
   void OpenPage() {
