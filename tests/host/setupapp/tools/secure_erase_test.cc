@@ -121,6 +121,16 @@ TEST_F(SsdDrives, NoFailureLeavesThePasswordSet) {
   }
 }
 
+// A finished erase takes the password off the drive. One that reports success and leaves the password has
+// erased nothing, and the password would lock the drive at the next power-on.
+TEST_F(SsdDrives, AnEraseThatLeavesThePasswordOnIsNoErase) {
+  cable.meddle = [](ATA_COMMAND_BLOCK& block, const Cable::Send& send) {
+    return block.command == kSecurityEraseUnit ? EFI_SUCCESS : send();
+  };
+  EXPECT_EQ(Erase(kReadyPort), EraseResult::kEraseFailed);
+  EXPECT_FALSE(Read(kReadyPort).Is(kEnabled));
+}
+
 TEST_F(SsdDrives, AnEraseThatWasCutOffResumesWithTheSamePassword) {
   cable.meddle = [](ATA_COMMAND_BLOCK& block, const Cable::Send& send) {
     return block.command >= kSecurityErasePrepare ? EFI_TIMEOUT : send();
