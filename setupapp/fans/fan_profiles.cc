@@ -107,6 +107,16 @@ std::optional<uint32_t> CalibratedVariant(const Header& header, uint8_t mode) {
   return VariantInForce(header, mode);
 }
 
+// The lowest duty that the board measured for this variant, if it did. The board writes the calibration,
+// and a byte above full duty is no measurement.
+std::optional<int32_t> CalibratedDuty(const Header& header, uint8_t mode, uint32_t variant,
+                                      const std::optional<FanCalibration>& calibration) {
+  if (!calibration || CalibratedVariant(header, mode) != variant) return std::nullopt;
+  const uint8_t percent = (*calibration)[*header.calibration_byte];
+  if (percent > kFullPercent) return std::nullopt;
+  return PercentToPwm(percent);
+}
+
 FAN_PROFILE_RECORD BuildRecord(const Header& header, const FAN_GROUP& settings, uint32_t variant,
                                const std::optional<FanCalibration>& calibration) {
   constexpr int32_t kLowestDcCpuTemperature = 40;
@@ -121,9 +131,8 @@ FAN_PROFILE_RECORD BuildRecord(const Header& header, const FAN_GROUP& settings, 
   record.fan_off = dc && !header.IsCpu() ? settings.fan_off : 0;
   std::ranges::copy(kPresetCurves[variant], record.curves.begin());
   record.lowest_temperature = dc && header.IsCpu() ? kLowestDcCpuTemperature : kLowestTemperature;
-  record.lowest_duty = calibration && CalibratedVariant(header, settings.mode) == variant
-                           ? PercentToPwm((*calibration)[*header.calibration_byte])
-                           : record.curves.front().duties[kFirst];
+  record.lowest_duty = CalibratedDuty(header, settings.mode, variant, calibration)
+                           .value_or(record.curves.front().duties[kFirst]);
 
   const int32_t start = header.IsPump() ? 0 : kLowestTemperature;
   record.ManualCurve() = {

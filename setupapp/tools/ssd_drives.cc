@@ -45,7 +45,9 @@ EraseResult RunEraseCommands(SSD_DRIVE_ENTRY& drive) {
   const EFI_STATUS status = SendWithPassword(device, kSecurityEraseUnit);
   if (status == EFI_DEVICE_ERROR) return EraseResult::kRefused;
   if (EFI_ERROR(status)) return EraseResult::kEraseFailed;
-  return ReadAgain(drive) ? EraseResult::kErased : EraseResult::kNotIdentified;
+  if (!ReadAgain(drive)) return EraseResult::kNotIdentified;
+  // An erase that has run takes the password off with the data, so a drive that still has it was not erased.
+  return drive.Is(kEnabled) ? EraseResult::kEraseFailed : EraseResult::kErased;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using Numbers = std::vector<uint16_t>;
 
 constexpr EFI_GUID kLayoutGuid = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
@@ -113,6 +114,21 @@ TEST_F(StartScreen, ThePopupLeavesOutADisabledEntryAndReturnsFromAFailedBoot) {
   FinishAnimations();
   ASSERT_FALSE(firmware.images.attempts.empty());
   EXPECT_EQ(firmware.images.attempts.back(), FilePath(u"Charlie"));
+  EXPECT_EQ(ShownPage(), CurrentPage());
+}
+
+TEST_F(StartScreen, WithoutBootEntriesThePopupSaysSoAndLeadsBack) {
+  InstallBoard();
+  for (const auto& variable : std::vector(firmware.variables.all())) {
+    if (variable.name.starts_with(u"Boot0") || variable.name == u"BootOrder")
+      firmware.variables.Remove(variable.name);
+  }
+  EnterSetup();
+  InSetup(EnterStartScreen);
+  InSetup(ShowBootMenu);
+  EXPECT_THAT(ScreenText(), HasSubstr("Boot Menu\nThe system cannot find any bootable devices."));
+  Press(Key::Enter);
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("bootable devices")));
   EXPECT_EQ(ShownPage(), CurrentPage());
 }
 

@@ -52,6 +52,21 @@ TEST_F(FanProfiles, ModeAndFanTypeChooseTheVariantAndItsCalibration) {
   }
 }
 
+// The board writes the calibration, and a byte that is no percentage must not reach the fan as a duty.
+TEST_F(FanProfiles, ACalibrationAboveFullDutyIsNoCalibration) {
+  ByteVector calibration(8, 40);
+  calibration[1] = 101;
+  calibration[2] = 100;
+  firmware.variables.Set(kFanCalibrationName, kFanCalibrationGuid, calibration);
+  for (size_t group = 0; group < kFanGroupCount; ++group) Group(group).mode = 2;
+  std::ranges::fill(fan_features, 0);
+  LoadFanCalibration();
+  EXPECT_EQ(CurrentFanProfile(Fan::kChassis1).lowest_duty, 51);
+  EXPECT_EQ(CurrentFanProfile(Fan::kChassis1).ManualCurve().duties[0], 51);
+  EXPECT_EQ(CurrentFanProfile(Fan::kChassis2).lowest_duty, kFullDuty);
+  EXPECT_EQ(CurrentFanProfile(Fan::kChassis3).lowest_duty, 102);
+}
+
 TEST_F(FanProfiles, AManualCurveGoesIntoItsVariantsBytesAndFullSpeedKeepsThem) {
   LoadFanCalibration();
   const FAN_CURVE weak = {{20, 30, 50, 80, 75}, {0, 51, 128, 140, 255}};

@@ -123,6 +123,16 @@ TEST_F(SsdDrives, NoFailureLeavesThePasswordSet) {
   }
 }
 
+// A finished erase takes the password off the drive. One that reports success and leaves the password has
+// erased nothing, and the password would lock the drive at the next power-on.
+TEST_F(SsdDrives, AnEraseThatLeavesThePasswordOnIsNoErase) {
+  cable.meddle = [](ATA_COMMAND_BLOCK& block, const Cable::Send& send) {
+    return block.command == kSecurityEraseUnit ? EFI_SUCCESS : send();
+  };
+  EXPECT_EQ(Erase(kReadyPort), EraseResult::kEraseFailed);
+  EXPECT_FALSE(Read(kReadyPort).Is(kEnabled));
+}
+
 TEST_F(SsdDrives, AnEraseThatWasCutOffResumesWithTheSamePassword) {
   cable.meddle = [](ATA_COMMAND_BLOCK& block, const Cable::Send& send) {
     return block.command >= kSecurityErasePrepare ? EFI_TIMEOUT : send();
@@ -141,6 +151,13 @@ TEST_F(SsdDrives, AFrozenOrExchangedDriveGetsNoSecurityCommand) {
   cable.EditIdentity([](IdentifyData& data) { data.serial_number[0] ^= 1; });
   EXPECT_EQ(Erase(kReadyPort), EraseResult::kNotIdentified);
   EXPECT_THAT(cable.commands[kReadyPort], ElementsAre(0xEC));
+}
+
+TEST_F(SsdDrives, ADeviceListThatRunsInACircleEnds) {
+  SATA_DEVICE* last = uefi::Locate<SATA_BUS_INTERFACE_PROTOCOL>()->FirstDevice();
+  while (last->Next() != nullptr) last = last->Next();
+  last->link.next = &drives[kLockedPort].device->link;
+  EXPECT_EQ(setupapp::EnumerateSecureEraseDrives().size(), drives.size());
 }
 
 class SecureErase : public SetupTest {
@@ -191,23 +208,6 @@ TEST_F(SecureErase, ListsTheSolidStateDrivesAndAsksBeforeLeaving) {
   Press(Key::Escape);
   Answer("Do you want to leave SSD Secure Erase?", "Yes");
   EXPECT_EQ(FocusedText(), "Secure Erase");
-}
-
-// A board may close its list of drives into a ring, as UEFI keeps its lists.
-TEST_F(SecureErase, ListsEachDriveOfABusWhoseListIsARingOnce) {
-  StoreSetup(setup_field::kStartInKyMode, 0);
-  cable.Attach();
-  auto* bus = uefi::Locate<SATA_BUS_INTERFACE_PROTOCOL>();
-  SATA_DEVICE* last = bus->FirstDevice();
-  while (last->Next()) last = last->Next();
-  last->link.next = bus->devices;
-  EnterSetup();
-  OpenTab("Tool");
-  Open("Secure Erase");
-  const std::string text = ScreenText();
-  EXPECT_EQ(text.find("Sample SSD 500\n"), text.rfind("Sample SSD 500\n"));
-  EXPECT_THAT(text, HasSubstr("P4\nSample SSD 128 Basic"));
-  last->link.next = nullptr;
 }
 
 TEST_F(SecureErase, ErasesTheConfirmedDriveAloneWhateverCameBefore) {
