@@ -101,11 +101,6 @@ void MESSAGE_BOX::SetPercent(size_t percent) {
   percent_ = static_cast<int>(std::min<size_t>(percent, kFullPercent));
 }
 
-void MESSAGE_BOX::Reopen() {
-  SaveBackground();
-  Draw();
-}
-
 EFI_STATUS MESSAGE_BOX::Draw() {
   POPUP_WINDOW::Draw();
   if (has_buttons()) {

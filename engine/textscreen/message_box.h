@@ -43,9 +43,6 @@ class MESSAGE_BOX : public POPUP_WINDOW {
 
   bool has_buttons() const { return kind_ != BoxKind::kNoButtons; }
 
-  // For when a box beneath this one has gone: takes the screen as its new background.
-  void Reopen();
-
  private:
   void ChooseSize(std::u16string_view message);
   void DrawButtons() const;

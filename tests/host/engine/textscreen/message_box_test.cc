@@ -167,5 +167,15 @@ TEST_F(TextBoxes, EachTimedBoxClosesWithItsOwnTimer) {
   EXPECT_TRUE(Shows(u"Stays"));
 }
 
+TEST_F(TextBoxes, ATimedBoxThatClosesBeneathAQuestionStaysClosed) {
+  PostState = POST_STATE::kGraphicalSession;
+  ShowTextBox(u"Note", u"Beneath", 1);
+  Open([this] { ShowTextMessageBox(u"Ask", u"On top of it", BoxKind::kYesNo, &answer); });
+  Wait(2s);
+  EXPECT_TRUE(Shows(u"On top of it") && !Shows(u"Beneath")) << ConsoleText();
+  EXPECT_EQ(AnswerTo({Key::Enter}), 0);
+  EXPECT_TRUE(IsBlank()) << ConsoleText();
+}
+
 }  // namespace
 }  // namespace engine
