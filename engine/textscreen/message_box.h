@@ -45,6 +45,9 @@ class MESSAGE_BOX : public POPUP_WINDOW {
 
  private:
   void ChooseSize(std::u16string_view message);
+  // Where the standard button `index` starts, counted from the box's left edge.
+  int ButtonOffset(int index, int width) const;
+  bool ButtonsFit(int width) const;
   void DrawButtons() const;
   void DrawProgress() const;
 

@@ -102,6 +102,27 @@ TEST_F(TextBoxes, WithoutButtonsAnyKeyEndsTheBoxUnlessItHasHotKeys) {
   EXPECT_EQ(key.character, u'y');
 }
 
+TEST_F(TextBoxes, AShortQuestionStillShowsItsButtonsInsideItsFrame) {
+  const struct {
+    const char16_t* message;
+    uint8_t kind;
+    const char16_t* buttons;  // the row above the bottom line, trimmed to the frame
+  } cases[] = {
+      {u"", 1, u"│  Ok │"},
+      {u"Go?", 3, u"│ Yes No   │"},
+      {u"Erase?", 2, u"│ Ok  Cancel │"},
+  };
+  for (const auto& box : cases) {
+    OpenRequest({.title = u"", .message = box.message, .kind = box.kind});
+    size_t bottom = 1;
+    while (bottom < firmware.text.rows() && firmware.text.Row(bottom).find(u'└') == std::u16string::npos)
+      ++bottom;
+    const std::u16string row = firmware.text.Row(bottom - 1);
+    EXPECT_EQ(row.substr(std::min(row.find(u'│'), row.size())), box.buttons) << ConsoleText();
+    AnswerTo({Key::Esc});
+  }
+}
+
 TEST_F(TextBoxes, ABoxWithTooMuchTextKeepsItsButtonsOnTheScreen) {
   const std::u16string text(5000, u'w');
   OpenRequest({.title = text.c_str(), .message = text.c_str(), .kind = 2});
