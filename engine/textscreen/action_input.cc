@@ -90,7 +90,11 @@ bool ACTION_INPUT::Matches(const POST_HOT_KEY& hot_key) const {
 
 EFI_STATUS WaitForKeyOrTimeout(KEY_RECORD& key) {
   auto* keyboard = uefi::Get<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
-  if (!keyboard) return EFI_UNSUPPORTED;
+  if (!keyboard) {
+    // The popups poll in a loop: without a keyboard they would spin at full speed until one comes back.
+    gBS->Stall(kKeyWaitMs * kMicrosecondsPerMs);
+    return EFI_UNSUPPORTED;
+  }
   if (!AwaitKey(keyboard->WaitForKey)) return EFI_NOT_READY;
 
   const EFI_STATUS status = ReadStroke(*keyboard, key);

@@ -1,6 +1,7 @@
 #include "engine/core/hooks.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/hot_objects.h"
+#include "engine/textscreen/query_box.h"
 #include "tests/support/text_screen_test.h"
 
 namespace engine {
@@ -38,6 +39,19 @@ TEST_F(TextInput, TicksComeFirstAndQueuedKeysAreDropped) {
     EXPECT_EQ(input.key()->Key.UnicodeChar, u'a');
     EXPECT_EQ(firmware.keyboard.waiting(), 0u);
   });
+}
+
+TEST_F(TextInput, AQuestionWaitsOutAKeyboardThatIsAway) {
+  uint8_t answer = 0xFF;
+  Open([&] { answer = AskQuery(kSaveExitQuery, BoxKind::kYesNo); });
+  firmware.keyboard.Unplug();
+  Wait(1s);
+  firmware.keyboard.Plug();
+  board::InstallConsoleServices();
+  Press(Key::Right);
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(answer, 1);
 }
 
 TEST_F(TextInput, HotKeysAndClicksTakeTheirOwnActionOnly) {
