@@ -14,6 +14,7 @@ namespace {
 constexpr uint64_t kTickPeriod = uefi::Milliseconds(100);
 constexpr uint64_t kKeyWaitMs = 50;
 constexpr size_t kMicrosecondsPerMs = 1000;
+constexpr int kMostQueuedKeys = 64;
 
 // In KEY_RECORD::KeyCode.
 constexpr uint32_t kModifierKeyCodes[] = {31, 85, 103};
@@ -100,8 +101,12 @@ EFI_STATUS WaitForKeyOrTimeout(KEY_RECORD& key) {
   const EFI_STATUS status = ReadStroke(*keyboard, key);
   if (EFI_ERROR(status)) return status;
 
-  // A key that is held down must not go on acting after it is released.
-  for (KEY_RECORD queued; !EFI_ERROR(ReadStroke(*keyboard, queued));) continue;
+  // A key that is held down must not go on acting after it is released. A keyboard queues a few dozen
+  // keys at most; one that never runs dry must not hold the popup for ever.
+  for (int dropped = 0; dropped < kMostQueuedKeys; ++dropped) {
+    KEY_RECORD queued;
+    if (EFI_ERROR(ReadStroke(*keyboard, queued))) break;
+  }
   return EFI_SUCCESS;
 }
 
