@@ -99,5 +99,43 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   EXPECT_TRUE(engine::EnterSetupRequested);
 }
 
+// Keys struck before the menu is shown were meant for something else.
+TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
+  // A name of 28 characters is shown whole.
+  const std::u16string name(28, u'n');
+  BootPopupItems = {u"First", name};
+  firmware.keyboard.Queue(Key::Down);
+  firmware.keyboard.Queue(Key::Enter);
+  Open(RunBootDevicePopup);
+  EXPECT_TRUE(Running());
+  EXPECT_TRUE(Shows(name + u" ")) << ConsoleText();
+  Press(Key::Down);
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(BootPopupChoice, 1);
+}
+
+TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
+  AddOption(1);
+  AddOption(2);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  SetBootFlow(2);
+  BootPopupChoice = 7;
+  Start([] {
+    ScanLoadOptions();
+    engine::StopPostHotKeyTimer();
+    engine::PostState = POST_STATE::kHandshake;
+    InitBootDevicePopup();
+    ShowTextBootMenu();
+  });
+  Wait(200ms);
+  Press(Key::Down);
+  Press(Key::Esc);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(ReadStoredBootFlow(), 0u);
+  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_FALSE(engine::EnterSetupRequested);
+}
+
 }  // namespace
 }  // namespace post
