@@ -123,6 +123,16 @@ TEST_F(TextBoxes, AShortQuestionStillShowsItsButtonsInsideItsFrame) {
   }
 }
 
+TEST_F(TextBoxes, ALockKeyAloneIsNoKeyPress) {
+  const EFI_KEY_DATA num_lock = {
+      {SCAN_NULL, 0},
+      {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED | EFI_NUM_LOCK_ACTIVE}};
+  OpenRequest({.title = u"T", .message = u"Press a key"});
+  Press(Key(num_lock));
+  EXPECT_TRUE(Running());
+  AnswerTo({u'x'});
+}
+
 TEST_F(TextBoxes, ABoxWithTooMuchTextKeepsItsButtonsOnTheScreen) {
   const std::u16string text(5000, u'w');
   OpenRequest({.title = text.c_str(), .message = text.c_str(), .kind = 2});
