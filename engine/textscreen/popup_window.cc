@@ -33,11 +33,12 @@ POPUP_WINDOW::POPUP_WINDOW() {
 }
 
 POPUP_WINDOW::~POPUP_WINDOW() {
-  const auto no_timers = NoTimers();
   if (!background_screen_) return;
+  const auto no_timers = NoTimers();
   const auto place = std::find(windows_with_background.begin(), windows_with_background.end(), this);
-  const std::vector<POPUP_WINDOW*> later(place + 1, windows_with_background.end());
-  windows_with_background.erase(place);
+  const std::vector<POPUP_WINDOW*> later(place == windows_with_background.end() ? place : place + 1,
+                                         windows_with_background.end());
+  Unlist(this);
   RestoreScreen(std::move(background_screen_));
   if (later.empty()) return;
 
