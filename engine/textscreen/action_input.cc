@@ -14,6 +14,7 @@ namespace {
 constexpr uint64_t kTickPeriod = uefi::Milliseconds(100);
 constexpr uint64_t kKeyWaitMs = 50;
 constexpr size_t kMicrosecondsPerMs = 1000;
+constexpr int kMostQueuedKeys = 64;
 
 // In KEY_RECORD::KeyCode.
 constexpr uint32_t kModifierKeyCodes[] = {31, 85, 103};
@@ -90,14 +91,22 @@ bool ACTION_INPUT::Matches(const POST_HOT_KEY& hot_key) const {
 
 EFI_STATUS WaitForKeyOrTimeout(KEY_RECORD& key) {
   auto* keyboard = uefi::Get<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
-  if (!keyboard) return EFI_UNSUPPORTED;
+  if (!keyboard) {
+    // The popups poll in a loop: without a keyboard they would spin at full speed until one comes back.
+    gBS->Stall(kKeyWaitMs * kMicrosecondsPerMs);
+    return EFI_UNSUPPORTED;
+  }
   if (!AwaitKey(keyboard->WaitForKey)) return EFI_NOT_READY;
 
   const EFI_STATUS status = ReadStroke(*keyboard, key);
   if (EFI_ERROR(status)) return status;
 
-  // A key that is held down must not go on acting after it is released.
-  for (KEY_RECORD queued; !EFI_ERROR(ReadStroke(*keyboard, queued));) continue;
+  // A key that is held down must not go on acting after it is released. A keyboard queues a few dozen
+  // keys at most; one that never runs dry must not hold the popup for ever.
+  for (int dropped = 0; dropped < kMostQueuedKeys; ++dropped) {
+    KEY_RECORD queued;
+    if (EFI_ERROR(ReadStroke(*keyboard, queued))) break;
+  }
   return EFI_SUCCESS;
 }
 

@@ -80,7 +80,12 @@ class EntryForm {
     ACTION_INPUT input;
     Draw();
     for (;;) {
-      if (!input.NextAction() || !input.key()) continue;
+      if (!input.NextAction()) continue;
+      // A timed box beneath the form may have closed and taken the fields with it.
+      if (!input.key()) {
+        Draw();
+        continue;
+      }
       const KeyAction action = input.Meaning();
       if (action == KeyAction::kEscape) return EFI_ABORTED;
       if (action == KeyAction::kEnter && current_ + 1 == edits_.size()) break;

@@ -18,6 +18,7 @@ namespace {
 constexpr int kMaxWidth = 45;
 constexpr int kTextPadding = 4;  // the frame and a blank on each side, across and down
 constexpr int kLegendPadding = 8;
+constexpr int kFrameAndBlank = 2;
 constexpr int kButtonRows = 2;
 constexpr int kMaxLabelColumns = 10;
 constexpr int kFullPercent = 100;
@@ -87,6 +88,8 @@ MESSAGE_BOX::~MESSAGE_BOX() {
 void MESSAGE_BOX::ChooseSize(std::u16string_view message) {
   int width = std::max(WidestLineColumns(message), TextColumns(title().value_or(u""))) + kTextPadding;
   if (legend_ && TextColumns(*legend_) > width) width = TextColumns(*legend_) + kLegendPadding;
+  // A short text would leave the buttons no room: they would overlap and cover the frame.
+  while (width < kMaxWidth && !ButtonsFit(width)) ++width;
   width = std::min(width, kMaxWidth);
 
   // The end of a message that is too long gives way, so that the buttons stay on the screen.
@@ -99,11 +102,6 @@ void MESSAGE_BOX::ChooseSize(std::u16string_view message) {
 
 void MESSAGE_BOX::SetPercent(size_t percent) {
   percent_ = static_cast<int>(std::min<size_t>(percent, kFullPercent));
-}
-
-void MESSAGE_BOX::Reopen() {
-  SaveBackground();
-  Draw();
 }
 
 EFI_STATUS MESSAGE_BOX::Draw() {
@@ -120,6 +118,22 @@ EFI_STATUS MESSAGE_BOX::Draw() {
   return EFI_SUCCESS;
 }
 
+int MESSAGE_BOX::ButtonOffset(int index, int width) const {
+  return kind_ == BoxKind::kOk ? width / 2 : width / 3 * (index + 1) - 2;
+}
+
+bool MESSAGE_BOX::ButtonsFit(int width) const {
+  if (kind_ != BoxKind::kOk && kind_ != BoxKind::kOkCancel && kind_ != BoxKind::kYesNo) return true;
+  // A blank inside the frame on either side, and between two buttons.
+  int free_from = kFrameAndBlank;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const int start = ButtonOffset(static_cast<int>(i), width);
+    if (start < free_from) return false;
+    free_from = start + TextColumns(CutToFit(buttons_[i], kMaxLabelColumns)) + 1;
+  }
+  return free_from <= width - 1;
+}
+
 void MESSAGE_BOX::DrawButtons() const {
   const int row = area_.bottom() - 1;
   const int count = static_cast<int>(buttons_.size());
@@ -130,10 +144,9 @@ void MESSAGE_BOX::DrawButtons() const {
       const int slot = area_.width / count;
       const int start = area_.column + i * slot;
       DrawAlignedText(start, start + slot, row, Alignment::kCentre, CutToFit(label, slot), colours);
-    } else if (kind_ == BoxKind::kOk) {
-      DrawText(area_.column + area_.width / 2, row, label, kSelectedButton);
     } else {
-      DrawText(area_.column + area_.width / 3 * (i + 1) - 2, row, label, colours);
+      DrawText(area_.column + ButtonOffset(i, area_.width), row, label,
+               kind_ == BoxKind::kOk ? kSelectedButton : colours);
     }
   }
 }

@@ -43,11 +43,11 @@ class MESSAGE_BOX : public POPUP_WINDOW {
 
   bool has_buttons() const { return kind_ != BoxKind::kNoButtons; }
 
-  // For when a box beneath this one has gone: takes the screen as its new background.
-  void Reopen();
-
  private:
   void ChooseSize(std::u16string_view message);
+  // Where the standard button `index` starts, counted from the box's left edge.
+  int ButtonOffset(int index, int width) const;
+  bool ButtonsFit(int width) const;
   void DrawButtons() const;
   void DrawProgress() const;
 

@@ -15,7 +15,8 @@ class POPUP_WINDOW : public CONTROL {
   // Takes the popup colours of HOOK_GET_CONTROL_COLORS.
   POPUP_WINDOW();
 
-  // Puts back the screen that SaveBackground kept.
+  // Puts back the screen that SaveBackground kept. Windows opened after this one that kept a screen too
+  // are drawn again over it, and keep the new screen in place of their copies, which still show this one.
   ~POPUP_WINDOW() override;
 
   // Centres the window, draws it and marks its rows as changed.
@@ -28,11 +29,11 @@ class POPUP_WINDOW : public CONTROL {
   void UseExtendedLayout(std::optional<std::u16string> body = std::nullopt);
 
   // Keeps a copy of the screen as it is now.
-  void SaveBackground() { background_screen_ = SaveScreen(); }
+  void SaveBackground();
   bool has_background() const { return background_screen_ != nullptr; }
 
   // The window then stays on the screen when it is destroyed.
-  void ForgetBackground() { background_screen_.reset(); }
+  void ForgetBackground();
 
   // Takes the window off the screen buffer without flushing, provided that it saved the background.
   void Erase();

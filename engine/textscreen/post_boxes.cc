@@ -78,15 +78,9 @@ struct TimedBox {
 // From the bottom to the top. Changed only at TPL_CALLBACK or above, where no timer can cut in.
 std::vector<TimedBox> timed_boxes;
 
+// The box puts back the screen from beneath it, and the windows opened after it are drawn again.
 void CloseTimedBox(const MESSAGE_BOX* box) {
-  auto place = std::find_if(timed_boxes.begin(), timed_boxes.end(),
-                            [box](const TimedBox& open) { return open.box.get() == box; });
-  const bool restores_screen = box->has_background() && PostState == POST_STATE::kGraphicalSession;
-  place->box.reset();
-  place = timed_boxes.erase(place);
-
-  // The restored screen lacks the later boxes, and their own copies of the screen still show this one.
-  if (restores_screen) std::for_each(place, timed_boxes.end(), [](TimedBox& later) { later.box->Reopen(); });
+  std::erase_if(timed_boxes, [box](const TimedBox& open) { return open.box.get() == box; });
 }
 
 }  // namespace

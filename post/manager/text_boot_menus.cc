@@ -26,6 +26,7 @@ constexpr int kNameColumn = 20;
 constexpr int kNameColumns = 28;
 constexpr int kFirstNameRow = 10;
 constexpr size_t kMostRows = 8;
+constexpr int kMostQueuedKeys = 64;
 
 constexpr engine::Attribute kNormal = engine::kTextLightGrey | engine::kOnBlack;
 constexpr engine::Attribute kBright = engine::kTextWhite | engine::kOnBlack;
@@ -88,7 +89,10 @@ std::optional<EFI_INPUT_KEY> AwaitFreshKey() {
   auto* keyboard = gST->ConIn;
   if (!keyboard) return std::nullopt;
   EFI_INPUT_KEY key{};
-  while (!EFI_ERROR(keyboard->ReadKeyStroke(keyboard, &key))) continue;
+  // A keyboard queues a few dozen keys at most; one that never runs dry must not hold the menu for ever.
+  for (int dropped = 0; dropped < kMostQueuedKeys; ++dropped) {
+    if (EFI_ERROR(keyboard->ReadKeyStroke(keyboard, &key))) break;
+  }
   size_t index = 0;
   if (EFI_ERROR(gBS->WaitForEvent(1, &keyboard->WaitForKey, &index))) return std::nullopt;
   return EFI_ERROR(keyboard->ReadKeyStroke(keyboard, &key)) ? EFI_INPUT_KEY{} : key;

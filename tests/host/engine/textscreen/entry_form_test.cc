@@ -1,5 +1,7 @@
 #include "engine/textscreen/entry_form.h"
 
+#include "engine/core/globals.h"
+#include "engine/textscreen/post_boxes.h"
 #include "tests/support/text_screen_test.h"
 #include "uefi/event.h"
 
@@ -76,6 +78,18 @@ TEST_F(EntryFormTest, TheCallersFilterDecidesOnCharactersButNotOnEnter) {
   EXPECT_EQ(status, EFI_SUCCESS);
   EXPECT_EQ(std::u16string(port), u"");
   EXPECT_EQ(std::u16string(secret), u"abc");
+}
+
+TEST_F(EntryFormTest, ATimedBoxThatClosesBeneathTheFormLeavesItWhole) {
+  PostState = POST_STATE::kGraphicalSession;
+  ShowTextBox(u"Note", u"Beneath the form", 1);
+  OpenForm();
+  Type(u"12");
+  Wait(2s);
+  EXPECT_TRUE(Shows(u"Port [12  ]") && !Shows(u"Beneath")) << ConsoleText();
+  Press(Key::Esc);
+  EXPECT_EQ(status, EFI_ABORTED);
+  EXPECT_TRUE(IsBlank()) << ConsoleText();
 }
 
 TEST_F(EntryFormTest, AFormThatCannotBeSetUpFails) {

@@ -1,7 +1,10 @@
 #include "engine/core/hooks.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/hot_objects.h"
+#include "engine/textscreen/query_box.h"
 #include "tests/support/text_screen_test.h"
+#include "uefi/handles.h"
+#include "uefi/platform/key_code_input.h"
 
 namespace engine {
 namespace {
@@ -38,6 +41,40 @@ TEST_F(TextInput, TicksComeFirstAndQueuedKeysAreDropped) {
     EXPECT_EQ(input.key()->Key.UnicodeChar, u'a');
     EXPECT_EQ(firmware.keyboard.waiting(), 0u);
   });
+}
+
+TEST_F(TextInput, AQuestionWaitsOutAKeyboardThatIsAway) {
+  uint8_t answer = 0xFF;
+  Open([&] { answer = AskQuery(kSaveExitQuery, BoxKind::kYesNo); });
+  firmware.keyboard.Unplug();
+  Wait(1s);
+  firmware.keyboard.Plug();
+  board::InstallConsoleServices();
+  Press(Key::Right);
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(answer, 1);
+}
+
+// A keyboard driver whose queue never runs dry: every read gives Enter.
+struct EndlessKeyboard : KEY_CODE_INPUT_PROTOCOL {
+  explicit EndlessKeyboard(EFI_EVENT key_waiting)
+      : KEY_CODE_INPUT_PROTOCOL{.ReadKey = Read, .WaitForKey = key_waiting} {}
+  static EFI_STATUS EFIAPI Read(KEY_CODE_INPUT_PROTOCOL*, KEY_RECORD* key) {
+    *key = {.Key = {SCAN_NULL, CHAR_CARRIAGE_RETURN}};
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(TextInput, AKeyboardThatNeverRunsDryStillGivesAnAnswer) {
+  firmware.keyboard.Unplug();
+  firmware.keyboard.Plug();
+  EndlessKeyboard keyboard(firmware.keyboard.WaitForKeyEx);
+  uefi::Install(gST->ConsoleInHandle, static_cast<KEY_CODE_INPUT_PROTOCOL*>(&keyboard));
+  firmware.keyboard.Queue(u'x');
+  uint8_t answer = 0xFF;
+  EXPECT_TRUE(Run([&] { answer = AskQuery(kSaveExitQuery, BoxKind::kYesNo); }));
+  EXPECT_EQ(answer, 0);
 }
 
 TEST_F(TextInput, HotKeysAndClicksTakeTheirOwnActionOnly) {

@@ -102,6 +102,37 @@ TEST_F(TextBoxes, WithoutButtonsAnyKeyEndsTheBoxUnlessItHasHotKeys) {
   EXPECT_EQ(key.character, u'y');
 }
 
+TEST_F(TextBoxes, AShortQuestionStillShowsItsButtonsInsideItsFrame) {
+  const struct {
+    const char16_t* message;
+    uint8_t kind;
+    const char16_t* buttons;  // the row above the bottom line, trimmed to the frame
+  } cases[] = {
+      {u"", 1, u"│  Ok │"},
+      {u"Go?", 3, u"│ Yes No   │"},
+      {u"Erase?", 2, u"│ Ok  Cancel │"},
+  };
+  for (const auto& box : cases) {
+    OpenRequest({.title = u"", .message = box.message, .kind = box.kind});
+    size_t bottom = 1;
+    while (bottom < firmware.text.rows() && firmware.text.Row(bottom).find(u'└') == std::u16string::npos)
+      ++bottom;
+    const std::u16string row = firmware.text.Row(bottom - 1);
+    EXPECT_EQ(row.substr(std::min(row.find(u'│'), row.size())), box.buttons) << ConsoleText();
+    AnswerTo({Key::Esc});
+  }
+}
+
+TEST_F(TextBoxes, ALockKeyAloneIsNoKeyPress) {
+  const EFI_KEY_DATA num_lock = {
+      {SCAN_NULL, 0},
+      {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED | EFI_NUM_LOCK_ACTIVE}};
+  OpenRequest({.title = u"T", .message = u"Press a key"});
+  Press(Key(num_lock));
+  EXPECT_TRUE(Running());
+  AnswerTo({u'x'});
+}
+
 TEST_F(TextBoxes, ABoxWithTooMuchTextKeepsItsButtonsOnTheScreen) {
   const std::u16string text(5000, u'w');
   OpenRequest({.title = text.c_str(), .message = text.c_str(), .kind = 2});
@@ -165,6 +196,16 @@ TEST_F(TextBoxes, EachTimedBoxClosesWithItsOwnTimer) {
   ShowTextBox(u"Third", u"Stays", 0);
   Wait(5s);
   EXPECT_TRUE(Shows(u"Stays"));
+}
+
+TEST_F(TextBoxes, ATimedBoxThatClosesBeneathAQuestionStaysClosed) {
+  PostState = POST_STATE::kGraphicalSession;
+  ShowTextBox(u"Note", u"Beneath", 1);
+  Open([this] { ShowTextMessageBox(u"Ask", u"On top of it", BoxKind::kYesNo, &answer); });
+  Wait(2s);
+  EXPECT_TRUE(Shows(u"On top of it") && !Shows(u"Beneath")) << ConsoleText();
+  EXPECT_EQ(AnswerTo({Key::Enter}), 0);
+  EXPECT_TRUE(IsBlank()) << ConsoleText();
 }
 
 }  // namespace

@@ -95,6 +95,31 @@ TEST_F(PostMenuTest, ACallbackKeepsTheMenuOpenAndMayChangeIt) {
   EXPECT_EQ(status, EFI_UNSUPPORTED);
 }
 
+// A driver's item callback may open a menu of its own.
+EFI_HII_HANDLE nested_strings = nullptr;
+EFI_STATUS nested_status = EFI_NOT_READY;
+
+void EFIAPI OpenInnerMenu(void*, void*, uint16_t*, void*) {
+  POST_MENU_ITEM inner[] = {{kShell}, {kNetwork}};
+  uint16_t selection = 0;
+  nested_status = RunPostMenu(nested_strings, 0, 0, inner, std::size(inner), &selection);
+}
+
+TEST_F(PostMenuTest, AMenuOpenedFromACallbackPutsTheOuterOneBack) {
+  nested_strings = strings;
+  OpenMenu({{.text = kDisk, .callback = OpenInnerMenu}, {kNetwork}});
+  Press(Key::Enter);
+  EXPECT_TRUE(Shows(u"Shell")) << ConsoleText();
+  Press(Key::Esc);
+  EXPECT_EQ(nested_status, EFI_ABORTED);
+  EXPECT_TRUE(Shows(u"Disk") && !Shows(u"Shell")) << ConsoleText();
+  Press(Key::Down);
+  Press(Key::Enter);
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(selection, 1);
+  EXPECT_TRUE(IsBlank()) << ConsoleText();
+}
+
 TEST_F(PostMenuTest, ALongMenuScrolls) {
   std::vector<POST_MENU_ITEM> menu(30, {kDisk});
   menu.back().text = kShell;

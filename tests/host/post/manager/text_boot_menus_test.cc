@@ -51,6 +51,27 @@ TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   EXPECT_TRUE(Run(RunBootDevicePopup));
 }
 
+// A console input whose queue never runs dry: every read gives Enter.
+struct EndlessKeyboard : EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
+  explicit EndlessKeyboard(EFI_EVENT key_waiting)
+      : EFI_SIMPLE_TEXT_INPUT_PROTOCOL{.ReadKeyStroke = Read, .WaitForKey = key_waiting} {}
+  static EFI_STATUS EFIAPI Read(EFI_SIMPLE_TEXT_INPUT_PROTOCOL*, EFI_INPUT_KEY* key) {
+    *key = {SCAN_NULL, CHAR_CARRIAGE_RETURN};
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(BbsMenu, AKeyboardThatNeverRunsDryStillEndsIt) {
+  BootPopupItems = {u"A", u"B"};
+  EndlessKeyboard keyboard(firmware.keyboard.WaitForKey);
+  firmware.keyboard.Queue(u'x');
+  auto* const console_input = std::exchange(gST->ConIn, &keyboard);
+  BootPopupChoice = 1;
+  EXPECT_TRUE(Run(RunBootDevicePopup));
+  EXPECT_EQ(BootPopupChoice, 0);
+  gST->ConIn = console_input;
+}
+
 TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   AddOption(1);
   AddOption(2);
@@ -76,6 +97,44 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   choose(2);
   EXPECT_EQ(BootPopupChoice, 0);
   EXPECT_TRUE(engine::EnterSetupRequested);
+}
+
+// Keys struck before the menu is shown were meant for something else.
+TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
+  // A name of 28 characters is shown whole.
+  const std::u16string name(28, u'n');
+  BootPopupItems = {u"First", name};
+  firmware.keyboard.Queue(Key::Down);
+  firmware.keyboard.Queue(Key::Enter);
+  Open(RunBootDevicePopup);
+  EXPECT_TRUE(Running());
+  EXPECT_TRUE(Shows(name + u" ")) << ConsoleText();
+  Press(Key::Down);
+  Press(Key::Enter);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(BootPopupChoice, 1);
+}
+
+TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
+  AddOption(1);
+  AddOption(2);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  SetBootFlow(2);
+  BootPopupChoice = 7;
+  Start([] {
+    ScanLoadOptions();
+    engine::StopPostHotKeyTimer();
+    engine::PostState = POST_STATE::kHandshake;
+    InitBootDevicePopup();
+    ShowTextBootMenu();
+  });
+  Wait(200ms);
+  Press(Key::Down);
+  Press(Key::Esc);
+  EXPECT_TRUE(RunUntilFinished());
+  EXPECT_EQ(ReadStoredBootFlow(), 0u);
+  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_FALSE(engine::EnterSetupRequested);
 }
 
 }  // namespace
