@@ -7,6 +7,7 @@
 #include "engine/core/hooks.h"
 #include "uefi/bytes.h"
 #include "uefi/handles.h"
+#include "uefi/platform/key_code_input.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr uint64_t kTickPeriod = uefi::Milliseconds(100);
 constexpr uint64_t kKeyWaitMs = 50;
 constexpr size_t kMicrosecondsPerMs = 1000;
-constexpr int kMostQueuedKeys = 64;
 
 // In KEY_RECORD::KeyCode.
 constexpr uint32_t kModifierKeyCodes[] = {31, 85, 103};

@@ -62,11 +62,11 @@ void HandleKey(const KEY_RECORD& key) {
 void ReadPostHotKeys() {
   auto* input = uefi::Get<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
   if (!input || !gST->ConIn || IsRequestPending()) return;
-  while (const auto key = ReadKeyStroke(*input)) {
-    // A key that is held down counts once.
-    while (ReadKeyStroke(*input)) continue;
-    HandleKey(*key);
-  }
+  const auto key = ReadKeyStroke(*input);
+  if (!key) return;
+  // A key that is held down counts once.
+  for (int dropped = 0; dropped < kMostQueuedKeys && ReadKeyStroke(*input); ++dropped) continue;
+  HandleKey(*key);
 }
 
 std::optional<KEY_RECORD> ReadKeyStroke(KEY_CODE_INPUT_PROTOCOL& input) {

@@ -12,6 +12,7 @@
 #include "post/manager/boot_flow.h"
 #include "post/manager/boot_popup.h"
 #include "uefi/handles.h"
+#include "uefi/platform/key_code_input.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/protocols/simple_text_output.h"
 
@@ -26,7 +27,6 @@ constexpr int kNameColumn = 20;
 constexpr int kNameColumns = 28;
 constexpr int kFirstNameRow = 10;
 constexpr size_t kMostRows = 8;
-constexpr int kMostQueuedKeys = 64;
 
 constexpr engine::Attribute kNormal = engine::kTextLightGrey | engine::kOnBlack;
 constexpr engine::Attribute kBright = engine::kTextWhite | engine::kOnBlack;

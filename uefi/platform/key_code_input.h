@@ -27,3 +27,7 @@ struct KEY_CODE_INPUT_PROTOCOL {
   EFI_EVENT WaitForKey;
 };
 static_assert(sizeof(KEY_CODE_INPUT_PROTOCOL) == 24);
+
+// The most waiting keys that a reader drops after the one that it takes: a keyboard whose queue never runs
+// dry (a stuck key, a broken controller) must not hold it.
+inline constexpr int kMostQueuedKeys = 64;

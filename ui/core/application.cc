@@ -72,7 +72,7 @@ bool CUiApplication::ReadKey() {
     if (!read(key)) return false;
     key_ = key;
     // Keys that piled up during a slow pass are dropped, so that a held key stops when it is let go.
-    while (read(key)) continue;
+    for (int dropped = 0; dropped < kMostQueuedKeys && read(key); ++dropped) continue;
     return true;
   }
 
@@ -85,8 +85,7 @@ bool CUiApplication::ReadKey() {
 
 void CUiApplication::DropInput() {
   // A keyboard that never runs dry must not hold setup here.
-  constexpr int kMostKeys = 64;
-  for (int key = 0; key < kMostKeys; ++key) {
+  for (int key = 0; key < kMostQueuedKeys; ++key) {
     KEY_RECORD record = {};
     EFI_KEY_DATA data = {};
     const bool read = key_code_input_

@@ -57,6 +57,20 @@ TEST_F(Handshake, AnEndlessWaitEndsWithAKey) {
   EXPECT_EQ(PostManager().ShowPostMessage(u"Too late"), EFI_UNSUPPORTED);
 }
 
+// A keyboard driver whose queue never runs dry, as a stuck key or a broken controller can make it.
+TEST_F(Handshake, AKeyboardThatNeverRunsDryHoldsNoBoot) {
+  AddOption(1);
+  PowerOn();
+  auto* input = uefi::Get<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  ASSERT_TRUE(input);
+  const auto read_key = std::exchange(input->ReadKey, [](KEY_CODE_INPUT_PROTOCOL*, KEY_RECORD* key) EFIAPI {
+    *key = {.Key = {SCAN_NULL, u'a'}};
+    return EFI_SUCCESS;
+  });
+  EXPECT_TRUE(Boots());
+  input->ReadKey = read_key;
+}
+
 TEST_F(Handshake, TriesBootNextThenTheOrderUpToAnInactiveOptionThenSetup) {
   AddOption(1, Loader::kFails);
   AddOption(2, Loader::kFails);
