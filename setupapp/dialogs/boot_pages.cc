@@ -1,5 +1,8 @@
 #include "setupapp/dialogs/boot_pages.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/textscreen/query_box.h"
 #include "engine/variables/cache.h"
 #include "pictures/start_screen.h"
@@ -75,10 +78,31 @@ std::vector<uint16_t> ReadBootOrder() {
   return U16Elements(uefi::ReadVariable(kBootOrderName, EFI_GLOBAL_VARIABLE).value_or(ByteVector()));
 }
 
+// Another driver may change BootOrder while the page is open, and it adds an option for each network card
+// that it brings up. The user's order is laid over the options of the stored list that the page showed;
+// those that the page never showed keep their places, and those taken out meanwhile stay out. A list that
+// cannot be read now is no empty one: the page's order is then written as it stands.
+std::vector<uint16_t> LayOverStoredOrder(const std::vector<uint16_t>& shown) {
+  const auto bytes = uefi::ReadVariable(kBootOrderName, EFI_GLOBAL_VARIABLE);
+  if (!bytes) return shown;
+  const std::vector<uint16_t> stored = U16Elements(*bytes);
+  const auto was_shown = [&](uint16_t number) { return std::ranges::find(shown, number) != shown.end(); };
+  const auto is_stored = [&](uint16_t number) { return std::ranges::find(stored, number) != stored.end(); };
+
+  std::vector<uint16_t> rows;
+  std::ranges::copy_if(shown, std::back_inserter(rows), is_stored);
+  auto next_row = rows.begin();
+  std::vector<uint16_t> order;
+  for (const uint16_t number : stored) {
+    order.push_back(was_shown(number) && next_row != rows.end() ? *next_row++ : number);
+  }
+  return order;
+}
+
 void SaveBootOrder() {
   if (State().reordered) {
     ByteWriter order;
-    for (const uint16_t number : State().order) order.U16(number);
+    for (const uint16_t number : LayOverStoredOrder(State().order)) order.U16(number);
     if (EFI_ERROR(uefi::WriteVariable(kBootOrderName, EFI_GLOBAL_VARIABLE, uefi::kPersistentRuntime,
                                       order.Take()))) {
       ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);

@@ -93,6 +93,21 @@ TEST_F(Boxes, APopupListReportsTheCallersIndex) {
   EXPECT_EQ(status, EFI_UNSUPPORTED);
 }
 
+TEST_F(Boxes, OfEntriesThatShareATextThePopupListReportsTheFirst) {
+  const EFI_STRING_ID same = engine::AddHiiStringAllLanguages(nullptr, u"Same");
+  POST_MENU_ITEM items[] = {
+      {.text = engine::AddHiiStringAllLanguages(nullptr, u"Other")}, {.text = same}, {.text = same}};
+  uint16_t chosen = 0;
+  EFI_STATUS status = EFI_NOT_READY;
+  InSetup([&] {
+    status = PostManager().ShowPostMenu(nullptr, engine::kNoString, engine::kNoString, items, 3, &chosen);
+  });
+  Press(Key::Down, 2);
+  Press(Key::Enter);
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(chosen, 1);
+}
+
 TEST_F(Boxes, AProgressBoxDrawsAtOnceAndGivesThePointerBack) {
   const LayoutNode* page = ShownPage();
   void* handle = nullptr;
@@ -187,6 +202,17 @@ TEST_F(Boxes, TheEndOfADayOrOfAMinuteIsTakenAsZero) {
   EXPECT_THAT(ScreenText(), HasSubstr("Invalid Input Range"));
 }
 
+TEST_F(Boxes, ALeapDayMovedIntoACommonYearBecomesTheTwentyEighth) {
+  EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 9, .Minute = 44, .Second = 10};
+  gRT->SetTime(&time);
+  InSetup(OpenDateTimePopup);
+  Press(Key::Tab, 2);
+  Type(u"2023");
+  Click("Save");
+  gRT->GetTime(&time, nullptr);
+  EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day), std::tuple(2023, 2, 28));
+}
+
 class OnScreenKeyboard : public Boxes {
  protected:
   void SetUp() override {
@@ -252,6 +278,29 @@ TEST_F(OnScreenKeyboard, WhatItDrawsBeyondItsWindowIsClipped) {
   output->Blt(output, read.data(), EfiBltVideoToBltBuffer, 99, 240, 0, 0, 2, 40, 0);
   EXPECT_EQ(read[0].Green, 0);
   EXPECT_EQ(read[1].Green, 0xff);
+}
+
+// A keyboard may draw a part of a larger picture of its own, and read back into one.
+TEST_F(OnScreenKeyboard, APartOfALargerBufferIsDrawnAndReadBackInPlace) {
+  keyboard->KeyboardSetGraphicsOutput = TakeOutput;
+  keyboard->KeyboardSetPosition(keyboard, 0, 100, 100);
+  InSetup(ToggleKeyboardWindow);
+
+  constexpr size_t kSide = 10;
+  constexpr size_t kRowBytes = kSide * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL);
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> picture(kSide * kSide, {0, 0, 0xff, 0});
+  for (size_t y = 3; y < 5; ++y) {
+    for (size_t x = 3; x < 5; ++x) picture[y * kSide + x] = {0, 0xff, 0, 0};
+  }
+  output->Blt(output, picture.data(), EfiBltBufferToVideo, 3, 3, 110, 245, 2, 2, kRowBytes);
+  EXPECT_EQ(PixelAt({110, 245}), 0x00ff00u);
+  EXPECT_EQ(PixelAt({111, 246}), 0x00ff00u);
+
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> read(kSide * kSide, {1, 1, 1, 1});
+  output->Blt(output, read.data(), EfiBltVideoToBltBuffer, 110, 245, 5, 5, 2, 2, kRowBytes);
+  EXPECT_EQ(read[0].Blue, 1);
+  EXPECT_EQ(read[5 * kSide + 5].Green, 0xff);
+  EXPECT_EQ(read[6 * kSide + 6].Green, 0xff);
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST_F(StartScreen, ANewBootOrderIsWrittenAtOnceAndSurvivesTheNextSave) {
   EXPECT_THAT(Stored(u"BootOrder"), ElementsAre(0x12, 0x11, 0x10));
 }
 
+TEST_F(StartScreen, ANewOrderKeepsWhatAnotherDriverChangedWhileThePageWasOpen) {
+  EnterWithThreeOptions();
+  Click("Boot Order");
+  firmware.variables.Set(u"Boot0013", EFI_GLOBAL_VARIABLE,
+                         LoadOptionBytes(u"Delta", FilePath(u"Delta").bytes(), post::LOAD_OPTION_ACTIVE));
+  firmware.variables.Remove(u"Boot0011");
+  Store(u"BootOrder", EFI_GLOBAL_VARIABLE, {0x13, 0x10, 0x12});
+
+  const ui::Point charlie = FindText("Charlie")->area.centre();
+  Drag(charlie, charlie + ui::Point{0, -120}, 4);
+  FinishAnimations();
+  Press(Key::Esc);
+  Press(Key::Enter);
+  EXPECT_THAT(Stored(u"BootOrder"), ElementsAre(0x13, 0x12, 0x10));
+}
+
 TEST_F(StartScreen, ThePopupLeavesOutADisabledEntryAndReturnsFromAFailedBoot) {
   EnterWithThreeOptions();
   InSetup(ShowBootMenu);
