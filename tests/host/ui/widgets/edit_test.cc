@@ -153,6 +153,15 @@ TEST_F(EditBox, FreeTextIsCutToItsModelAndAnEmptiedBoxKeepsItsValue) {
   EXPECT_EQ(box.GetValue().number(), 0x1Au);
 }
 
+TEST_F(EditBox, FreeTextGreyedOutUnderTheFocusTakesNoKeys) {
+  auto& box = Show<CTextInputWidget>({Frame(0, 0, 400, 90)}, VALUE_KIND_STRING, u"ab", StringRange{0, 8});
+  box.SetState(WidgetState::kDisabled);
+  Press(Key::Right, 2);
+  Type(u"\bx");
+  GetFocusChain().KillFocus(box.GetView());
+  EXPECT_EQ(box.GetValue().text(), u"ab");
+}
+
 class DateEditor : public WidgetTest {
  protected:
   static EFI_TIME Date(uint16_t year, uint8_t month, uint8_t day) {
