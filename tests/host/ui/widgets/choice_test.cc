@@ -221,6 +221,17 @@ TEST_F(Choice, AWidgetGreyedOutUnderTheFocusTakesNoEnter) {
   }
 }
 
+TEST_F(Choice, AListGreyedOutUnderTheFocusChoosesNothing) {
+  auto& list = Choices<CListBoxWidget>(Options(3));
+  list.SetState(WidgetState::kDisabled);
+  Type(u"++\r");
+  EXPECT_EQ(Highlighted(), "Option 0");
+  Press(Key::Down);
+  Type(u"\r");
+  Click("Option 2");
+  EXPECT_THAT(Activations(), IsEmpty());
+}
+
 TEST_F(Choice, AListOrASwitchMayBeRemovedByItsOwnAnswer) {
   for (const char16_t* keys : {u"+", u"-", u"\r"}) {
     auto& list = Choices<CListBoxWidget>(Options(3));
