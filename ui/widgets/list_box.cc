@@ -210,14 +210,15 @@ void CListBoxWidget::TurnPage(Edge edge) {
 }
 
 void CListBoxWidget::StepSelection(int step) {
-  if (rows_.empty()) return;
+  if (rows_.empty() || !IsActive()) return;
   selected_ = (focused_row_ + step + RowCount()) % RowCount();
   JumpToSelected();
   Choose(selected_, Gate::kAlways);
 }
 
+// A list greyed out under the focus or the pointer may still be looked through, but it chooses nothing.
 void CListBoxWidget::Choose(int row, Gate gate) {
-  if (!CanNotify(gate)) return;
+  if (!IsActive() || !CanNotify(gate)) return;
   PopupSelectedIndex = static_cast<uint16_t>(row);
   if (ModalDialogActive) {
     PopupSelectionMade = true;

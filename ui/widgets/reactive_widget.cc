@@ -52,7 +52,9 @@ void CActivatableWidget::OnClick(const PointerEvent&) {
 
 bool CActivatableWidget::OnKey(engine::KeyAction key) {
   if (key != engine::KeyAction::kEnter) return CReactiveWidget::OnKey(key);
-  Activate();
+  // A widget greyed out under the focus (often by its own change) keeps the key from its page but
+  // answers it no more than it would a click.
+  if (IsActive()) Activate();
   return true;
 }
 

@@ -43,14 +43,16 @@ bool CTextInputWidget::OnKey(KeyAction key) {
   const EFI_INPUT_KEY typed = GetUiApplication().GetKeyData().Key;
   if (key == KeyAction::kTab || key == KeyAction::kShiftTab) return false;
 
+  // A box greyed out under the focus still moves its caret, but its text is no longer the user's to change.
+  const bool editable = IsActive();
   if (key == KeyAction::kLeft || key == KeyAction::kBackspace) {
-    if (caret_ > 0 && key == KeyAction::kBackspace) Erase(caret_ - 1, 1);
+    if (editable && caret_ > 0 && key == KeyAction::kBackspace) Erase(caret_ - 1, 1);
     if (caret_ > 0) MoveCaret(caret_ - 1);
   } else if (key == KeyAction::kRight) {
     MoveCaret(caret_ + 1);
   } else if (key == KeyAction::kUp || key == KeyAction::kDown) {
     MoveCaretByLine(key == KeyAction::kUp ? -1 : 1);
-  } else if (typed.ScanCode == SCAN_NULL && buffer_.size() < MaximumLength()) {
+  } else if (editable && typed.ScanCode == SCAN_NULL && buffer_.size() < MaximumLength()) {
     if (!typed.UnicodeChar) return false;
     Insert(typed.UnicodeChar == u'\r' ? u'\n' : typed.UnicodeChar);
   }

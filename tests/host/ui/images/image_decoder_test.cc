@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SkBitmap.h"
 #include "SkColorPriv.h"
 #include "tests/support/test_pictures.h"
@@ -36,7 +38,26 @@ TEST(ImageDecoder, DecodesJpegToAnOpaqueBitmapOfItsOwnSize) {
   EXPECT_EQ(bitmap.getColor(5, 5), SK_ColorBLACK);
 }
 
+size_t FrameHeaderAt(const ByteVector& file) {
+  constexpr uint8_t kBaselineFrame = 0xC0;
+  for (size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == kBaselineFrame) return i;
+  }
+  return 0;
+}
+
+// A frame whose height and width (big-endian, five bytes into the header) are all `byte`.
+ByteVector WithFrameSize(ByteVector file, uint8_t byte) {
+  const size_t frame = FrameHeaderAt(file);
+  std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(frame) + 5, 4, byte);
+  return file;
+}
+
 TEST(ImageDecoder, RefusesWhatItCannotRead) {
+  const ByteVector photo = TestPicture("photo_420.jpg");
+  ASSERT_NE(FrameHeaderAt(photo), 0u);
+  ByteVector cut_scan(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(photo.size() / 2));
+  cut_scan.insert(cut_scan.end(), {0xFF, 0xD9});
   ByteVector not_jfif = TestPicture("photo_420.jpg");
   not_jfif[6] = 'X';
   ByteVector without_end = TestPicture("photo_420.jpg");
@@ -45,6 +66,9 @@ TEST(ImageDecoder, RefusesWhatItCannotRead) {
                               TestPicture("photo_restarts.jpg"),
                               not_jfif,
                               without_end,
+                              WithFrameSize(photo, 0xFF),
+                              WithFrameSize(photo, 0),
+                              cut_scan,
                               ByteVector(100, 'x'),
                               {}};
   for (const ByteVector& file : cases) {

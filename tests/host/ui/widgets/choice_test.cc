@@ -192,6 +192,61 @@ TEST_F(Choice, ASwitchAsksForTheOtherValueAndNeverFlipsItself) {
   EXPECT_THAT(Activations(), ElementsAre(1));
 }
 
+TEST_F(Choice, ASwitchAsksOnlyFromAHalfOfItsTrack) {
+  Show<CSwitchWidget>({Frame(0, 0, 100, 30)}, VALUE_KIND_BOOLEAN, true);
+  Click(Point{50, 15});
+  Click(Point{20, 15});
+  EXPECT_THAT(Activations(), IsEmpty());
+  Click(Point{51, 15});
+  EXPECT_THAT(Activations(), ElementsAre(0));
+}
+
+// A question may grey itself out by its own change; the second press of a hurried user comes while it
+// still has the focus.
+TEST_F(Choice, AWidgetGreyedOutUnderTheFocusTakesNoEnter) {
+  auto& toggle = Show<CSwitchWidget>({Frame(0, 0, 100, 30)}, VALUE_KIND_BOOLEAN, false);
+  auto& item = Make<CSetupItemWidget>(content, {Frame(0, 40, 200, 30)});
+  for (CWidgetBase* widget : {static_cast<CWidgetBase*>(&toggle), static_cast<CWidgetBase*>(&item)}) {
+    Listen(*widget);
+    Focus(&widget->GetView());
+    widget->SetEventCallback([&, widget](UserData*, Notification& notification) {
+      heard.push_back(notification);
+      widget->SetValue(true);
+      widget->SetState(WidgetState::kDisabled);
+    });
+    Press(Key::Enter, 2);
+    EXPECT_EQ(Activations().size(), 1u);
+    Click(widget->GetView());
+    EXPECT_THAT(Activations(), IsEmpty());
+  }
+}
+
+TEST_F(Choice, AListGreyedOutUnderTheFocusChoosesNothing) {
+  auto& list = Choices<CListBoxWidget>(Options(3));
+  list.SetState(WidgetState::kDisabled);
+  Type(u"++\r");
+  EXPECT_EQ(Highlighted(), "Option 0");
+  Press(Key::Down);
+  Type(u"\r");
+  Click("Option 2");
+  EXPECT_THAT(Activations(), IsEmpty());
+}
+
+TEST_F(Choice, AListOrASwitchMayBeRemovedByItsOwnAnswer) {
+  for (const char16_t* keys : {u"+", u"-", u"\r"}) {
+    auto& list = Choices<CListBoxWidget>(Options(3));
+    list.SetEventCallback([&](UserData*, Notification&) { content.RemoveChild(list.GetView()); });
+    Type(keys);
+    Settle();
+    EXPECT_EQ(content.GetFirstChild(), nullptr);
+  }
+  auto& toggle = Show<CSwitchWidget>({Frame(0, 0, 100, 30)}, VALUE_KIND_BOOLEAN, true);
+  toggle.SetEventCallback([&](UserData*, Notification&) { content.RemoveChild(toggle.GetView()); });
+  Press(Key::Enter);
+  Settle();
+  EXPECT_EQ(content.GetFirstChild(), nullptr);
+}
+
 TEST_F(Choice, ASwitchAndADateEditorNameTheirPartsInTheLanguageOfTheMoment) {
   const auto use_language = [this](std::string_view language) {
     firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes(language));

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/browser/calendar.h"
 #include "engine/upcalls.h"
 #include "tests/host/ui/widgets/widget_fixture.h"
@@ -124,6 +126,42 @@ TEST_F(EditBox, FreeTextMasksAPasswordAndKeepsANumberInRange) {
   EXPECT_EQ(box.GetValue().number(), 20u);
 }
 
+TEST_F(EditBox, FreeTextIsCutToItsModelAndAnEmptiedBoxKeepsItsValue) {
+  auto& box =
+      Show<CTextInputWidget>({Frame(0, 0, 400, 90)}, VALUE_KIND_STRING, u"abcdefghijkl", StringRange{0, 8});
+  EXPECT_TRUE(FindText("abcdefghijkl")) << ScreenText();
+  Press(Key::Right);
+  EXPECT_FALSE(FindText("abcdefghi")) << ScreenText();
+  Type(u"x");
+  GetFocusChain().KillFocus(box.GetView());
+  EXPECT_EQ(box.GetValue().text(), u"abcdefgh");
+
+  Focus(&box.GetView());
+  Press(Key::Right, 8);
+  Press(Key::Backspace, 9);
+  GetFocusChain().KillFocus(box.GetView());
+  EXPECT_EQ(box.GetValue().text(), u"abcdefgh");
+
+  Bind(box, VALUE_KIND_U8, 0x1F, NumberRange{0, 255, 1, DisplayBase::kHexadecimal});
+  Focus(&box.GetView());
+  Press(Key::Right, 2);
+  Type(u"A");
+  EXPECT_FALSE(FindText("1FA")) << ScreenText();
+  Press(Key::Backspace);
+  Type(u"A");
+  GetFocusChain().KillFocus(box.GetView());
+  EXPECT_EQ(box.GetValue().number(), 0x1Au);
+}
+
+TEST_F(EditBox, FreeTextGreyedOutUnderTheFocusTakesNoKeys) {
+  auto& box = Show<CTextInputWidget>({Frame(0, 0, 400, 90)}, VALUE_KIND_STRING, u"ab", StringRange{0, 8});
+  box.SetState(WidgetState::kDisabled);
+  Press(Key::Right, 2);
+  Type(u"\bx");
+  GetFocusChain().KillFocus(box.GetView());
+  EXPECT_EQ(box.GetValue().text(), u"ab");
+}
+
 class DateEditor : public WidgetTest {
  protected:
   static EFI_TIME Date(uint16_t year, uint8_t month, uint8_t day) {
@@ -146,7 +184,8 @@ TEST_F(DateEditor, StepsRoundAndNeverSetsADayThatDoesNotExist) {
       {Date(2023, 2, 28), 0, Key::Up, "02/01/2023"},  {Date(2000, 2, 28), 0, Key::Up, "02/29/2000"},
       {Date(2100, 2, 1), 0, Key::Down, "02/28/2100"}, {Date(2023, 1, 31), 1, Key::Up, "02/28/2023"},
       {Date(2023, 1, 5), 1, Key::Down, "12/05/2023"}, {Date(2024, 2, 29), 2, Key::Up, "02/28/2025"},
-      {Date(2100, 7, 4), 2, Key::Up, "07/04/1990"},
+      {Date(2100, 7, 4), 2, Key::Up, "07/04/1990"},   {Date(1990, 4, 1), 2, Key::Down, "04/01/2100"},
+      {Date(2150, 7, 4), 2, Key::Up, "07/04/2151"},   {Date(2023, 4, 1), 0, Key::Down, "04/30/2023"},
   };
   auto& editor = Show<CDateWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_DATE, {});
   for (const Case& c : cases) {
@@ -180,6 +219,21 @@ TEST_F(DateEditor, ThePointerStepsSetsAndCancels) {
   Click(Point{600, 600});
   EXPECT_TRUE(FindText("23:00:00"));
   EXPECT_EQ(editor.GetView().GetHeight(), closed_height);
+}
+
+TEST_F(DateEditor, MayBeRemovedByItsOwnAnswer) {
+  const std::function<void()> answers[] = {[this] { Press(Key::Enter); }, [this] { Click("Set"); },
+                                           [this] { Click("Cancel"); }};
+  for (const auto& answer : answers) {
+    auto& editor = Show<CTimeWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_TIME, EFI_TIME{});
+    editor.SetEventCallback([&](UserData*, Notification& notification) {
+      if (notification.code == WIDGET_NOTIFY_ACTIVATE) content.RemoveChild(editor.GetView());
+    });
+    Press(Key::Enter);
+    answer();
+    Settle();
+    EXPECT_EQ(content.GetFirstChild(), nullptr) << &answer - answers;
+  }
 }
 
 }  // namespace
