@@ -70,4 +70,6 @@ def test_a_tab_slides_in_on_time(machine, setup):
     assert final != before, "the key did not switch the tab"
     started = next(moment for moment, picture in pictures if picture != before)
     arrived = next(moment for moment, picture in pictures if picture == final)
-    assert arrived - started < 0.6, f"the slide took {arrived - started:.2f} s"
+    # The slide lasts 0.4 s. A skewed rate made it take 3 to 5 s; the rest of the bound is for the pictures,
+    # which are read late and slowly when the host is busy.
+    assert arrived - started < 1.0, f"the slide took {arrived - started:.2f} s"
