@@ -51,6 +51,15 @@ SkCanvas& CLayer::canvas() {
   return *canvas_;
 }
 
+SkCanvas& CLayer::OpaqueCanvas() {
+  // A scaled paint may leave pixels bare, and kept content has been drawn over already.
+  if (canvas_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
+  bitmap_->setAlphaType(kPremul_SkAlphaType);
+  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  covered_ = true;
+  return *canvas_;
+}
+
 bool CLayer::AllocatePixels() {
   if (bitmap_) return true;
   if (int64_t{settings_.size.width} * settings_.size.height > kMaxPixels) return false;
@@ -67,6 +76,7 @@ bool CLayer::StartsClear() const {
 void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
+  covered_ = false;
   if (settings.keep_content) canvas();
 }
 
@@ -75,11 +85,12 @@ void CLayer::EndPaint() {
   canvas_.reset();
 
   const unsigned background_alpha = SkColorGetA(settings_.background);
-  ink_ = background_alpha ? Rect::At({}, settings_.size) : Rect{};
-  opaque_ = background_alpha == kOpaque;
+  ink_ = background_alpha || covered_ ? Rect::At({}, settings_.size) : Rect{};
+  opaque_ = background_alpha == kOpaque || covered_;
   if (!bitmap_) return;
 
-  // Everything is blended over the background, so an opaque one leaves every pixel opaque and inked.
+  // Everything is blended over the background or the first opaque drawing, so either leaves every pixel
+  // opaque and inked.
   if (!opaque_) MeasureInk();
   if (ink_.empty()) bitmap_.reset();
   // Skia copies an opaque bitmap instead of blending it.

@@ -28,6 +28,9 @@ class CLayer {
   // The canvas of the paint in progress. Ask for it only when there is something to draw: the
   // first call allocates the pixels. Without memory, what is drawn is lost.
   SkCanvas& canvas();
+  // The same, for a paint whose first drawing puts an opaque pixel everywhere on the unscaled layer (a
+  // picture or a gradient over all of it): then nothing is cleared before it, nor scanned after it.
+  SkCanvas& OpaqueCanvas();
 
   // Whether the paint in progress has not asked for the canvas yet, which will then start out clear and
   // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
@@ -52,6 +55,7 @@ class CLayer {
   Settings settings_;
   Rect ink_;
   bool opaque_ = false;
+  bool covered_ = false;  // By the paint in progress, which started on OpaqueCanvas().
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<SkCanvas> canvas_;
 };

@@ -131,6 +131,32 @@ TEST_F(Compositor, LayerCanBeScaledAndCanKeepItsContent) {
   EXPECT_EQ(probe.view.GetLayer().ink(), (Rect{0, 0, 60, 20}));
 }
 
+// A layer that is painted over all of it is not cleared first; what a scaled paint leaves bare must still
+// show the view beneath, and a repaint must not show through what the last one left.
+TEST_F(Compositor, OpaquePaintCoversOnlyWhatItReaches) {
+  AddView(content, {0, 0, 100, 100}, kRed);
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
+  Colour fill = kBlue;
+  probe.paint = [&](CLayer& layer) {
+    SkPaint paint;
+    paint.setColor(fill);
+    layer.OpaqueCanvas().drawRect(SkRect::MakeWH(100, 100), paint);
+  };
+  Settle();
+  EXPECT_EQ(PixelAt({95, 95}), 0x0000FFu);
+  EXPECT_TRUE(probe.view.GetLayer().opaque());
+  EXPECT_EQ(probe.view.GetLayer().ink(), (Rect{0, 0, 100, 100}));
+
+  fill = kWhite;
+  probe.view.SetNeedsRender();
+  EXPECT_EQ(PixelAt({95, 95}), 0xFFFFFFu);
+
+  probe.view.SetScale(0.5F);
+  EXPECT_EQ(PixelAt({25, 25}), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt({75, 75}), 0xFF0000u);
+  EXPECT_FALSE(probe.view.GetLayer().opaque());
+}
+
 TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
   AddView(content, {0, 0, 100, 100}, kWhite);
   CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
