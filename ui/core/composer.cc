@@ -6,6 +6,19 @@
 #include "ui/core/view.h"
 
 namespace ui {
+namespace {
+
+// Written as a plain loop, so that the compiler can store several pixels at a time.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void FillRows(std::span<uint32_t> pixels,
+                                                                             int stride, const Rect& area,
+                                                                             uint32_t value) {
+  for (int y = area.y; y < area.bottom(); ++y) {
+    const auto row = pixels.subspan(static_cast<size_t>(y) * stride + area.x, area.width);
+    for (uint32_t& pixel : row) pixel = value;
+  }
+}
+
+}  // namespace
 
 Rect Composer::Placement::Map(const Rect& rect) const {
   if (!rotation || rect.empty()) return rect;
@@ -98,7 +111,7 @@ void Composer::Compose(const Rect& area) {
   if (!area_covered_) bitmap_.erase(kBlack, SkIRect::MakeXYWH(area.x, area.y, area.width, area.height));
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     if (step->view) {
-      Blend(canvas_, *step);
+      if (!Fill(*step)) Blend(canvas_, *step);
     } else {
       BoxBlur(pixels(), screen_.size());
     }
@@ -159,6 +172,17 @@ void Composer::BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement&
   if (!area.empty()) Blend(canvas, {&view, &layer, *placement, area});
   if (view.GetSnapshotMode()) return;
   for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, *placement);
+}
+
+// Skia fills a plain opaque rectangle one pixel at a time; such a layer covers its area with one colour.
+bool Composer::Fill(const Step& step) {
+  const auto colour = step.layer->plain_colour();
+  if (!colour || SkColorGetA(*colour) != kOpaque || step.placement.alpha != kOpaque ||
+      step.placement.rotation || step.view->GetColorMatrix()) {
+    return false;
+  }
+  FillRows(pixels(), screen_.width, step.area.Intersection(screen_), SkPreMultiplyColor(*colour));
+  return true;
 }
 
 void Composer::Blend(SkCanvas& canvas, const Step& step) {

@@ -58,6 +58,7 @@ class Composer {
   void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
   const CLayer& UpdateSnapshot(CView& view);
   void BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent);
+  bool Fill(const Step& step);
   static void Blend(SkCanvas& canvas, const Step& step);
   static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);
 

@@ -128,6 +128,11 @@ void CLayer::Release() {
   if (!canvas_) bitmap_.reset();
 }
 
+std::optional<Colour> CLayer::plain_colour() const {
+  if (bitmap_) return std::nullopt;
+  return settings_.background;
+}
+
 void CLayer::Draw(SkCanvas& target, Point at, SkPaint paint) const {
   if (bitmap_) {
     target.drawBitmap(*bitmap_, SkIntToScalar(at.x), SkIntToScalar(at.y), &paint);

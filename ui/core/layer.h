@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ui/core/geometry.h"
 
@@ -44,6 +45,8 @@ class CLayer {
   const Rect& ink() const { return ink_; }
   // Whether nothing shows through anywhere in ink().
   bool opaque() const { return opaque_; }
+  // The colour of all of ink(), for a layer that holds no pixels of its own but its background.
+  std::optional<Colour> plain_colour() const;
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;
