@@ -44,6 +44,8 @@ SkCanvas& CLayer::canvas() {
   canvas_ = std::make_unique<SkCanvas>(*bitmap_);
   if (keep) {
     canvas_->drawColor(settings_.background);
+  } else if (settings_.background == kTransparent) {
+    bitmap_->erase(kTransparent, SkIRect::MakeXYWH(used_.x, used_.y, used_.width, used_.height));
   } else {
     bitmap_->eraseColor(settings_.background);
   }
@@ -66,6 +68,7 @@ bool CLayer::AllocatePixels() {
   auto bitmap = std::make_unique<SkBitmap>();
   if (!bitmap->tryAllocN32Pixels(settings_.size.width, settings_.size.height)) return false;
   bitmap_ = std::move(bitmap);
+  used_ = Rect::At({}, settings_.size);
   return true;
 }
 
@@ -92,6 +95,7 @@ void CLayer::EndPaint() {
   // Everything is blended over the background or the first opaque drawing, so either leaves every pixel
   // opaque and inked.
   if (!opaque_) MeasureInk();
+  used_ = ink_;
   if (ink_.empty()) bitmap_.reset();
   // Skia copies an opaque bitmap instead of blending it.
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);

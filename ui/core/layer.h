@@ -59,6 +59,9 @@ class CLayer {
   Rect ink_;
   bool opaque_ = false;
   bool covered_ = false;  // By the paint in progress, which started on OpaqueCanvas().
+  // The part of the bitmap that may hold pixels other than clear ones, which is all that a clear
+  // background must erase.
+  Rect used_;
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<SkCanvas> canvas_;
 };

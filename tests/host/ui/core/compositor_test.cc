@@ -157,6 +157,17 @@ TEST_F(Compositor, OpaquePaintCoversOnlyWhatItReaches) {
   EXPECT_FALSE(probe.view.GetLayer().opaque());
 }
 
+TEST_F(Compositor, RepaintLeavesNothingOfTheLastOne) {
+  AddView(content, {0, 0, 100, 100}, kRed);
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
+  probe.paint = [&](CLayer& layer) { FillCorner(layer, kBlue, 30 * (probe.paints - 1)); };
+  probe.view.SetScale(2);
+  EXPECT_EQ(PixelAt({15, 15}), 0x0000FFu);
+  probe.view.SetNeedsRender();
+  EXPECT_EQ(PixelAt({15, 15}), 0xFF0000u);
+  EXPECT_EQ(PixelAt({65, 15}), 0x0000FFu);
+}
+
 TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
   AddView(content, {0, 0, 100, 100}, kWhite);
   CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
