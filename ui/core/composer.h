@@ -71,6 +71,7 @@ class Composer {
   Rect area_;
   std::vector<Step> steps_;   // Topmost first.
   std::vector<Rect> covers_;  // The areas of the opaque steps.
+  Rect uncovered_;            // Around what the opaque steps leave of the area.
   bool area_covered_ = false;
 };
 

@@ -168,6 +168,29 @@ TEST_F(Compositor, RepaintLeavesNothingOfTheLastOne) {
   EXPECT_EQ(PixelAt({65, 15}), 0x0000FFu);
 }
 
+// Each opaque red view lies over part of a blue one, on a side, across the middle or at the foot.
+TEST_F(Compositor, WhatAnOpaqueLayerLeavesUncoveredStillShows) {
+  const struct {
+    Rect cover;
+    Point red;
+    std::vector<Point> blue;
+  } cases[] = {
+      {{0, 0, 50, 100}, {25, 50}, {{75, 50}}},
+      {{240, 0, 20, 100}, {250, 50}, {{220, 50}, {280, 50}}},
+      {{400, 50, 100, 50}, {450, 75}, {{450, 25}}},
+      {{620, 10, 60, 60}, {650, 50}, {{610, 50}, {690, 50}, {650, 5}, {650, 90}}},
+  };
+  for (const auto& each : cases) {
+    AddView(content, {each.cover.x - each.cover.x % 200, 0, 100, 100}, kBlue);
+    AddView(content, each.cover, kRed);
+  }
+  Settle();
+  for (const auto& each : cases) {
+    EXPECT_EQ(PixelAt(each.red), 0xFF0000u);
+    for (const Point at : each.blue) EXPECT_EQ(PixelAt(at), 0x0000FFu) << at.x << "," << at.y;
+  }
+}
+
 TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
   AddView(content, {0, 0, 100, 100}, kWhite);
   CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
