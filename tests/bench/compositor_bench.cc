@@ -27,7 +27,7 @@ class Gradient : public CUiObject {
     const SkColor colours[] = {0xFF101828, 0xFF503040};
     SkPaint paint;
     paint.setShader(SkGradientShader::MakeLinear(ends, colours, nullptr, 2, SkShader::kClamp_TileMode));
-    layer.canvas().drawPaint(paint);
+    layer.OpaqueCanvas().drawPaint(paint);
   }
 };
 

@@ -6,6 +6,35 @@
 #include "ui/core/view.h"
 
 namespace ui {
+namespace {
+
+// Written as a plain loop, so that the compiler can store several pixels at a time.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void FillRows(std::span<uint32_t> pixels,
+                                                                             int stride, const Rect& area,
+                                                                             uint32_t value) {
+  for (int y = area.y; y < area.bottom(); ++y) {
+    const auto row = pixels.subspan(static_cast<size_t>(y) * stride + area.x, area.width);
+    for (uint32_t& pixel : row) pixel = value;
+  }
+}
+
+// What is left of `area` beside an opaque `cover`, where that is a rectangle: a page that slides over
+// another hides all of it that lies under the page.
+Rect Uncovered(const Rect& area, const Rect& cover) {
+  if (cover.Contains(area)) return {};
+  if (!cover.Intersects(area)) return area;
+  if (cover.y <= area.y && cover.bottom() >= area.bottom()) {
+    if (cover.x <= area.x) return Rect::FromEdges(cover.right(), area.y, area.right(), area.bottom());
+    if (cover.right() >= area.right()) return Rect::FromEdges(area.x, area.y, cover.x, area.bottom());
+  }
+  if (cover.x <= area.x && cover.right() >= area.right()) {
+    if (cover.y <= area.y) return Rect::FromEdges(area.x, cover.bottom(), area.right(), area.bottom());
+    if (cover.bottom() >= area.bottom()) return Rect::FromEdges(area.x, area.y, area.right(), cover.y);
+  }
+  return area;
+}
+
+}  // namespace
 
 Rect Composer::Placement::Map(const Rect& rect) const {
   if (!rotation || rect.empty()) return rect;
@@ -92,13 +121,14 @@ void Composer::Compose(const Rect& area) {
   area_ = area;
   steps_.clear();
   covers_.clear();
+  uncovered_ = area;
   area_covered_ = false;
   Collect(root_, {screen_});
 
-  if (!area_covered_) bitmap_.erase(kBlack, SkIRect::MakeXYWH(area.x, area.y, area.width, area.height));
+  if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     if (step->view) {
-      Blend(canvas_, *step);
+      if (!Fill(*step)) Blend(canvas_, *step);
     } else {
       BoxBlur(pixels(), screen_.size());
     }
@@ -121,19 +151,22 @@ void Composer::Collect(CView& view, const Placement& parent) {
   }
   if (!area_covered_ && view.GetBlurBehind()) {
     steps_.push_back({});
-    covers_.clear();  // A blur brings hidden pixels out from under them.
+    // A blur brings hidden pixels out from under them.
+    covers_.clear();
+    uncovered_ = area_;
   }
 }
 
 void Composer::CollectLayer(const CView& view, const CLayer& layer, const Placement& placement) {
-  const Rect area = placement.LayerArea(view, layer).Intersection(area_);
-  const auto hides = [&area](const Rect& cover) { return cover.Contains(area); };
-  if (area.empty() || std::any_of(covers_.begin(), covers_.end(), hides)) return;
+  Rect area = placement.LayerArea(view, layer).Intersection(area_);
+  for (const Rect& cover : covers_) area = Uncovered(area, cover);
+  if (area.empty()) return;
 
   steps_.push_back({&view, &layer, placement, area});
   if (layer.opaque() && placement.alpha == kOpaque && !placement.rotation && !view.GetColorMatrix()) {
     covers_.push_back(area);
-    area_covered_ = area == area_;
+    uncovered_ = Uncovered(uncovered_, area);
+    area_covered_ = uncovered_.empty();
   }
 }
 
@@ -159,6 +192,17 @@ void Composer::BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement&
   if (!area.empty()) Blend(canvas, {&view, &layer, *placement, area});
   if (view.GetSnapshotMode()) return;
   for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, *placement);
+}
+
+// Skia fills a plain opaque rectangle one pixel at a time; such a layer covers its area with one colour.
+bool Composer::Fill(const Step& step) {
+  const auto colour = step.layer->plain_colour();
+  if (!colour || SkColorGetA(*colour) != kOpaque || step.placement.alpha != kOpaque ||
+      step.placement.rotation || step.view->GetColorMatrix()) {
+    return false;
+  }
+  FillRows(pixels(), screen_.width, step.area.Intersection(screen_), SkPreMultiplyColor(*colour));
+  return true;
 }
 
 void Composer::Blend(SkCanvas& canvas, const Step& step) {

@@ -58,6 +58,7 @@ class Composer {
   void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
   const CLayer& UpdateSnapshot(CView& view);
   void BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent);
+  bool Fill(const Step& step);
   static void Blend(SkCanvas& canvas, const Step& step);
   static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);
 
@@ -70,6 +71,7 @@ class Composer {
   Rect area_;
   std::vector<Step> steps_;   // Topmost first.
   std::vector<Rect> covers_;  // The areas of the opaque steps.
+  Rect uncovered_;            // Around what the opaque steps leave of the area.
   bool area_covered_ = false;
 };
 

@@ -44,10 +44,21 @@ SkCanvas& CLayer::canvas() {
   canvas_ = std::make_unique<SkCanvas>(*bitmap_);
   if (keep) {
     canvas_->drawColor(settings_.background);
+  } else if (settings_.background == kTransparent) {
+    bitmap_->erase(kTransparent, SkIRect::MakeXYWH(used_.x, used_.y, used_.width, used_.height));
   } else {
     bitmap_->eraseColor(settings_.background);
   }
   canvas_->scale(settings_.scale, settings_.scale);
+  return *canvas_;
+}
+
+SkCanvas& CLayer::OpaqueCanvas() {
+  // A scaled paint may leave pixels bare, and kept content has been drawn over already.
+  if (canvas_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
+  bitmap_->setAlphaType(kPremul_SkAlphaType);
+  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  covered_ = true;
   return *canvas_;
 }
 
@@ -57,6 +68,7 @@ bool CLayer::AllocatePixels() {
   auto bitmap = std::make_unique<SkBitmap>();
   if (!bitmap->tryAllocN32Pixels(settings_.size.width, settings_.size.height)) return false;
   bitmap_ = std::move(bitmap);
+  used_ = Rect::At({}, settings_.size);
   return true;
 }
 
@@ -67,6 +79,7 @@ bool CLayer::StartsClear() const {
 void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
+  covered_ = false;
   if (settings.keep_content) canvas();
 }
 
@@ -75,12 +88,14 @@ void CLayer::EndPaint() {
   canvas_.reset();
 
   const unsigned background_alpha = SkColorGetA(settings_.background);
-  ink_ = background_alpha ? Rect::At({}, settings_.size) : Rect{};
-  opaque_ = background_alpha == kOpaque;
+  ink_ = background_alpha || covered_ ? Rect::At({}, settings_.size) : Rect{};
+  opaque_ = background_alpha == kOpaque || covered_;
   if (!bitmap_) return;
 
-  // Everything is blended over the background, so an opaque one leaves every pixel opaque and inked.
+  // Everything is blended over the background or the first opaque drawing, so either leaves every pixel
+  // opaque and inked.
   if (!opaque_) MeasureInk();
+  used_ = ink_;
   if (ink_.empty()) bitmap_.reset();
   // Skia copies an opaque bitmap instead of blending it.
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);
@@ -115,6 +130,11 @@ void CLayer::Release() {
   opaque_ = false;
   // A listener may remove its view from inside Paint, and still be drawing.
   if (!canvas_) bitmap_.reset();
+}
+
+std::optional<Colour> CLayer::plain_colour() const {
+  if (bitmap_) return std::nullopt;
+  return settings_.background;
 }
 
 void CLayer::Draw(SkCanvas& target, Point at, SkPaint paint) const {

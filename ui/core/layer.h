@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ui/core/geometry.h"
 
@@ -28,6 +29,9 @@ class CLayer {
   // The canvas of the paint in progress. Ask for it only when there is something to draw: the
   // first call allocates the pixels. Without memory, what is drawn is lost.
   SkCanvas& canvas();
+  // The same, for a paint whose first drawing puts an opaque pixel everywhere on the unscaled layer (a
+  // picture or a gradient over all of it): then nothing is cleared before it, nor scanned after it.
+  SkCanvas& OpaqueCanvas();
 
   // Whether the paint in progress has not asked for the canvas yet, which will then start out clear and
   // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
@@ -41,6 +45,8 @@ class CLayer {
   const Rect& ink() const { return ink_; }
   // Whether nothing shows through anywhere in ink().
   bool opaque() const { return opaque_; }
+  // The colour of all of ink(), for a layer that holds no pixels of its own but its background.
+  std::optional<Colour> plain_colour() const;
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;
@@ -52,6 +58,10 @@ class CLayer {
   Settings settings_;
   Rect ink_;
   bool opaque_ = false;
+  bool covered_ = false;  // By the paint in progress, which started on OpaqueCanvas().
+  // The part of the bitmap that may hold pixels other than clear ones, which is all that a clear
+  // background must erase.
+  Rect used_;
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<SkCanvas> canvas_;
 };

@@ -131,6 +131,66 @@ TEST_F(Compositor, LayerCanBeScaledAndCanKeepItsContent) {
   EXPECT_EQ(probe.view.GetLayer().ink(), (Rect{0, 0, 60, 20}));
 }
 
+// A layer that is painted over all of it is not cleared first; what a scaled paint leaves bare must still
+// show the view beneath, and a repaint must not show through what the last one left.
+TEST_F(Compositor, OpaquePaintCoversOnlyWhatItReaches) {
+  AddView(content, {0, 0, 100, 100}, kRed);
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
+  Colour fill = kBlue;
+  probe.paint = [&](CLayer& layer) {
+    SkPaint paint;
+    paint.setColor(fill);
+    layer.OpaqueCanvas().drawRect(SkRect::MakeWH(100, 100), paint);
+  };
+  Settle();
+  EXPECT_EQ(PixelAt({95, 95}), 0x0000FFu);
+  EXPECT_TRUE(probe.view.GetLayer().opaque());
+  EXPECT_EQ(probe.view.GetLayer().ink(), (Rect{0, 0, 100, 100}));
+
+  fill = kWhite;
+  probe.view.SetNeedsRender();
+  EXPECT_EQ(PixelAt({95, 95}), 0xFFFFFFu);
+
+  probe.view.SetScale(0.5F);
+  EXPECT_EQ(PixelAt({25, 25}), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt({75, 75}), 0xFF0000u);
+  EXPECT_FALSE(probe.view.GetLayer().opaque());
+}
+
+TEST_F(Compositor, RepaintLeavesNothingOfTheLastOne) {
+  AddView(content, {0, 0, 100, 100}, kRed);
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
+  probe.paint = [&](CLayer& layer) { FillCorner(layer, kBlue, 30 * (probe.paints - 1)); };
+  probe.view.SetScale(2);
+  EXPECT_EQ(PixelAt({15, 15}), 0x0000FFu);
+  probe.view.SetNeedsRender();
+  EXPECT_EQ(PixelAt({15, 15}), 0xFF0000u);
+  EXPECT_EQ(PixelAt({65, 15}), 0x0000FFu);
+}
+
+// Each opaque red view lies over part of a blue one, on a side, across the middle or at the foot.
+TEST_F(Compositor, WhatAnOpaqueLayerLeavesUncoveredStillShows) {
+  const struct {
+    Rect cover;
+    Point red;
+    std::vector<Point> blue;
+  } cases[] = {
+      {{0, 0, 50, 100}, {25, 50}, {{75, 50}}},
+      {{240, 0, 20, 100}, {250, 50}, {{220, 50}, {280, 50}}},
+      {{400, 50, 100, 50}, {450, 75}, {{450, 25}}},
+      {{620, 10, 60, 60}, {650, 50}, {{610, 50}, {690, 50}, {650, 5}, {650, 90}}},
+  };
+  for (const auto& each : cases) {
+    AddView(content, {each.cover.x - each.cover.x % 200, 0, 100, 100}, kBlue);
+    AddView(content, each.cover, kRed);
+  }
+  Settle();
+  for (const auto& each : cases) {
+    EXPECT_EQ(PixelAt(each.red), 0xFF0000u);
+    for (const Point at : each.blue) EXPECT_EQ(PixelAt(at), 0x0000FFu) << at.x << "," << at.y;
+  }
+}
+
 TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
   AddView(content, {0, 0, 100, 100}, kWhite);
   CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
