@@ -153,6 +153,16 @@ TEST_F(EditBox, AnEmptiedBoxThatIsLeftShowsItsValueAgain) {
   EXPECT_EQ(box.GetValue().number(), 42u);
 }
 
+TEST_F(EditBox, ABoxThatIsDisabledWhileFocusedNeitherEditsNorCommits) {
+  auto& box = Edit(VALUE_KIND_U8, 42, NumberRange{0, 255, 1, DisplayBase::kDecimal});
+  box.SetState(WidgetState::kDisabled);
+  Settle();
+  Type(u"7\b\r+-");
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(FindText("42"));
+  EXPECT_EQ(box.GetValue().number(), 42u);
+}
+
 class DateEditor : public WidgetTest {
  protected:
   static EFI_TIME Date(uint16_t year, uint8_t month, uint8_t day) {
