@@ -66,6 +66,9 @@ bool CButtonWidget::OnKey(engine::KeyAction key) {
   if (key == engine::KeyAction::kEnter) return true;
   const uint16_t scan_code = GetUiApplication().GetKeyData().Key.ScanCode;
   if (scan_code != SCAN_F4 && scan_code != SCAN_DELETE) return CIconTextWidget::OnKey(key);
+  // A button greyed out or hidden while it had the focus keeps it; its actions stay refused, as they
+  // are to the pointer.
+  if (!IsActive()) return true;
   Report(scan_code == SCAN_F4 ? kMainAction : kRemoveAction);
   return true;
 }

@@ -29,9 +29,12 @@ bool IsClearlyLeftOf(const CView& left, const CView& right) {
 
 void ShowFanPointTip(const CView& point) {
   const Point pointer = GetPointerDispatcher().GetPosition();
-  if (!GetUiScreen().GetContentView().GetBounds().Contains(pointer + kRoomForTip)) return;
-
   CToolTip& tip = GetUiScreen().GetToolTip();
+  // A tip left where it last fitted would go on telling the values of that earlier place.
+  if (!GetUiScreen().GetContentView().GetBounds().Contains(pointer + kRoomForTip)) {
+    tip.GetView().SetVisible(false);
+    return;
+  }
   tip.GetView().SetFrame(kTipFromPointer.Moved(pointer));
   tip.SetText(engine::FormatText(engine::OwnString(STR_FAN_POINT_TIP), TemperatureOf(point),
                                  DutyPercentAtY(point.GetY())));

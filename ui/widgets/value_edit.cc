@@ -55,6 +55,8 @@ void CValueEditWidget::UpdateColours() {
 }
 
 bool CValueEditWidget::OnKey(KeyAction key) {
+  // A box greyed out or hidden while it had the focus keeps it, but neither edits nor commits.
+  if (!IsActive()) return CEditBox::OnKey(key);
   switch (key) {
     case KeyAction::kEnter:
       return Commit();

@@ -95,6 +95,17 @@ TEST_F(List, AStripWrapsScrollsAndActivates) {
   EXPECT_THAT(FocusAfter({Key::Left}), ElementsAre(0));
 }
 
+TEST_F(List, PagesCrossARowTallerThanTheList) {
+  AddItems(list, 1, {100, 40});
+  AddItems(list, 1, {100, 1000});
+  AddItems(list, 1, {100, 40});
+  Focus(&Item(0));
+  Press(Key::PageDown, 4);
+  EXPECT_EQ(Scrolled(), 680);
+  Press(Key::PageUp, 4);
+  EXPECT_EQ(Scrolled(), 0);
+}
+
 class Tree : public List {
  protected:
   Tree() {

@@ -212,6 +212,27 @@ TEST(BoxBlur, SpreadsAPixelOverItsWindowAndRepeatsTheEdges) {
   EXPECT_EQ(row[20], kBlack | 10 << 16);
 }
 
+TEST(BoxBlur, KeepsAUniformImageAndBlursALineAlongOneAxisOnly) {
+  std::vector<uint32_t> uniform(7 * 5, 0x00FFFEFD);
+  BoxBlur(uniform, {7, 5});
+  for (const uint32_t pixel : uniform) EXPECT_EQ(pixel, 0xFFFFFEFDu);
+
+  std::vector<uint32_t> line(50 * 30, 0x0F000000);
+  for (int y = 0; y < 30; ++y) line[y * 50 + 25] = 210 << 8;
+  BoxBlur(line, {50, 30});
+  for (int x = 0; x < 50; ++x) {
+    EXPECT_EQ(line[29 * 50 + x], kBlack | (x >= 15 && x <= 35 ? 10u << 8 : 0u)) << x;
+  }
+
+  std::vector<uint32_t> column(3000, 0);
+  column[0] = 210;
+  BoxBlur(column, {1, 3000});
+  EXPECT_EQ(column[10], kBlack | 10);
+  EXPECT_EQ(column[11], kBlack);
+  std::vector<uint32_t> none;
+  BoxBlur(none, {0, 5});
+}
+
 TEST_F(Compositor, SavedScreenComesBack) {
   AddView(content, {0, 0, 10, 10}, kRed);
   Settle();

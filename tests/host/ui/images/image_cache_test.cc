@@ -111,5 +111,21 @@ TEST_F(Images, NoStreamIsReadPastItsEnd) {
   }
 }
 
+TEST_F(Images, TheSchemeIsInAnyCaseAndAVolumeNumberNeedsAWholePath) {
+  first.AddFile(u"a", ByteVector(1));
+  second.AddFile(u"b", ByteVector(2));
+  EXPECT_EQ(OpenStream("FILE://a")->size(), 1u);
+  EXPECT_EQ(OpenStream("File://fs1:\\b")->size(), 2u);
+  EXPECT_FALSE(OpenStream("file://fs1:\\a"));
+  EXPECT_FALSE(OpenStream("file:/a"));
+  EXPECT_FALSE(OpenStream("file://fs99999999999999999999:\\a"));
+  EXPECT_FALSE(OpenStream("file://" + std::string(600, 'x')));
+
+  std::optional<FILE_STREAM> stream = OpenStream("file://b");
+  EXPECT_EQ(stream->SeekStream(1, FILE_STREAM::Origin::kEnd), EFI_UNSUPPORTED);
+  EXPECT_EQ(stream->SeekStream(0, FILE_STREAM::Origin::kEnd), EFI_SUCCESS);
+  EXPECT_EQ(stream->position(), 2u);
+}
+
 }  // namespace
 }  // namespace ui

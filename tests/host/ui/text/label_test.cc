@@ -79,6 +79,20 @@ TEST_F(Label, EscapeColoursTheRestOfTheTextAcrossLines) {
   EXPECT_EQ(red.height, white.height + 44);
 }
 
+TEST_F(Label, TruncatedEscapesAndMoreThanFiftyLinesAreLaidOutSafely) {
+  view.SetWidth(WidthOf(u"ww"));
+  for (const char16_t* text :
+       {u"a\x1b", u"\x1b[", u"b\x1b[1;", u"\x1b[1;31", u"\x1b[1;99999999999999;40m c"}) {
+    label.SetText(text);
+    Settle();
+    EXPECT_LE(label.GetLayout().CaretIndexAtX(999, 5), label.GetLayout().GetText().size())
+        << fake::ToUtf8(text);
+  }
+  label.SetText(std::u16string(200, u'\n'));
+  Settle();
+  EXPECT_EQ(Lines().size(), 201u);
+}
+
 TEST_F(Label, BreaksAtWordsLineFeedsAndInsideLongWords) {
   view.SetWidth(WidthOf(u"one two"));
   label.SetText(u"one two  three\nsix\n");

@@ -278,6 +278,23 @@ TEST_F(Choice, AButtonHasTwoActionsAndEnterIsNeither) {
   EXPECT_THAT(Activations(), ElementsAre(3, 3, 0, 0));
 }
 
+TEST_F(Choice, AButtonThatIsDisabledWhileFocusedTakesNoAction) {
+  auto& button = Show<CButtonWidget>({Frame(0, 0, 200, 30)}, VALUE_KIND_STRING, u"Shortcut");
+  for (const WidgetState state : {WidgetState::kDisabled, WidgetState::kHidden}) {
+    button.SetState(state);
+    Settle();
+    Press(Key::F4);
+    Press(Key::Delete);
+    Click(Point{20, 15}, GuiMouseTertiary);
+    Click(Point{190, 15});
+    EXPECT_THAT(Activations(), IsEmpty());
+  }
+  button.SetState(WidgetState::kNormal);
+  Settle();
+  Press(Key::Delete);
+  EXPECT_THAT(Activations(), ElementsAre(0));
+}
+
 TEST_F(Choice, AnItemReportsThePointerAndTheFocus) {
   auto& item = Make<CSetupItemWidget>(content, {Frame(100, 100, 200, 30), HoverNotify()});
   auto& tab = Make<CSetupItemWidget>(content, {Frame(100, 200, 200, 30), ActivateOnFocus()});

@@ -77,6 +77,21 @@ TEST_F(FanCurve, PointsStayInOrderAndWithinTheEndPoints) {
   EXPECT_EQ(At(1), (Point{99, 200}));
 }
 
+TEST_F(FanCurve, ATipThatNoLongerFitsOnTheScreenIsPutAwayRatherThanLeftStale) {
+  const Point editor_at = {519, 512};
+  editor.GetView().SetPosition(editor_at);
+  Settle();
+  MovePointer(editor_at + At(3) + kGrip);
+  PressButton();
+  MovePointer(editor_at + Point{340, 100} + kGrip);
+  EXPECT_THAT(ScreenText(), HasSubstr("Temperature: 69°C"));
+  MovePointer(editor_at + Point{480, 100} + kGrip);
+  EXPECT_THAT(ScreenText(), testing::Not(HasSubstr("Temperature")));
+  MovePointer(editor_at + Point{300, 100} + kGrip);
+  EXPECT_THAT(ScreenText(), HasSubstr("Temperature: 61°C"));
+  ReleaseButton();
+}
+
 TEST_F(Display, AHistoryScrollsToTheLeft) {
   auto& graph = Make<CFanProfileWidget>(content, {Frame(100, 100, 40, 50), Graph(GraphForm::kHistory, 100)});
   const uint32_t empty = PixelAt({130, 130});

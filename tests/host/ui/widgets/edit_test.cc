@@ -162,6 +162,45 @@ TEST_F(EditBox, FreeTextGreyedOutUnderTheFocusTakesNoKeys) {
   EXPECT_EQ(box.GetValue().text(), u"ab");
 }
 
+TEST_F(EditBox, NumbersKeepToTheirDigitsAndStepsStopShortOfTheBounds) {
+  auto& box = Show<CValueEditWidget>({Frame(10, 10, 400, 30)}, VALUE_KIND_U8, 5,
+                                     NumberRange{0, 255, 10, DisplayBase::kDecimal});
+  Type(u"-");
+  EXPECT_TRUE(FindText("5"));
+  Type(u"++");
+  EXPECT_TRUE(FindText("25"));
+  Bind(box, VALUE_KIND_S64, INT64_MIN + 3, Signed(INT64_MIN, INT64_MAX, 10));
+  Type(u"-");
+  EXPECT_TRUE(FindText("-9223372036854775805"));
+  Bind(box, VALUE_KIND_U64, 3, NumberRange{0, UINT64_MAX, 10, DisplayBase::kHexadecimal});
+  Type(u"-");
+  EXPECT_TRUE(FindText("3"));
+  EXPECT_THAT(Activations(), IsEmpty());
+
+  Bind(box, VALUE_KIND_U8, 20, NumberRange{0, 255, 1, DisplayBase::kDecimal});
+  Type(u"\b\b1234\r");
+  EXPECT_THAT(Activations(), ElementsAre(123));
+}
+
+TEST_F(EditBox, AnEmptiedBoxThatIsLeftShowsItsValueAgain) {
+  auto& box = Edit(VALUE_KIND_U8, 42, NumberRange{0, 255, 1, DisplayBase::kDecimal});
+  Type(u"\b\b");
+  GetFocusChain().KillFocus(box.GetView());
+  Settle();
+  EXPECT_TRUE(FindText("42"));
+  EXPECT_EQ(box.GetValue().number(), 42u);
+}
+
+TEST_F(EditBox, ABoxThatIsDisabledWhileFocusedNeitherEditsNorCommits) {
+  auto& box = Edit(VALUE_KIND_U8, 42, NumberRange{0, 255, 1, DisplayBase::kDecimal});
+  box.SetState(WidgetState::kDisabled);
+  Settle();
+  Type(u"7\b\r+-");
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(FindText("42"));
+  EXPECT_EQ(box.GetValue().number(), 42u);
+}
+
 class DateEditor : public WidgetTest {
  protected:
   static EFI_TIME Date(uint16_t year, uint8_t month, uint8_t day) {
