@@ -506,4 +506,33 @@ TEST_F(FlashTool, CapsuleThatFailsItsCheckIsNotWritten) {
   }
 }
 
+// Backups such as "x.cap.bak" stay in reach; the extension is matched in two spellings only.
+TEST_F(FlashTool, TheFolderListsNamesWithACapExtensionAnywhere) {
+  for (const char16_t* name : {u"x.cap.bak", u"y.Cap", u"z.CAP", u"w.txt"}) stick.AddFile(name, Capsule());
+  OpenStick();
+  const std::string listing = ScreenText();
+  EXPECT_THAT(listing, HasSubstr("new.cap\n"));
+  EXPECT_THAT(listing, HasSubstr("x.cap.bak\n"));
+  EXPECT_THAT(listing, HasSubstr("z.CAP\n"));
+  EXPECT_THAT(listing, Not(HasSubstr("y.Cap")));
+  EXPECT_THAT(listing, Not(HasSubstr("w.txt")));
+}
+
+// The recorded path has a fixed size; a long name fills it to the last byte and no further.
+TEST_F(FlashTool, ALongFileNameFillsTheRecordedPathWithoutATerminator) {
+  constexpr size_t kRecordSize = 300, kNameLength = 160;
+  const std::u16string name = std::u16string(kNameLength, u'a') + u".cap";
+  stick.AddFile(name, Capsule());
+  OpenStick();
+  Press(Key::Down);
+  outside.countdown = {0};
+  BeginUpdate();
+  ASSERT_TRUE(RunUntil(IsConsoleLocked));
+  const auto* path = firmware.variables.Find(u"VELKBIOSPath", kSetupGuid);
+  ASSERT_TRUE(path);
+  const std::u16string full = u"fs0:\\" + name;
+  EXPECT_EQ(path->data,
+            ToVector(ElementBytes(std::u16string_view(full).substr(0, kRecordSize / sizeof(char16_t)))));
+}
+
 }  // namespace
