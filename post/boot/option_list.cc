@@ -60,20 +60,28 @@ void AppendDiskSize(BOOT_OPTION& option) {
   if (!size.empty()) option.description = WithoutTrailingBlanks(option.description) + size;
 }
 
-// Names every option once: the active ones as the stored order has them, then the new active ones,
-// then the inactive ones.
+// A variable that is there but refuses to be read, for the moment or for good, is not gone.
+bool IsUnreadable(const OptionKind& kind, uint16_t number) {
+  uefi::Variable variable;
+  const EFI_STATUS status = uefi::ReadVariable(kind.VariableName(number).c_str(), EFI_GLOBAL_VARIABLE, variable);
+  return EFI_ERROR(status) && status != EFI_NOT_FOUND;
+}
+
+// Names every option once: the active ones as the stored order has them (with those that cannot be read in
+// their places), then the new active ones, then the inactive ones.
 void RebuildOrder(const OptionKind& kind) {
   Order order;
-  const auto add_once = [&order](const BOOT_OPTION& option) {
-    if (!Contains(order, option.number)) order.push_back(option.number);
+  const auto add_once = [&order](uint16_t number) {
+    if (!Contains(order, number)) order.push_back(number);
   };
   for (const uint16_t number : kind.StoredOrder()) {
-    if (const BOOT_OPTION* option = kind.Find(number); option && option->IsActive()) add_once(*option);
+    const BOOT_OPTION* option = kind.Find(number);
+    if (option ? option->IsActive() : IsUnreadable(kind, number)) add_once(number);
   }
   for (const BOOT_OPTION& option : kind.options) {
-    if (option.IsActive()) add_once(option);
+    if (option.IsActive()) add_once(option.number);
   }
-  for (const BOOT_OPTION& option : kind.options) add_once(option);
+  for (const BOOT_OPTION& option : kind.options) add_once(option.number);
 
   kind.SinkHiddenOptions(order);
   kind.StoreOrder(order);

@@ -53,6 +53,19 @@ TEST_F(OptionList, ScanNamesEveryOptionOnceInTheOrders) {
   EXPECT_THAT(EntryNames(), ElementsAre("C", "A", "B", "-"));
 }
 
+// A variable that refuses to be read is not gone, and the order that the user or the OS set keeps it.
+TEST_F(OptionList, AnOptionThatCannotBeReadKeepsItsPlaceInTheOrder) {
+  AddOption(1, u"A", FilePath(u"a"));
+  AddOption(2, u"B", FilePath(u"b"));
+  SetBootOrder({2, 1});
+  firmware.variables.FailReads(u"Boot0001");
+  Scan();
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(2, 1));
+  firmware.variables.StopFailing();
+  Scan();
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(2, 1));
+}
+
 TEST_F(OptionList, MalformedAndForeignOptionsAreSkipped) {
   const ByteVector good = LoadOptionBytes(u"Good", FilePath(u"a").bytes());
   SetGlobal(u"Boot0001", good);
