@@ -63,7 +63,8 @@ void AppendDiskSize(BOOT_OPTION& option) {
 // A variable that is there but refuses to be read, for the moment or for good, is not gone.
 bool IsUnreadable(const OptionKind& kind, uint16_t number) {
   uefi::Variable variable;
-  const EFI_STATUS status = uefi::ReadVariable(kind.VariableName(number).c_str(), EFI_GLOBAL_VARIABLE, variable);
+  const EFI_STATUS status =
+      uefi::ReadVariable(kind.VariableName(number).c_str(), EFI_GLOBAL_VARIABLE, variable);
   return EFI_ERROR(status) && status != EFI_NOT_FOUND;
 }
 
