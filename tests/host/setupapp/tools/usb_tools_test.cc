@@ -180,6 +180,25 @@ TEST_F(UsbTools, F12OnTheNoDriveBoxOpensNoSecondBox) {
   EXPECT_FALSE(setupapp::IsDialogRunning());
 }
 
+TEST_F(UsbTools, ACaptureFromTheReviewGoesBackToTheReviewAndItsSave) {
+  Press(Key::F10);
+  Settle();
+  ASSERT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::F12);
+  Settle();
+  ASSERT_THAT(ScreenText(), HasSubstr("Please select the USB flash drive"));
+  Press(Key::Escape);
+  Settle();
+  EXPECT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::F5);  // The defaults box may not open over a modal one.
+  Press(Key::F12);
+  Press(Key::Enter);
+  Dismiss("Image saved in");
+  EXPECT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::Enter);
+  EXPECT_TRUE(firmware.WasReset());
+}
+
 TEST_F(UsbTools, SayWhenTheStickIsFullUnwritableOrMissing) {
   Press(Key::F12);
   Press(Key::Escape);
