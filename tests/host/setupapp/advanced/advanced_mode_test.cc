@@ -146,6 +146,21 @@ TEST_F(AdvancedMode, ALightingModeOfAnotherToolIsKeptUntilOneIsChosen) {
   EXPECT_LE(stored[0], 2);
 }
 
+TEST_F(AdvancedMode, AnOpenListClosedSidewaysChangesNothing) {
+  EnterSetup();
+  OpenTab("Boot");
+  const std::string before = ValueOf("Fast Boot");
+  for (const Key key : {Key::Left, Key::Right, Key::Esc}) {
+    Open("Fast Boot");
+    Press(Key::Up);
+    Press(key);
+    FinishAnimations();
+    EXPECT_EQ(ValueOf("Fast Boot"), before);
+  }
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr(kNoChanges));
+}
+
 TEST(ReturnFormList, OnlyAWayAcrossOrDownIsRemembered) {
   // 1 is the parent of 2 and 3; 4 and 5 are each other's.
   for (const uint16_t parent : {0, 0, 1, 1, 5, 4}) engine::AddPageRecord({.parent = parent, .controls = {}});
