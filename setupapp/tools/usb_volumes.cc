@@ -1,5 +1,7 @@
 #include "setupapp/tools/usb_volumes.h"
 
+#include <algorithm>
+
 #include "engine/strings/format.h"
 #include "uefi/device_path.h"
 #include "uefi/handles.h"
@@ -40,6 +42,12 @@ void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
   table.volumes.push_back(std::move(volume));
 }
 
+// The user may pull a drive while its list is shown, and its handle goes with it.
+bool IsStillPlugged(EFI_HANDLE volume) {
+  const std::vector<EFI_HANDLE> volumes = uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  return std::ranges::find(volumes, volume) != volumes.end();
+}
+
 // Only for a file that was created here a moment ago, since one that cannot be filled is deleted again.
 WriteResult FillNewFile(uefi::File& file, ByteSpan content) {
   if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
@@ -68,8 +76,9 @@ uefi::File OpenUsbFile(const USB_VOLUME_TABLE& table, std::u16string_view path, 
   const auto number = ParseVolumeNumber(path);
   const size_t root = path.find(u'\\');
   if (!number || *number >= table.volumes.size() || root == path.npos) return {};
-  return uefi::File::Root(table.volumes[*number].handle)
-      .Open(std::u16string(path.substr(root)).c_str(), mode);
+  const EFI_HANDLE volume = table.volumes[*number].handle;
+  if (!IsStillPlugged(volume)) return {};
+  return uefi::File::Root(volume).Open(std::u16string(path.substr(root)).c_str(), mode);
 }
 
 std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size) {

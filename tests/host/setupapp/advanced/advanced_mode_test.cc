@@ -50,11 +50,11 @@ TEST_F(AdvancedMode, TheWayBackLeadsToTheRowThatWasLeft) {
   FinishAnimations();
   EXPECT_EQ(FocusedText(), "USB Port 3");
 
-  Press(Key::Escape);
+  Press(Key::Esc);
   EXPECT_EQ(FocusedText(), "USB Single Port Control");
   Click("Advanced\\USB Configuration");
   EXPECT_EQ(FocusedText(), "USB Configuration");
-  Press(Key::Escape);
+  Press(Key::Esc);
   EXPECT_THAT(ScreenText(), HasSubstr("Quit without saving?"));
 }
 
@@ -132,6 +132,35 @@ TEST_F(AdvancedMode, OffAndStealthModeAreToldApart) {
   EXPECT_TRUE(setupapp::IsShownPage(setupapp::PageKind::kAdvancedMode));
 }
 
+TEST_F(AdvancedMode, ALightingModeOfAnotherToolIsKeptUntilOneIsChosen) {
+  constexpr uint8_t kUnknownMode = 9;
+  firmware.variables.Set(kLedDataName, kSetupGuid, {kUnknownMode, kUnknownMode, 0, 0});
+  EnterSetup();
+  const uint32_t led_data = *engine::FindCachedVariable(kLedDataName, kSetupGuid);
+  Press(Key::F4);
+  Press(Key::Esc);
+  EXPECT_THAT(engine::CopyCachedVariable(led_data), testing::ElementsAre(kUnknownMode, kUnknownMode, 0, 0));
+  Press(Key::F4);
+  Press(Key::Enter);
+  const auto stored = engine::CopyCachedVariable(led_data);
+  EXPECT_LE(stored[0], 2);
+}
+
+TEST_F(AdvancedMode, AnOpenListClosedSidewaysChangesNothing) {
+  EnterSetup();
+  OpenTab("Boot");
+  const std::string before = ValueOf("Fast Boot");
+  for (const Key key : {Key::Left, Key::Right, Key::Esc}) {
+    Open("Fast Boot");
+    Press(Key::Up);
+    Press(key);
+    FinishAnimations();
+    EXPECT_EQ(ValueOf("Fast Boot"), before);
+  }
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr(kNoChanges));
+}
+
 TEST(ReturnFormList, OnlyAWayAcrossOrDownIsRemembered) {
   // 1 is the parent of 2 and 3; 4 and 5 are each other's.
   for (const uint16_t parent : {0, 0, 1, 1, 5, 4}) engine::AddPageRecord({.parent = parent, .controls = {}});
@@ -153,7 +182,7 @@ TEST_F(Review, TheLogHoldsTheLinesOfTheLastReviewAlone) {
   EnterSetup();
   Press(Key::F10);
   EXPECT_TRUE(FindText(kNoChanges));
-  Press(Key::Escape);
+  Press(Key::Esc);
 
   Choose("Boot", "Next Boot after AC Power Loss", "Fast Boot");
   Press(Key::F10);
@@ -213,7 +242,7 @@ TEST_F(Favorites, TheDefaultsAreThereUntilAllAreDeleted) {
   Click("Recover Default");
   EXPECT_TRUE(FindText("Overclock Tuner"));
   Click("Delete All");
-  Press(Key::Escape);
+  Press(Key::Esc);
   EXPECT_THAT(ScreenText(), HasSubstr("There are no favorites yet."));
   SaveAndReset();
   EXPECT_FALSE(Stored(u"MyFav"));
@@ -272,7 +301,7 @@ TEST_F(Favorites, EntriesOfOtherFirmwareAreKeptAndASubFormLeadsBack) {
   Press(Key::F3);
   Click("Advanced");
   Press(Key::Enter);
-  Press(Key::Escape);
+  Press(Key::Esc);
 
   OpenTab("My Favorites");
   Open("CPU Configuration");

@@ -3,6 +3,7 @@
 
 #include "engine/images/bmp.h"
 #include "engine/upcalls.h"
+#include "setupapp/nodes/pages.h"
 #include "setupapp/tools/usb_volumes.h"
 #include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/drive.h"
@@ -48,6 +49,14 @@ TEST_F(UsbVolumes, ListsFoldersAndFilesWithTheExtensionAnywhere) {
   const auto named = [](const char16_t* name) { return Field(&DirectoryEntry::name, name); };
   EXPECT_THAT(ListDirectory(EnumFileSystems(), u"fs0:\\a\\", kExtensions).value(),
               ElementsAre(named(u".."), named(u"x.cmo.bak"), named(u"b")));
+}
+
+TEST_F(UsbVolumes, AnEmptyFileReadsAsNothing) {
+  fake::Drive stick(fake::UsbPath(1));
+  stick.AddFile(u"empty", {});
+  uefi::File file = OpenUsbFile(EnumFileSystems(), u"fs0:\\empty");
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(ReadWholeFile(file, 1 << 20));
 }
 
 TEST_F(UsbVolumes, AFileIsWrittenWholeOrNotAtAll) {
@@ -145,6 +154,49 @@ TEST_F(UsbTools, ASecondCaptureInTheSameSecondGetsItsOwnName) {
     Dismiss(std::string("Image saved in ") + saved);
   }
   EXPECT_THAT(stick.Files(), ElementsAre(u"\\240315100000.BMP", u"\\240315100000_2.BMP"));
+}
+
+TEST_F(UsbTools, AStickPulledAfterItWasListedGivesAFailure) {
+  Press(Key::F12);
+  stick.Unplug();
+  Press(Key::Enter);
+  Dismiss("Screen Capture Failed");
+  EXPECT_FALSE(FindText("Screen Capture Failed"));
+
+  fake::Drive second_stick(PartitionPath(fake::UsbPath(2)));
+  OpenProfiles();
+  second_stick.Unplug();
+  Save(Key::F2, u"oc1");
+  Dismiss("NTFS format is not supported");
+}
+
+TEST_F(UsbTools, F12OnTheNoDriveBoxOpensNoSecondBox) {
+  stick.Unplug();
+  Press(Key::F12);
+  Settle();
+  Press(Key::F12);
+  Dismiss("Screen Capture Failed");
+  EXPECT_FALSE(FindText("Screen Capture Failed"));
+  EXPECT_FALSE(setupapp::IsDialogRunning());
+}
+
+TEST_F(UsbTools, ACaptureFromTheReviewGoesBackToTheReviewAndItsSave) {
+  Press(Key::F10);
+  Settle();
+  ASSERT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::F12);
+  Settle();
+  ASSERT_THAT(ScreenText(), HasSubstr("Please select the USB flash drive"));
+  Press(Key::Escape);
+  Settle();
+  EXPECT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::F5);  // The defaults box may not open over a modal one.
+  Press(Key::F12);
+  Press(Key::Enter);
+  Dismiss("Image saved in");
+  EXPECT_THAT(ScreenText(), HasSubstr("Save & reset"));
+  Press(Key::Enter);
+  EXPECT_TRUE(firmware.WasReset());
 }
 
 TEST_F(UsbTools, SayWhenTheStickIsFullUnwritableOrMissing) {
