@@ -98,11 +98,11 @@ bool CheckNoSubmitConditions() {
       if (control->type != ControlType::kNoSubmitIf) continue;
       if (EvaluateControlConditions(*control) != ConditionResult::kNoSubmit) continue;
 
-      // A save is never refused without telling the user why.
+      // A save is never refused without telling the user why: when no box can be shown, or the one
+      // shown fails, the save goes on.
       if (!uefi::Locate<POST_MANAGER_PROTOCOL>()) return false;
       const auto message = GetHiiString(control->hii_handle, control->conditions.back()[ifr::kError]);
-      ShowNotice(OwnString(STR_SUBMIT_ERROR), message.value_or(u""));
-      return true;
+      return !EFI_ERROR(ShowNotice(OwnString(STR_SUBMIT_ERROR), message.value_or(u"")));
     }
   }
   return false;

@@ -152,9 +152,12 @@ EFI_STATUS ApplyConfigBlocks(Text config, MutableByteSpan window, size_t window_
 
   for (const Block& block : blocks) {
     const size_t end = std::min(size_t{block.offset} + block.width, window_offset + window.size());
+    // A VALUE with fewer digits than its WIDTH answers only for the bytes that its digits cover: the others
+    // read as zero, but are not the owner's word on what it holds.
+    const size_t covered = (block.digits.size() + 1) / kDigitsPerByte;
     for (size_t at = std::max<size_t>(block.offset, window_offset); at < end; ++at) {
       window[at - window_offset] = ByteOfNumber(block.digits, at - block.offset);
-      if (answered) answered->at(at - window_offset) = true;
+      if (answered && at - block.offset < covered) answered->at(at - window_offset) = true;
     }
   }
   return blocks.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;

@@ -172,6 +172,29 @@ TEST_F(Conditions, ValidationSeesItsQuestionAndStopsTheSave) {
   EXPECT_EQ(driver.store[0], 10);
 }
 
+EFI_STATUS EFIAPI FailBox(const char16_t*, const char16_t*, uint8_t, uint8_t*) { return EFI_DEVICE_ERROR; }
+
+TEST_F(Conditions, ASaveIsNotRefusedSilentlyWhenItsBoxCannotBeShown) {
+  static POST_MANAGER_PROTOCOL failing{.ShowPostMessageBox = FailBox};
+  const fake::FormDriver& driver = Show([&] {
+    forms.Numeric({.prompt = u"Speed",
+                   .storage = store.At(0),
+                   .inside = [&] { forms.NoSubmitIf(Always(), u"Too fast"); }},
+                  {});
+  });
+
+  // No box interface at all.
+  Edit(u"Speed", 30);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store[0], 30);
+
+  // An interface that refuses to show the box.
+  firmware.handles.Add<POST_MANAGER_PROTOCOL>(&failing);
+  Edit(u"Speed", 40);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store[0], 40);
+}
+
 TEST_F(Conditions, MarkSpecialControls) {
   const board::Store actions = forms.BufferStore(kSetupActionGuid, "SetupAction", 2);
   forms.Form(2, u"Markers",

@@ -11,6 +11,7 @@
 #include "tests/support/form_driver.h"
 #include "uefi/event.h"
 #include "uefi/platform/setup_services.h"
+#include "uefi/pool.h"
 #include "uefi/protocols/form_browser2.h"
 
 namespace engine {
@@ -80,6 +81,40 @@ TEST_F(Save, UnansweredBytesAreNeverWritten) {
   const std::u16string& route = driver.routed[0];
   EXPECT_EQ(route.substr(route.find(u"&OFFSET=")),
             u"&OFFSET=0&WIDTH=4&VALUE=67076564&OFFSET=8&WIDTH=2&VALUE=6D6C");
+}
+
+// Answers as its driver does, but with only the last four digits of each VALUE: the first two bytes.
+decltype(EFI_HII_CONFIG_ACCESS_PROTOCOL::ExtractConfig) full_answer = nullptr;
+
+EFI_STATUS EFIAPI ShortAnswer(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
+                              const char16_t** progress, char16_t** results) {
+  constexpr size_t kKeptDigits = 4;
+  const EFI_STATUS status = full_answer(self, request, progress, results);
+  if (EFI_ERROR(status)) return status;
+  std::u16string answer(*results);
+  gBS->FreePool(*results);
+  const size_t digits = answer.find(u"&VALUE=") + std::u16string_view(u"&VALUE=").size();
+  answer.erase(digits, answer.size() - digits - kKeptDigits);
+  *results = uefi::NewPoolString(answer);
+  return EFI_SUCCESS;
+}
+
+TEST_F(Save, BytesBeyondAShortValueAreNeverWritten) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Answered", 0);
+    Number(u"Withheld", 5);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  full_answer = driver.ExtractConfig;
+  driver.ExtractConfig = ShortAnswer;
+  Prepare();
+  EXPECT_EQ(Value(u"Answered"), kStoredBase);
+  EXPECT_EQ(ReadQuestionValue(Control(u"Withheld")), std::nullopt);
+
+  Edit(u"Answered", 7);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store[0], 7);
+  EXPECT_EQ(driver.store[5], kStoredBase + 5);
 }
 
 TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
