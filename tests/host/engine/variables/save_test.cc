@@ -107,6 +107,32 @@ TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
               ElementsAre(kStoredBase, kStoredBase + 1, 7, 9, kStoredBase + 4, kStoredBase + 5));
 }
 
+// Many drivers answer every callback with success, and hand back the value as it came.
+TEST_F(Save, AValueThatACallbackHandsBackUnchangedIsNoAnswer) {
+  forms.Form(1, u"Form", [&] {
+    forms.Numeric({.prompt = u"Unanswered", .storage = store.At(2), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = UINT16_MAX, .type = IfrType::kUint16});
+    forms.CheckBox({.prompt = u"Unanswered too", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK});
+    forms.Numeric({.prompt = u"Edited", .storage = store.At(6), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = 255});
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.answered_blocks = {{6, 9}};
+  driver.on_callback = [](auto&, auto&) { return EFI_SUCCESS; };
+  Prepare();
+  driver.answered_blocks = {};
+  const CONTROL_RECORD& edited = Control(u"Edited");
+  SaveControlOldValue(&edited);
+  Edit(u"Edited", 7);
+  EXPECT_EQ(InvokeControlCallback(edited, edited.question_id, EngineAction::kChanging), EFI_SUCCESS);
+  EXPECT_EQ(Value(u"Edited"), 7u);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(7)),
+              ElementsAre(kStoredBase, kStoredBase + 1, kStoredBase + 2, kStoredBase + 3, kStoredBase + 4,
+                          kStoredBase + 5, 7));
+}
+
 TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3); });
   fake::FormDriver& driver = PublishFilled();
