@@ -133,6 +133,20 @@ TEST_F(Save, AValueThatACallbackHandsBackUnchangedIsNoAnswer) {
                           kStoredBase + 5, 7));
 }
 
+TEST_F(Save, AByteThatChangedBehindTheBrowsersBackKeepsTheValueThatTheSaveRead) {
+  forms.Form(1, u"Form", [&] { Number(u"Edited", 0); });
+  fake::FormDriver& driver = PublishFilled();
+  // Its answer leaves bytes unknown, so the save reads the store again.
+  driver.answered_blocks = {{0, 4}};
+  Prepare();
+  driver.answered_blocks = {};
+  driver.store[2] = 9;
+  Edit(u"Edited", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(3)), ElementsAre(7, kStoredBase + 1, 9));
+}
+
 TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3); });
   fake::FormDriver& driver = PublishFilled();
