@@ -93,7 +93,9 @@ Order CompleteOrder(const LoadOptionList& list, const Order& cached) {
   return order;
 }
 
-const char16_t* OptionPrefix(LoadOptionKind kind) { return kind == LoadOptionKind::kBoot ? u"Boot" : u"Driver"; }
+const char16_t* OptionPrefix(LoadOptionKind kind) {
+  return kind == LoadOptionKind::kBoot ? u"Boot" : u"Driver";
+}
 
 const char16_t* OrderName(LoadOptionKind kind) {
   return kind == LoadOptionKind::kBoot ? u"BootOrder" : u"DriverOrder";

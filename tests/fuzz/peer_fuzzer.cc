@@ -33,8 +33,8 @@ constexpr auto kLongestVisit = 10min;
 
 // A missing store is made from defaults, so the driver never says that it has none.
 constexpr EFI_STATUS kStatuses[] = {
-    EFI_UNSUPPORTED,      EFI_DEVICE_ERROR, EFI_INVALID_PARAMETER, EFI_OUT_OF_RESOURCES,
-    EFI_ACCESS_DENIED,    EFI_WRITE_PROTECTED, EFI_BUFFER_TOO_SMALL, EFI_ABORTED,
+    EFI_UNSUPPORTED,   EFI_DEVICE_ERROR,    EFI_INVALID_PARAMETER, EFI_OUT_OF_RESOURCES,
+    EFI_ACCESS_DENIED, EFI_WRITE_PROTECTED, EFI_BUFFER_TOO_SMALL,  EFI_ABORTED,
 };
 constexpr uint8_t kOftenSucceeds = 0x80;
 
@@ -104,8 +104,8 @@ std::function<void()> Act(Peer& peer, ByteReader& in) {
       return [&peer, at, value] {
         std::u16string block = u"OFFSET=" + uefi::ToHex(at, 1) + u"&WIDTH=1&VALUE=" + uefi::ToHex(value, 2);
         size_t size = (block.size() + 1) * sizeof(char16_t);
-        const EFI_STATUS status = engine::FormBrowser.BrowserCallback(&engine::FormBrowser, &size, block.data(),
-                                                                      false, &kFormSet, u"Store");
+        const EFI_STATUS status = engine::FormBrowser.BrowserCallback(
+            &engine::FormBrowser, &size, block.data(), false, &kFormSet, u"Store");
         // What it sets is an edit, as the user's are.
         if (!EFI_ERROR(status)) peer.edited.insert(at);
       };
@@ -113,7 +113,8 @@ std::function<void()> Act(Peer& peer, ByteReader& in) {
       return [] {
         std::u16string text(kStoreSize * 8, u'\0');
         size_t size = text.size() * sizeof(char16_t);
-        engine::FormBrowser.BrowserCallback(&engine::FormBrowser, &size, text.data(), true, &kFormSet, u"Store");
+        engine::FormBrowser.BrowserCallback(&engine::FormBrowser, &size, text.data(), true, &kFormSet,
+                                            u"Store");
       };
     case Meanwhile::kUpdatesItsForms:
       return [&peer] {
@@ -219,4 +220,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Release();
   return 0;
 }
-

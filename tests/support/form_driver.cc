@@ -59,8 +59,9 @@ std::map<size_t, uint8_t> FormDriver::BytesIn(const char16_t* configuration) con
   for (ByteVector* block : {&zeros, &ones}) {
     size_t size = block->size();
     const char16_t* progress = nullptr;
-    EXPECT_EQ(firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, block->data(), &size, &progress),
-              EFI_SUCCESS);
+    EXPECT_EQ(
+        firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, block->data(), &size, &progress),
+        EFI_SUCCESS);
   }
   std::map<size_t, uint8_t> bytes;
   for (size_t at = 0; at < store.size(); ++at) {

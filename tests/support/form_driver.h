@@ -24,8 +24,8 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     EFI_IFR_TYPE_VALUE value;
   };
 
-  // What one call answers. A scripted call runs `meanwhile` first, as a driver may call back into the browser,
-  // change its forms or its store from inside any call.
+  // What one call answers. A scripted call runs `meanwhile` first, as a driver may call back into the
+  // browser, change its forms or its store from inside any call.
   struct Answer {
     EFI_STATUS status = EFI_SUCCESS;
     // ExtractConfig of its buffer store: the {offset, width} blocks that it answers for, whatever was asked.
