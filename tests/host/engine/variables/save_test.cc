@@ -147,6 +147,25 @@ TEST_F(Save, AByteThatChangedBehindTheBrowsersBackKeepsTheValueThatTheSaveRead) 
   EXPECT_THAT(ToVector(ByteSpan(driver.store).first(3)), ElementsAre(7, kStoredBase + 1, 9));
 }
 
+TEST_F(Save, AnAnswerWithLowerCaseDigitsReadsAsTheSame) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Edited", 0);
+    Number(u"Kept", 10);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.script = {{.lower_case = true}};
+  Prepare();
+  ASSERT_THAT(driver.script, IsEmpty());
+  EXPECT_EQ(Value(u"Kept"), kStoredBase + 10u);
+  Edit(u"Edited", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(
+      ToVector(ByteSpan(driver.store).first(11)),
+      ElementsAre(7, kStoredBase + 1, kStoredBase + 2, kStoredBase + 3, kStoredBase + 4, kStoredBase + 5,
+                  kStoredBase + 6, kStoredBase + 7, kStoredBase + 8, kStoredBase + 9, kStoredBase + 10));
+}
+
 TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3); });
   fake::FormDriver& driver = PublishFilled();
