@@ -124,7 +124,8 @@ class CallbackValue {
       : control_(control),
         type_(type),
         cached_(ReadCachedValue(control)),
-        value_(std::max(width(), sizeof(EFI_IFR_TYPE_VALUE))) {
+        value_(std::max(width(), sizeof(EFI_IFR_TYPE_VALUE))),
+        sent_(value_.bytes().size()) {
     if (type == EFI_IFR_TYPE_STRING) {
       PutText(control.question.Is(IfrOpcode::kPassword) && !typed.empty() ? typed.bytes() : cached_.bytes());
     } else if (control.question.Is(IfrOpcode::kAction)) {
@@ -132,12 +133,14 @@ class CallbackValue {
     } else {
       uefi::StoreBytes(bytes(), 0, cached_.bytes());
     }
+    uefi::StoreBytes(sent_.bytes(), 0, value_.bytes());
   }
   CallbackValue(const CallbackValue&) = delete;
   CallbackValue& operator=(const CallbackValue&) = delete;
   ~CallbackValue() { ClearStringAllLanguages(control_.hii_handle, temporary_string_); }
 
   MutableByteSpan bytes() { return value_.bytes(); }
+  bool changed() const { return !(value_ == sent_); }
 
   // Puts the value into the cache as the driver has left it.
   void Store() {
@@ -183,6 +186,7 @@ class CallbackValue {
   uint8_t type_;
   SecretBytes cached_;
   SecretBytes value_;
+  SecretBytes sent_;
   SecretBytes sent_text_;
   EFI_STRING_ID temporary_string_ = 0;
 };
@@ -216,7 +220,11 @@ EFI_STATUS InvokeControlCallback(const CONTROL_RECORD& control, uint16_t questio
   const bool accepted = !EFI_ERROR(result.status) || (changing && result.status == EFI_UNSUPPORTED);
   if (!accepted) return result.status;
 
-  if (*type != EFI_IFR_TYPE_REF && !result.discards()) value.Store();
+  // A value that comes back as it went tells nothing: many drivers answer every call with success, and the
+  // bytes that they never gave must not turn into answered ones. An edit goes back, as it was taken out of
+  // the cache for the call.
+  const bool told = value.changed() || !before_edit.empty();
+  if (*type != EFI_IFR_TYPE_REF && !result.discards() && told) value.Store();
   // A submit must take the value that the driver has just accepted.
   if (!EFI_ERROR(result.status)) HandleActionRequest(result.request);
   if (!changing || *type == EFI_IFR_TYPE_REF) return EFI_SUCCESS;

@@ -360,8 +360,15 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
   ByteVector stored;
   ByteMask unknown;
   if (const EFI_STATUS status = ReadStorage(index, stored, unknown); EFI_ERROR(status)) return status;
+  // Storage is read anyway, so what it holds now also wins over what nobody edited: the driver, or someone
+  // else, may have changed those bytes since the cache read them.
+  const ByteSpan unedited = PeekEntry(unedited_values, index);
+  const ByteMask unedited_unknown = PeekMask(unedited_unknown_bytes, index);
   for (size_t at = 0; at < std::min({left_out.size(), bytes.size(), stored.size()}); ++at) {
-    if (!left_out[at] || (at < unknown.size() && unknown[at])) continue;
+    if (at < unknown.size() && unknown[at]) continue;
+    const bool untouched = !left_out[at] && at < unedited.size() && bytes[at] == unedited[at] &&
+                           !(at < unedited_unknown.size() && unedited_unknown[at]);
+    if (!left_out[at] && !untouched) continue;
     bytes[at] = stored[at];
     left_out[at] = false;
   }

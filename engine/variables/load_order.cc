@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/strings/format.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/numbered_variables.h"
 #include "uefi/handles.h"
 #include "uefi/variables.h"
 
@@ -93,8 +93,8 @@ Order CompleteOrder(const LoadOptionList& list, const Order& cached) {
   return order;
 }
 
-std::u16string OptionVariableName(LoadOptionKind kind, uint16_t number) {
-  return FormatText(kind == LoadOptionKind::kBoot ? u"Boot%04X" : u"Driver%04X", number);
+const char16_t* OptionPrefix(LoadOptionKind kind) {
+  return kind == LoadOptionKind::kBoot ? u"Boot" : u"Driver";
 }
 
 const char16_t* OrderName(LoadOptionKind kind) {
@@ -111,7 +111,8 @@ void KeepUnlistedOptions(LoadOptionKind kind, const LoadOptionList& list, Order&
   for (size_t position = 0; position < stored.size(); ++position) {
     const uint16_t number = stored[position];
     if (Contains(order, number) || FindIn(list.deleted, number)) continue;
-    if (!uefi::ReadVariable(OptionVariableName(kind, number).c_str(), EFI_GLOBAL_VARIABLE)) continue;
+    // Under the name that its writer chose, which may have its digits in lower case.
+    if (!FindNumberedVariable(OptionPrefix(kind), number)) continue;
     order.insert(order.begin() + std::min(position, order.size()), number);
   }
 }

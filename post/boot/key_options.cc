@@ -26,8 +26,8 @@ constexpr struct {
 };
 
 bool IsBootOptionUnchanged(const HOT_KEY_ENTRY& key) {
-  const auto option =
-      uefi::ReadVariable(kBootOptions.VariableName(key.boot_option).c_str(), EFI_GLOBAL_VARIABLE);
+  const auto name = FindNumberedVariable(u"Boot", key.boot_option);
+  const auto option = name ? uefi::ReadVariable(name->c_str(), EFI_GLOBAL_VARIABLE) : std::nullopt;
   uint32_t crc = 0;
   if (option && !option->empty()) gBS->CalculateCrc32(option->data(), option->size(), &crc);
   return crc != 0 && crc == key.boot_option_crc;

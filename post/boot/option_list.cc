@@ -45,7 +45,10 @@ void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
 
 void ReadFirstBootOption() {
   const Order order = kBootOptions.CachedOrder();
-  if (!order.empty()) AddOption(kBootOptions, {kBootOptions.VariableName(order.front()), order.front()});
+  if (order.empty()) return;
+  if (auto name = FindNumberedVariable(u"Boot", order.front())) {
+    AddOption(kBootOptions, {std::move(*name), order.front()});
+  }
 }
 
 void ReadAllOptions() {

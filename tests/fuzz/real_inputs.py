@@ -82,6 +82,7 @@ FUZZERS = {
     "jpeg": (256 * KIB, jpegs),
     "label": (8 * KIB, None),  # the longest help text
     "nvar_store": (256 * KIB, None),  # a variable store of a flash image
+    "peer": (1 * KIB, None),  # a driver's store, and its answers to a visit of setup
     "ppp": (4 * KIB, None),
     "pppoe": (4 * KIB, None),
     "text_screen": (8 * KIB, None),

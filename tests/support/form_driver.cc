@@ -20,6 +20,15 @@ constexpr size_t kHeaderElements = 3;
 
 bool NamesBlocks(std::u16string_view text) { return text.find(u"&OFFSET=") != text.npos; }
 
+// The values of a configuration, that is whatever follows an '=', in lower case.
+void LowerCaseValues(char16_t* text) {
+  bool in_value = false;
+  for (; *text; ++text) {
+    if (*text == u'=' || *text == u'&') in_value = *text == u'=';
+    if (in_value && *text >= u'A' && *text <= u'F') *text += u'a' - u'A';
+  }
+}
+
 }  // namespace
 
 FormDriver::FormDriver(Firmware& firmware, const board::FormBuilder& forms, ByteVector stored)
@@ -43,15 +52,49 @@ void FormDriver::Remove() {
   EXPECT_EQ(firmware_.hii.RemovePackageList(&firmware_.hii, hii_handle), EFI_SUCCESS);
 }
 
+std::map<size_t, uint8_t> FormDriver::BytesIn(const char16_t* configuration) const {
+  // A byte that the configuration gives is the same over a store of zeros and over one of ones.
+  ByteVector zeros(store.size(), 0);
+  ByteVector ones(store.size(), UINT8_MAX);
+  for (ByteVector* block : {&zeros, &ones}) {
+    size_t size = block->size();
+    const char16_t* progress = nullptr;
+    EXPECT_EQ(
+        firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, block->data(), &size, &progress),
+        EFI_SUCCESS);
+  }
+  std::map<size_t, uint8_t> bytes;
+  for (size_t at = 0; at < store.size(); ++at) {
+    if (zeros[at] == ones[at]) bytes[at] = zeros[at];
+  }
+  return bytes;
+}
+
+std::optional<FormDriver::Answer> FormDriver::NextAnswer() {
+  if (script.empty()) return std::nullopt;
+  Answer answer = std::move(script.front());
+  script.pop_front();
+  if (answer.meanwhile) answer.meanwhile();
+  return answer;
+}
+
+void FormDriver::Readd(const board::FormBuilder& forms) {
+  hii_handle = firmware_.hii.Add(forms.PackageList(), handle);
+}
+
 EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
-  if (disowns_store) return EFI_NOT_FOUND;
+  const std::optional<Answer> answer = NextAnswer();
+  if (!answer && disowns_store) return EFI_NOT_FOUND;
   if (on_extract) on_extract();
+  const EFI_STATUS refusal = answer ? answer->status : NamesBlocks(request) ? read_error : EFI_SUCCESS;
+  if (EFI_ERROR(refusal)) return refusal;
+
   if (NamesBlocks(request)) {
-    if (EFI_ERROR(read_error)) return read_error;
     std::u16string asked(request);
-    if (!answered_blocks.empty()) {
+    const auto& blocks = answer ? answer->blocks : answered_blocks;
+    if (!blocks.empty()) {
       asked.resize(asked.find(u"&OFFSET="));
-      for (const auto& [offset, width] : answered_blocks) {
+      for (const auto& [offset, width] : blocks) {
         asked += u"&OFFSET=" + uefi::ToHex(offset, 1) + u"&WIDTH=" + uefi::ToHex(width, 1);
       }
     }
@@ -59,20 +102,32 @@ EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progres
                                                               store.size(), results, progress);
     // Not into its own copy of the request.
     *progress = request + std::u16string_view(request).size();
+    if (EFI_ERROR(status)) return status;
+    for (const auto& [offset, byte] : BytesIn(*results)) reported[offset] = byte;
+    if (answer && answer->lower_case) LowerCaseValues(*results);
     return status;
   }
   const auto value = values.find(std::u16string(uefi::Split(request, u'&').back()));
   if (value == values.end()) return EFI_NOT_FOUND;
   *results = uefi::NewPoolString(request + (u"=" + value->second));
+  if (answer && answer->lower_case) LowerCaseValues(*results);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS FormDriver::Route(const char16_t* configuration, const char16_t** progress) {
-  if (disowns_store) return EFI_NOT_FOUND;
+  const std::optional<Answer> answer = NextAnswer();
+  if (!answer && disowns_store) return EFI_NOT_FOUND;
+  if (on_route) on_route(configuration);
   routed.emplace_back(configuration);
+  if (answer && EFI_ERROR(answer->status)) return answer->status;
   if (NamesBlocks(configuration)) {
     size_t size = store.size();
-    return firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, store.data(), &size, progress);
+    const EFI_STATUS status =
+        firmware_.routing.ConfigToBlock(&firmware_.routing, configuration, store.data(), &size, progress);
+    if (!EFI_ERROR(status)) {
+      for (const auto& [offset, byte] : BytesIn(configuration)) reported[offset] = byte;
+    }
+    return status;
   }
   const auto pair = uefi::Split(uefi::Split(configuration, u'&').at(kHeaderElements), u'=');
   values[std::u16string(pair.at(0))] = pair.at(1);
@@ -83,6 +138,10 @@ EFI_STATUS FormDriver::CallBack(EFI_BROWSER_ACTION action, EFI_QUESTION_ID quest
                                 EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request) {
   Call call{action, question, type, *value};
   calls.push_back(call);
+  if (const std::optional<Answer> answer = NextAnswer()) {
+    *request = answer->request;
+    return answer->status;
+  }
   if (!on_callback) return EFI_UNSUPPORTED;
   const EFI_STATUS status = on_callback(call, *request);
   *value = call.value;

@@ -1,8 +1,10 @@
 // Another driver that publishes a form set and keeps its values, and a fixture that runs the engine alone.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,30 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     EFI_IFR_TYPE_VALUE value;
   };
 
+  // What one call answers. A scripted call runs `meanwhile` first, as a driver may call back into the
+  // browser, change its forms or its store from inside any call.
+  struct Answer {
+    EFI_STATUS status = EFI_SUCCESS;
+    // ExtractConfig of its buffer store: the {offset, width} blocks that it answers for, whatever was asked.
+    // Empty for those asked.
+    std::vector<std::pair<size_t, size_t>> blocks;
+    // ExtractConfig: its digits in lower case.
+    bool lower_case = false;
+    // Callback: the action that it asks the browser for.
+    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+    std::function<void()> meanwhile;
+  };
+
   // Publishes the forms, on a handle with a device path of its own.
   FormDriver(Firmware& firmware, const board::FormBuilder& forms, ByteVector stored = {});
 
   void Update(const board::FormBuilder& forms);
   void Remove();
+  // Publishes the forms again after Remove, under a new HII handle.
+  void Readd(const board::FormBuilder& forms);
+
+  // The bytes that a configuration of its buffer store gives, by offset.
+  std::map<size_t, uint8_t> BytesIn(const char16_t* configuration) const;
 
   EFI_HANDLE handle;
   EFI_HII_HANDLE hii_handle;
@@ -47,6 +68,16 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   // Runs at each ExtractConfig, before it is answered.
   std::function<void()> on_extract;
 
+  // Runs at each RouteConfig, before it is answered.
+  std::function<void(const char16_t*)> on_route;
+
+  // Each call, of any kind, takes the next answer from here in place of the knobs above and below. When it
+  // has run out, the driver answers as they say.
+  std::deque<Answer> script;
+  // The bytes of its buffer store, by offset, that the browser last had from it: that it answered, or that it
+  // was given and took.
+  std::map<size_t, uint8_t> reported;
+
   std::vector<Call> calls;
   // May change the call's value. Without it, every callback is answered with EFI_UNSUPPORTED.
   std::function<EFI_STATUS(Call&, EFI_BROWSER_ACTION_REQUEST&)> on_callback;
@@ -54,6 +85,7 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
  private:
   EFI_STATUS Extract(const char16_t* request, const char16_t** progress, char16_t** results);
   EFI_STATUS Route(const char16_t* configuration, const char16_t** progress);
+  std::optional<Answer> NextAnswer();
   EFI_STATUS CallBack(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t type,
                       EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
 

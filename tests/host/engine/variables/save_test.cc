@@ -142,6 +142,65 @@ TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
               ElementsAre(kStoredBase, kStoredBase + 1, 7, 9, kStoredBase + 4, kStoredBase + 5));
 }
 
+// Many drivers answer every callback with success, and hand back the value as it came.
+TEST_F(Save, AValueThatACallbackHandsBackUnchangedIsNoAnswer) {
+  forms.Form(1, u"Form", [&] {
+    forms.Numeric({.prompt = u"Unanswered", .storage = store.At(2), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = UINT16_MAX, .type = IfrType::kUint16});
+    forms.CheckBox({.prompt = u"Unanswered too", .storage = store.At(5), .flags = EFI_IFR_FLAG_CALLBACK});
+    forms.Numeric({.prompt = u"Edited", .storage = store.At(6), .flags = EFI_IFR_FLAG_CALLBACK},
+                  {.maximum = 255});
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.answered_blocks = {{6, 9}};
+  driver.on_callback = [](auto&, auto&) { return EFI_SUCCESS; };
+  Prepare();
+  driver.answered_blocks = {};
+  const CONTROL_RECORD& edited = Control(u"Edited");
+  SaveControlOldValue(&edited);
+  Edit(u"Edited", 7);
+  EXPECT_EQ(InvokeControlCallback(edited, edited.question_id, EngineAction::kChanging), EFI_SUCCESS);
+  EXPECT_EQ(Value(u"Edited"), 7u);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(7)),
+              ElementsAre(kStoredBase, kStoredBase + 1, kStoredBase + 2, kStoredBase + 3, kStoredBase + 4,
+                          kStoredBase + 5, 7));
+}
+
+TEST_F(Save, AByteThatChangedBehindTheBrowsersBackKeepsTheValueThatTheSaveRead) {
+  forms.Form(1, u"Form", [&] { Number(u"Edited", 0); });
+  fake::FormDriver& driver = PublishFilled();
+  // Its answer leaves bytes unknown, so the save reads the store again.
+  driver.answered_blocks = {{0, 4}};
+  Prepare();
+  driver.answered_blocks = {};
+  driver.store[2] = 9;
+  Edit(u"Edited", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ToVector(ByteSpan(driver.store).first(3)), ElementsAre(7, kStoredBase + 1, 9));
+}
+
+TEST_F(Save, AnAnswerWithLowerCaseDigitsReadsAsTheSame) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Edited", 0);
+    Number(u"Kept", 10);
+  });
+  fake::FormDriver& driver = PublishFilled();
+  driver.script = {{.lower_case = true}};
+  Prepare();
+  ASSERT_THAT(driver.script, IsEmpty());
+  EXPECT_EQ(Value(u"Kept"), kStoredBase + 10u);
+  Edit(u"Edited", 7);
+
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(
+      ToVector(ByteSpan(driver.store).first(11)),
+      ElementsAre(7, kStoredBase + 1, kStoredBase + 2, kStoredBase + 3, kStoredBase + 4, kStoredBase + 5,
+                  kStoredBase + 6, kStoredBase + 7, kStoredBase + 8, kStoredBase + 9, kStoredBase + 10));
+}
+
 TEST_F(Save, AnUnreadableStoreIsWrittenOnlyOverAFreshRead) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3); });
   fake::FormDriver& driver = PublishFilled();

@@ -192,6 +192,40 @@ TEST_F(OptionList, TheLanguageQuestionTakesItsTextsIntoTheDriversPackage) {
   EXPECT_EQ(ChoicesOf(question).at(0), "English=0");
 }
 
+// An operating system may write any of the boot manager's names with lower-case digits.
+TEST_F(OptionList, FastBootFindsAFirstOptionNamedInLowerCase) {
+  SetGlobal(u"Boot000a", LoadOptionBytes(u"Lower", FilePath(u"a").bytes()));
+  AddOption(1, u"Upper", FilePath(u"b"));
+  SetBootOrder({0xA, 1});
+  firmware.variables.Set(kBootFlowName, kBootFlowGuid, fake::Pack(kBootFlowFastBoot));
+  Scan();
+  EXPECT_THAT(EntryNames(), ElementsAre("Lower"));
+  EXPECT_THAT(firmware.variables.writes(), IsEmpty());
+}
+
+TEST_F(OptionList, AKeyOfAnOptionNamedInLowerCaseIsLoaded) {
+  constexpr uint32_t kOneKey = 0x40000000;
+  SetGlobal(u"Boot000a", LoadOptionBytes(u"Lower", FilePath(u"a").bytes()));
+  SetBootOrder({0xA});
+  SetGlobal(u"Key000b", fake::Pack(kOneKey, CrcOf(u"Boot000a"), uint16_t{0xA}, EFI_INPUT_KEY{SCAN_F1, 0}));
+
+  LoadKeyOptions();
+  ASSERT_EQ(HotKeyList.size(), 1u);
+  EXPECT_EQ(HotKeyList[0].boot_option, 0xA);
+}
+
+TEST_F(OptionList, AnOptionAddedInLowerCaseAfterTheScanKeepsItsPlace) {
+  AddOption(1, u"Scanned", FilePath(u"a"));
+  SetBootOrder({1});
+  Scan();
+  // As a network driver does when its form is saved.
+  SetGlobal(u"Boot000a", LoadOptionBytes(u"Added", FilePath(u"b").bytes()));
+  SetBootOrder({0xA, 1});
+
+  EXPECT_EQ(engine::SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(0xA, 1));
+}
+
 TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
   constexpr uint32_t kControlAndOneKey = 0x40000200;
   constexpr uint32_t kTwoKeys = 0x80000000;
