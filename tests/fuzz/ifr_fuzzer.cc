@@ -37,16 +37,6 @@ void EvaluateAll() {
   }
 }
 
-// Leaves the engine as the next input finds it. An input that ends with more allocations than it began with
-// is run again and followed by a search of the whole heap for leaks, which costs far more than the input.
-void ReleaseModel() {
-  engine::FreeDynamicPages();
-  engine::FreeVariableCache();
-  engine::FreeVariableSnapshot();
-  engine::StandardDefaults = {};
-  engine::ManufacturingDefaults = {};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::ProcessHiiNotifyQueue();
   EvaluateAll();
 
-  ReleaseModel();
+  // An input that ends with more allocations than it began with is run again and followed by a search of the
+  // whole heap for leaks, which costs far more than the input.
+  fake::ReleaseFormsModel();
   return 0;
 }

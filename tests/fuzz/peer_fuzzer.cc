@@ -172,14 +172,6 @@ void EditOne(Peer& peer, ByteReader& in) {
   engine::InvokeControlCallback(control, control.question_id, engine::EngineAction::kChanging);
 }
 
-void Release() {
-  engine::FreeDynamicPages();
-  engine::FreeVariableCache();
-  engine::FreeVariableSnapshot();
-  engine::StandardDefaults = {};
-  engine::ManufacturingDefaults = {};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -217,6 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(peer.firmware.processor.now() - start < kLongestVisit);
 
   peer.driver.script.clear();
-  Release();
+  fake::ReleaseFormsModel();
   return 0;
 }

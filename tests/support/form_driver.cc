@@ -2,9 +2,11 @@
 
 #include "engine/core/globals.h"
 #include "engine/data/setup_data.h"
+#include "engine/ifr/parse_pass.h"
 #include "engine/ifr/value.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
+#include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/support/paths.h"
@@ -154,6 +156,14 @@ void StartFormsEngine() {
   engine::InitLanguageList();
   engine::SetCompiledModel(
       engine::MapSetupDataTables(ReadHostFile(BuildPath("generated/setup_data.bin"))).value());
+}
+
+void ReleaseFormsModel() {
+  engine::FreeDynamicPages();
+  engine::FreeVariableCache();
+  engine::FreeVariableSnapshot();
+  engine::StandardDefaults = {};
+  engine::ManufacturingDefaults = {};
 }
 
 }  // namespace fake

@@ -94,6 +94,8 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
 // Gives the engine its protocols, strings and compiled setup data, without starting the rest of the driver.
 void StartFormsEngine();
+// Leaves the engine with no forms and no cached values, as the next run of a fuzzer must find it.
+void ReleaseFormsModel();
 
 }  // namespace fake
 

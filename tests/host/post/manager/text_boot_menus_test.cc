@@ -12,7 +12,21 @@ namespace post {
 namespace {
 
 using BbsMenu = TextScreenTest;
-using TextBootMenu = PostTest;
+class TextBootMenu : public PostTest {
+ protected:
+  // Opens the menu as the boot flow that asks for it does, after the options were scanned.
+  void OpenMenu() {
+    SetBootFlow(2);
+    Start([] {
+      ScanLoadOptions();
+      engine::StopPostHotKeyTimer();
+      engine::PostState = POST_STATE::kHandshake;
+      InitBootDevicePopup();
+      ShowTextBootMenu();
+    });
+    Wait(200ms);
+  }
+};
 
 TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   const std::u16string long_name(30, u'x');
@@ -77,15 +91,7 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   AddOption(2);
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   const auto choose = [this](int downs) {
-    SetBootFlow(2);
-    Start([] {
-      ScanLoadOptions();
-      engine::StopPostHotKeyTimer();
-      engine::PostState = POST_STATE::kHandshake;
-      InitBootDevicePopup();
-      ShowTextBootMenu();
-    });
-    Wait(200ms);
+    OpenMenu();
     Press(Key::Down, downs);
     Press(Key::Enter);
     EXPECT_TRUE(RunUntilFinished());
@@ -119,16 +125,8 @@ TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
   AddOption(1);
   AddOption(2);
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
-  SetBootFlow(2);
   BootPopupChoice = 7;
-  Start([] {
-    ScanLoadOptions();
-    engine::StopPostHotKeyTimer();
-    engine::PostState = POST_STATE::kHandshake;
-    InitBootDevicePopup();
-    ShowTextBootMenu();
-  });
-  Wait(200ms);
+  OpenMenu();
   Press(Key::Down);
   Press(Key::Esc);
   EXPECT_TRUE(RunUntilFinished());
