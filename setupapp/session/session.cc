@@ -44,8 +44,14 @@ class PostRedirection {
   }
   PostRedirection(const PostRedirection&) = delete;
   PostRedirection& operator=(const PostRedirection&) = delete;
+  // Only the five operations taken over go back: another driver may have replaced any other meanwhile.
   ~PostRedirection() {
-    if (manager_) *manager_ = previous_;
+    if (!manager_) return;
+    manager_->ShowPostMessageBox = previous_.ShowPostMessageBox;
+    manager_->StartProgressBar = previous_.StartProgressBar;
+    manager_->AdvanceProgressBar = previous_.AdvanceProgressBar;
+    manager_->ShowPostMenu = previous_.ShowPostMenu;
+    manager_->ShowPostProgressBox = previous_.ShowPostProgressBox;
   }
 
  private:

@@ -229,6 +229,22 @@ TEST_F(Review, ADamagedLogShowsItsWholeLinesAndAnEmptySaveKeepsIt) {
   EXPECT_EQ(Stored(u"BiosEventLog")->data, log);
 }
 
+TEST_F(Review, AChangeUndoneAfterItWasReviewedLeavesTheLogAsItWas) {
+  const ByteVector log = ByteWriter().Ucs2String(u"[2024/03/14 08:00:00]").Ucs2String(u"A [1]->[2]").bytes();
+  firmware.variables.Set(u"BiosEventLog", kBoardMakerGuid, log);
+  EnterSetup();
+  Choose("Boot", "Fast Boot", "Disabled");
+  Press(Key::F10);
+  EXPECT_TRUE(FindText("Fast Boot [Enabled]->[Disabled]"));
+  Click("Cancel");
+  Choose("Fast Boot", "Enabled");
+  Press(Key::F10);
+  EXPECT_TRUE(FindText(kNoChanges));
+  Press(Key::Enter);
+  ASSERT_TRUE(firmware.WasReset());
+  EXPECT_EQ(Stored(u"BiosEventLog")->data, log);
+}
+
 using Favorites = AdvancedMode;
 
 TEST_F(Favorites, TheDefaultsAreThereUntilAllAreDeleted) {
@@ -247,6 +263,16 @@ TEST_F(Favorites, TheDefaultsAreThereUntilAllAreDeleted) {
   SaveAndReset();
   EXPECT_FALSE(Stored(u"MyFav"));
   EXPECT_THAT(Stored(u"CheckFavDelAll")->data, testing::ElementsAre(1));
+}
+
+TEST_F(Favorites, TheirKeyDoesNothingOverTheReview) {
+  EnterSetup();
+  Press(Key::F10);
+  Press(Key::F3);
+  FinishAnimations();
+  EXPECT_FALSE(FindText("Setup Tree Map"));
+  Press(Key::Enter);  // The review's Ok still has the focus.
+  EXPECT_TRUE(firmware.WasReset());
 }
 
 TEST_F(Favorites, AreAddedOnceRemovedAndVisitedByKeys) {

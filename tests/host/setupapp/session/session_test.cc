@@ -109,6 +109,37 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
   }
 }
 
+TEST_F(Session, ThePostBoxesComeBackEvenWhenTheUpdateFlagCannotBeRead) {
+  fake::FormDriver card(firmware, CardForms(), {0});
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const POST_MANAGER_PROTOCOL before = PostManager();
+  for (const EFI_STATUS status : {EFI_NOT_FOUND, EFI_DEVICE_ERROR}) {
+    firmware.variables.FailReads(u"EnterKyUpdate", status);
+    Start([&] {
+      engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+    });
+    FinishAnimations();
+    LeaveSetup();
+    ASSERT_TRUE(RunUntilFinished());
+    EXPECT_EQ(std::memcmp(&PostManager(), &before, sizeof(before)), 0);
+  }
+}
+
+EFI_STATUS EFIAPI PeersMessage(const char16_t*) { return EFI_SUCCESS; }
+
+TEST_F(Session, AnOperationThatAnotherDriverReplacedDuringSetupStaysReplaced) {
+  fake::FormDriver card(firmware, CardForms(), {0});
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  Start([&] {
+    engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+  });
+  FinishAnimations();
+  PostManager().ShowPostMessage = PeersMessage;
+  LeaveSetup();
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_EQ(PostManager().ShowPostMessage, &PeersMessage);
+}
+
 TEST_F(Session, SendFormOfAFormSetThatNoHandleCarriesShowsNothing) {
   constexpr EFI_GUID kElsewhere = "99999999-2222-3333-4444-555555555555"_guid;
   fake::FormDriver card(firmware, CardForms(), {0});
