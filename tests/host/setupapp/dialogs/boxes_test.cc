@@ -21,6 +21,17 @@ using testing::Not;
 class Boxes : public SetupTest {
  protected:
   void SetUp() override { EnterSetup(); }
+
+  // The clock is set first, as the popup shows it when it opens.
+  void OpenDateTimePopupAt(EFI_TIME time) {
+    gRT->SetTime(&time);
+    InSetup(OpenDateTimePopup);
+  }
+  static EFI_TIME Now() {
+    EFI_TIME time{};
+    gRT->GetTime(&time, nullptr);
+    return time;
+  }
 };
 
 TEST_F(Boxes, AMessageBoxReturnsTheButton) {
@@ -156,14 +167,7 @@ TEST_F(Boxes, TheEditBoxStaysWithinTheCallersBuffer) {
 }
 
 TEST_F(Boxes, TheDateAndTimePopupFollowsTheClockUntilItIsEdited) {
-  const auto now = [] {
-    EFI_TIME time{};
-    gRT->GetTime(&time, nullptr);
-    return time;
-  };
-  EFI_TIME time = {.Year = 2023, .Month = 1, .Day = 31, .Hour = 9, .Minute = 44, .Second = 58};
-  gRT->SetTime(&time);
-  InSetup(OpenDateTimePopup);
+  OpenDateTimePopupAt({.Year = 2023, .Month = 1, .Day = 31, .Hour = 9, .Minute = 44, .Second = 58});
   Wait(4s);
   EXPECT_TRUE(FindText("45"));
 
@@ -174,7 +178,7 @@ TEST_F(Boxes, TheDateAndTimePopupFollowsTheClockUntilItIsEdited) {
   EXPECT_TRUE(FindText("45"));
   Type(u"2500");
   Click("Save");
-  EXPECT_EQ(std::tuple(now().Year, now().Month, now().Day, now().Minute), std::tuple(2097, 2, 28, 45));
+  EXPECT_EQ(std::tuple(Now().Year, Now().Month, Now().Day, Now().Minute), std::tuple(2097, 2, 28, 45));
 
   InSetup(OpenDateTimePopup);
   Type(u"13\r");
@@ -182,19 +186,16 @@ TEST_F(Boxes, TheDateAndTimePopupFollowsTheClockUntilItIsEdited) {
   Press(Key::Enter);
   Type(u"7\r");
   Press(Key::Esc);
-  EXPECT_EQ(now().Month, 2);
+  EXPECT_EQ(Now().Month, 2);
 }
 
 TEST_F(Boxes, TheEndOfADayOrOfAMinuteIsTakenAsZero) {
-  EFI_TIME time = {.Year = 2023, .Month = 5, .Day = 4, .Hour = 9, .Minute = 44, .Second = 10};
-  gRT->SetTime(&time);
-  InSetup(OpenDateTimePopup);
+  OpenDateTimePopupAt({.Year = 2023, .Month = 5, .Day = 4, .Hour = 9, .Minute = 44, .Second = 10});
   Press(Key::Tab, 3);
   Type(u"24\t60\t");
   EXPECT_THAT(ScreenText(), Not(HasSubstr("Invalid Input Range")));
   Click("Save");
-  gRT->GetTime(&time, nullptr);
-  EXPECT_EQ(std::tuple(time.Day, time.Hour, time.Minute), std::tuple(4, 0, 0));
+  EXPECT_EQ(std::tuple(Now().Day, Now().Hour, Now().Minute), std::tuple(4, 0, 0));
 
   InSetup(OpenDateTimePopup);
   Press(Key::Tab, 3);
@@ -203,14 +204,11 @@ TEST_F(Boxes, TheEndOfADayOrOfAMinuteIsTakenAsZero) {
 }
 
 TEST_F(Boxes, ALeapDayMovedIntoACommonYearBecomesTheTwentyEighth) {
-  EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 9, .Minute = 44, .Second = 10};
-  gRT->SetTime(&time);
-  InSetup(OpenDateTimePopup);
+  OpenDateTimePopupAt({.Year = 2024, .Month = 2, .Day = 29, .Hour = 9, .Minute = 44, .Second = 10});
   Press(Key::Tab, 2);
   Type(u"2023");
   Click("Save");
-  gRT->GetTime(&time, nullptr);
-  EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day), std::tuple(2023, 2, 28));
+  EXPECT_EQ(std::tuple(Now().Year, Now().Month, Now().Day), std::tuple(2023, 2, 28));
 }
 
 class OnScreenKeyboard : public Boxes {
