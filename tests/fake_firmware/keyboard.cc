@@ -75,6 +75,10 @@ EFI_STATUS Keyboard::Clear(BOOLEAN) {
 
 EFI_STATUS Keyboard::ReadEx(EFI_KEY_DATA* key) {
   if (!key) return EFI_INVALID_PARAMETER;
+  if (stuck) {
+    *key = stuck->data;
+    return EFI_SUCCESS;
+  }
   if (queue_.empty()) {
     *key = {{}, {EFI_SHIFT_STATE_VALID, static_cast<uint8_t>(EFI_TOGGLE_STATE_VALID | toggle_state)}};
     processor_.Poll(kEmptyReadCost);

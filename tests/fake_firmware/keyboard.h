@@ -1,6 +1,7 @@
 // The console's keyboard: Simple Text Input and Simple Text Input Ex over one queue.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "tests/fake_firmware/processor.h"
@@ -71,6 +72,9 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   size_t waiting() const { return queue_.size(); }
   size_t NotificationCount() const { return notifications_.size(); }
 
+  // While set, every read gives this key, as a stuck key or a broken controller would: the queue never runs
+  // dry.
+  std::optional<Key> stuck;
   // The lock keys, which every stroke reports and SetState changes.
   uint8_t toggle_state = 0;
 

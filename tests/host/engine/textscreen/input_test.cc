@@ -56,22 +56,12 @@ TEST_F(TextInput, AQuestionWaitsOutAKeyboardThatIsAway) {
   EXPECT_EQ(answer, 1);
 }
 
-// A keyboard driver whose queue never runs dry: every read gives Enter.
-struct EndlessKeyboard : KEY_CODE_INPUT_PROTOCOL {
-  explicit EndlessKeyboard(EFI_EVENT key_waiting)
-      : KEY_CODE_INPUT_PROTOCOL{.ReadKey = Read, .WaitForKey = key_waiting} {}
-  static EFI_STATUS EFIAPI Read(KEY_CODE_INPUT_PROTOCOL*, KEY_RECORD* key) {
-    *key = {.Key = {SCAN_NULL, CHAR_CARRIAGE_RETURN}};
-    return EFI_SUCCESS;
-  }
-};
-
 TEST_F(TextInput, AKeyboardThatNeverRunsDryStillGivesAnAnswer) {
   firmware.keyboard.Unplug();
   firmware.keyboard.Plug();
-  EndlessKeyboard keyboard(firmware.keyboard.WaitForKeyEx);
-  uefi::Install(gST->ConsoleInHandle, static_cast<KEY_CODE_INPUT_PROTOCOL*>(&keyboard));
+  board::InstallConsoleServices();
   firmware.keyboard.Queue(u'x');
+  firmware.keyboard.stuck = Key::Enter;
   uint8_t answer = 0xFF;
   EXPECT_TRUE(Run([&] { answer = AskQuery(kSaveExitQuery, BoxKind::kYesNo); }));
   EXPECT_EQ(answer, 0);

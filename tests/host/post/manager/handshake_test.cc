@@ -61,14 +61,8 @@ TEST_F(Handshake, AnEndlessWaitEndsWithAKey) {
 TEST_F(Handshake, AKeyboardThatNeverRunsDryHoldsNoBoot) {
   AddOption(1);
   PowerOn();
-  auto* input = uefi::Get<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
-  ASSERT_TRUE(input);
-  const auto read_key = std::exchange(input->ReadKey, [](KEY_CODE_INPUT_PROTOCOL*, KEY_RECORD* key) EFIAPI {
-    *key = {.Key = {SCAN_NULL, u'a'}};
-    return EFI_SUCCESS;
-  });
+  firmware.keyboard.stuck = Key(u'a');
   EXPECT_TRUE(Boots());
-  input->ReadKey = read_key;
 }
 
 TEST_F(Handshake, TriesBootNextThenTheOrderUpToAnInactiveOptionThenSetup) {

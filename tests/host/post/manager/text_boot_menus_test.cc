@@ -66,24 +66,13 @@ TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
 }
 
 // A console input whose queue never runs dry: every read gives Enter.
-struct EndlessKeyboard : EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
-  explicit EndlessKeyboard(EFI_EVENT key_waiting)
-      : EFI_SIMPLE_TEXT_INPUT_PROTOCOL{.ReadKeyStroke = Read, .WaitForKey = key_waiting} {}
-  static EFI_STATUS EFIAPI Read(EFI_SIMPLE_TEXT_INPUT_PROTOCOL*, EFI_INPUT_KEY* key) {
-    *key = {SCAN_NULL, CHAR_CARRIAGE_RETURN};
-    return EFI_SUCCESS;
-  }
-};
-
 TEST_F(BbsMenu, AKeyboardThatNeverRunsDryStillEndsIt) {
   BootPopupItems = {u"A", u"B"};
-  EndlessKeyboard keyboard(firmware.keyboard.WaitForKey);
   firmware.keyboard.Queue(u'x');
-  auto* const console_input = std::exchange(gST->ConIn, &keyboard);
+  firmware.keyboard.stuck = Key::Enter;
   BootPopupChoice = 1;
   EXPECT_TRUE(Run(RunBootDevicePopup));
   EXPECT_EQ(BootPopupChoice, 0);
-  gST->ConIn = console_input;
 }
 
 TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
