@@ -1,5 +1,7 @@
 """The main road: into setup, change a value, save, and find it again."""
 
+import re
+
 from harness.setup import BOTTOM_BAR, PROMPTS, TABS, TOP_BAR
 
 POPUP = (240, 230, 640, 420)
@@ -77,7 +79,8 @@ def test_the_screen_and_the_input_come_back_from_the_stock_file_explorer(machine
     setup.open_tab("Advanced")
     boot_tab = machine.find_text("Boot", TABS)
     setup.open("RAM Disk Configuration")
-    header = machine.text(TOP_BAR)
+    # The clock in the top bar may turn a minute meanwhile.
+    header = re.sub(r"\d\d:\d\d", "", machine.text(TOP_BAR))
     setup.open("Create from file")
     machine.wait_for_text_to_go("Create raw", PROMPTS)
     machine.save_screenshot("file_explorer")
@@ -87,6 +90,6 @@ def test_the_screen_and_the_input_come_back_from_the_stock_file_explorer(machine
     machine.wait_for_text("Create raw", PROMPTS)
     machine.save_screenshot("after_file_explorer")
     assert machine.find_text("Advanced", TABS)
-    assert machine.text(TOP_BAR) == header
+    assert re.sub(r"\d\d:\d\d", "", machine.text(TOP_BAR)) == header
     setup.settle()
     assert machine.find_text("Create raw", PROMPTS), "the click went to the Boot tab"
