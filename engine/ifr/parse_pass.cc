@@ -52,7 +52,13 @@ uint64_t GetDynamicPageCount() { return dynamic_page_count; }
 
 void SetDynamicPageCount(uint64_t count) {
   dynamic_page_count = count;
-  uefi::WriteVariable(u"DynamicPageCount", kDynamicPageCountGuid, uefi::kVolatile, BytesOf(count));
+  const auto publish = [&] {
+    return uefi::WriteVariable(u"DynamicPageCount", kDynamicPageCountGuid, uefi::kVolatile, BytesOf(count));
+  };
+  // A variable of that name with other attributes, which anyone may have left, refuses the write: it goes.
+  if (EFI_ERROR(publish()) && !EFI_ERROR(uefi::DeleteVariable(u"DynamicPageCount", kDynamicPageCountGuid))) {
+    publish();
+  }
   ReloadCachedVariable(kDynamicPageCountVariable);
 }
 

@@ -236,6 +236,18 @@ TEST_F(Parse, OnlySetupFormSetsAreCountedAndTheBoardComesFirst) {
   EXPECT_EQ(firmware.hii.NotificationCount(), 0u);
 }
 
+TEST_F(Parse, PublishedCountReplacesAStoredOneOfOtherAttributes) {
+  // Anyone may have left a variable of that name that outlives a reset, which a write of a volatile one
+  // cannot replace.
+  firmware.variables.Set(u"DynamicPageCount", kDynamicPageCountGuid, fake::Pack(uint64_t{5}));
+  Show({});
+  const auto* published = firmware.variables.Find(u"DynamicPageCount", kDynamicPageCountGuid);
+  ASSERT_NE(published, nullptr);
+  EXPECT_EQ(published->data, fake::Pack(uint64_t{1}));
+  EXPECT_EQ(published->attributes, uefi::kVolatile);
+  EXPECT_EQ(ReadVariableNumber(kDynamicPageCountVariable, 0, sizeof(uint64_t)), 1u);
+}
+
 TEST_F(Parse, MalformedFormSetsAreLeftOut) {
   ByteWriter deep;
   for (int i = 0; i < 5000; ++i) deep.Bytes(board::MakeOpcode(kSuppressIf, {}, true));
