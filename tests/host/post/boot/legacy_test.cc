@@ -120,6 +120,18 @@ TEST_F(Legacy, OnlyListedDevicesStayDisabledAndUnknownIndicesGo) {
   EXPECT_TRUE(IsBootEntryDisabled(2));
 }
 
+// Network boot devices are always offered, whatever was stored for them.
+TEST_F(Legacy, NetworkDevicesAreNeverLeftDisabled) {
+  constexpr uint16_t kNetwork = 6;
+  DisableSecondDisk();
+  table[3].DeviceType = kNetwork;
+  AddOption(3, u"Network", BbsPath(kNetwork));
+  SetBootOrder({kDisks, kDiscs, 3});
+  SetImage(Image({{BBS_HARDDISK, {0, kOff | 1, 2}}, {kNetwork, {kOff | 3, kOff | 0}}}));
+  Scan();
+  EXPECT_EQ(StoredImage(), Image({{BBS_HARDDISK, {0, 2, kOff | 1}}, {kNetwork, {3, 0}}}));
+}
+
 TEST_F(Legacy, ACorruptImageIsLeftAloneAndOtherOptionsRemain) {
   AddOption(3, u"Loader", FilePath(u"a"));
   ByteVector image = Image({{BBS_CDROM, {3}}, {BBS_HARDDISK, {0, 1, 2}}});

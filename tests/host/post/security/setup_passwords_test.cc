@@ -86,6 +86,18 @@ TEST_F(Passwords, TheUserBootsEvenWhenTheBootFlowWouldKeepSetupOpen) {
   EXPECT_TRUE(Boots());
 }
 
+TEST_F(Passwords, AnAdministratorPasswordAloneIsAskedOnlyForSetup) {
+  Install({}, Plain(u"admin"));
+  PowerOn();
+  Wait(500ms);
+  EXPECT_THAT(ConsoleText(), testing::Not(HasSubstr("Enter Password")));
+  Press(Key::Delete);
+  ASSERT_TRUE(Prompts());
+  Answer(u"admin");
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_EQ(engine::SystemAccessLevel, AccessLevel::kAdministrator);
+}
+
 TEST_F(Passwords, ThreeWrongOnesStopTheMachine) {
   Install(Plain(u"user"), {});
   PowerOn();

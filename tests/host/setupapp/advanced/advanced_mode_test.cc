@@ -245,6 +245,17 @@ TEST_F(Review, AChangeUndoneAfterItWasReviewedLeavesTheLogAsItWas) {
   EXPECT_EQ(Stored(u"BiosEventLog")->data, log);
 }
 
+TEST_F(Review, AHexadecimalNumberIsShownAsItIsEdited) {
+  EnterSetup();
+  OpenTab("Advanced");
+  Open("Onboard Devices Configuration");
+  Choose("Serial Port", "Enabled");
+  FinishAnimations();
+  Fill("I/O Address", u"2F8");
+  Press(Key::F10);
+  EXPECT_TRUE(FindText("I/O Address [3f8]->[2f8]"));
+}
+
 using Favorites = AdvancedMode;
 
 TEST_F(Favorites, TheDefaultsAreThereUntilAllAreDeleted) {

@@ -451,6 +451,20 @@ TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   EXPECT_TRUE(FindText("Internet (Offline)"));
 }
 
+// The first press of a method button only chooses it, so a double click carries it out once.
+TEST_F(FlashTool, ADoubleClickOnAMethodCarriesItOutOnce) {
+  OpenTool();
+  const ui::Point at = CentreOf("via Internet");
+  ClickAhead(at);
+  ClickAhead(at);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("enables the network-related items"));
+  Press(Key::Escape);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("enables the network-related items")));
+  EXPECT_FALSE(firmware.WasReset());
+}
+
 // The capsule that the earlier boot stage left is written without a question, and its path is not recorded.
 TEST_F(FlashTool, FlashUpdateBootWritesTheCapsuleWithoutAQuestion) {
   const ByteVector capsule = Capsule();
