@@ -56,7 +56,9 @@ void ResetIfRequested() {
   auto* request = uefi::Locate<RESET_REQUEST_PROTOCOL>();
   if (!request || !request->requested) return;
   request->requested = false;
-  uefi::ResetAndWait(EFI_RESET_TYPE{request->reset_type});
+  // The firmware returns from a type that it does not know, which would leave POST waiting for ever.
+  const bool known = request->reset_type <= EfiResetPlatformSpecific;
+  uefi::ResetAndWait(known ? EFI_RESET_TYPE{request->reset_type} : EfiResetCold);
 }
 
 }  // namespace engine

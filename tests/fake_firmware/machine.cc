@@ -93,6 +93,8 @@ EFI_STATUS Machine::SetTime(const EFI_TIME* time) {
 }
 
 void Machine::ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, size_t size, const void* data) {
+  // The stock firmware returns from a reset of a type that it does not know, without resetting.
+  if (type > EfiResetPlatformSpecific) return;
   reset = type;
   reset_data = ToVector({static_cast<const uint8_t*>(data), size});
   processor_.Halt();

@@ -121,6 +121,15 @@ TEST_F(PlatformServices, ResetComesOnlyOnRequest) {
   EXPECT_FALSE(request.requested);
 }
 
+// A type that the firmware does not know would make it return, and POST would wait for ever.
+TEST_F(PlatformServices, AResetRequestOfAnUnknownTypeResetsCold) {
+  constexpr uint8_t kUnknownType = EfiResetPlatformSpecific + 1;
+  RESET_REQUEST_PROTOCOL request = {true, kUnknownType};
+  firmware.handles.Add<RESET_REQUEST_PROTOCOL>(&request);
+  Run(ResetIfRequested);
+  EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
 EFI_STATUS EFIAPI NameInOldEnglish(EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE, EFI_HANDLE child,
                                    const char* language, const char16_t** name) {
   *name = child ? u"Port" : u"Controller";
