@@ -9,6 +9,7 @@
 #include "tests/support/boot_fixture.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/setup_fixture.h"
+#include "uefi/handles.h"
 #include "uefi/platform/boot_flow.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/picture_resource.h"
@@ -85,6 +86,22 @@ TEST_F(Session, AResetPolicyMakesTheResetCold) {
   engine::ResetRequired = true;
   LeaveSetup();
   EXPECT_EQ(firmware.machine.reset, EfiResetCold);
+}
+
+TEST_F(Session, AResetPolicyYieldsToAWarmResetThatSuffices) {
+  RESET_POLICY_PROTOCOL policy;
+  firmware.handles.Add(RESET_POLICY_PROTOCOL::kGuid, &policy);
+  InstallBoard();
+  auto* overclocking = uefi::Locate<OC_PLATFORM_PROTOCOL>();
+  ASSERT_TRUE(overclocking);
+  overclocking->SetItem(overclocking, OC_PLATFORM_PROTOCOL::kWarmResetSuffices, 1);
+  EnterSetup();
+  engine::ResetRequired = true;
+  LeaveSetup();
+  EXPECT_EQ(firmware.machine.reset, EfiResetWarm);
+  uint8_t suffices = 1;
+  overclocking->GetItem(overclocking, OC_PLATFORM_PROTOCOL::kWarmResetSuffices, &suffices);
+  EXPECT_EQ(suffices, 0) << "the next reset is cold again";
 }
 
 TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
