@@ -124,6 +124,19 @@ TEST_F(Parse, QuestionsWithoutStorageKeepTheirValuesApartAndNeverSaveThem) {
   EXPECT_EQ(driver.store, ByteVector(kStoreSize));
 }
 
+// The walk meets a question before a store that is declared behind it.
+TEST_F(Parse, AQuestionAheadOfItsStoreNeverWritesTheBoardsSetup) {
+  firmware.variables.Set(u"Setup", kSetupGuid, ByteVector(kSetupSize));
+  constexpr uint16_t kLateStore = 7;
+  forms.Form(1, u"Form", [&] { forms.Numeric({.prompt = u"Early", .storage = {kLateStore, 2}}, {0, 255}); });
+  forms.BufferStore(kTestFormSet, "Late", kStoreSize, kLateStore);
+  Publish(forms);
+  Prepare();
+  Edit(u"Early", 9);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(firmware.Variable(u"Setup"), ByteVector(kSetupSize));
+}
+
 TEST_F(Parse, EachKindOfStoreIsReadAndSaved) {
   const std::string long_name(90, 'n');
   firmware.variables.Set(uefi::ToUcs2(long_name), kOther, {0, 6});
@@ -206,6 +219,28 @@ TEST_F(Parse, ReferencesReachOtherFormSets) {
   EXPECT_EQ(Control(u"No device").destination_page, Page(2).index);
   EXPECT_EQ(Page(2).parent, Page(8, kOther).index);
   EXPECT_EQ(Page(7, kOther).parent, kRootPage) << "or going back from there would go round for ever";
+}
+
+// A reference without a target of its own goes where its value says.
+TEST_F(Parse, AReferenceByValueReachesTheQuestionThatItNames) {
+  FormBuilder other({kOther});
+  other.Form(7, u"First", [&] { other.Numeric({.prompt = u"Target", .id = 42}, {0, 9}); });
+  Publish(other);
+  const auto by_value = [&](const char16_t* prompt, const EFI_GUID& form_set) {
+    // The question header alone: prompt, then no help, question id, store, offset or flags.
+    const ByteWriter header = ByteWriter().U16(forms.strings().Add(prompt)).Zeros(9);
+    forms.Opcode(kRef, header, [&] {
+      forms.Opcode(kDefault, ByteWriter().U16(0).Write(IfrType::kRef).U16(42).U16(7).Guid(form_set).U16(0));
+    });
+  };
+  forms.Form(2, u"Own", [&] {
+    by_value(u"Found", kOther);
+    by_value(u"Lost", kBoard);
+  });
+  Show({});
+  EXPECT_EQ(Control(u"Found").destination_page, Page(7, kOther).index);
+  EXPECT_EQ(Control(u"Found").destination_question, 42);
+  EXPECT_EQ(Control(u"Lost").destination_page, Page(2).index);
 }
 
 TEST_F(Parse, OnlySetupFormSetsAreCountedAndTheBoardComesFirst) {
