@@ -104,6 +104,18 @@ TEST_F(Session, AResetPolicyYieldsToAWarmResetThatSuffices) {
   EXPECT_EQ(suffices, 0) << "the next reset is cold again";
 }
 
+// A pointer service that ignores the range that it was given reports positions off the screen.
+TEST_F(Session, APointerOffTheScreenIsHarmless) {
+  EnterSetup();
+  FinishAnimations();
+  for (const ui::Point at : {ui::Point{5000, 5000}, ui::Point{-1, -1}, ui::Point{1024, 768}}) {
+    Click(at);
+    Wheel(1);
+  }
+  FinishAnimations();
+  EXPECT_TRUE(engine::InSetup);
+}
+
 TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
   fake::FormDriver card(firmware, CardForms(), {0});
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
