@@ -28,6 +28,12 @@ EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
   return WriteVariable(name, guid, 0, {});
 }
 
+EFI_STATUS PublishVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data) {
+  const EFI_STATUS status = WriteVariable(name, guid, attributes, data);
+  if (!EFI_ERROR(status) || EFI_ERROR(DeleteVariable(name, guid))) return status;
+  return WriteVariable(name, guid, attributes, data);
+}
+
 std::vector<VariableName> ListVariables() {
   constexpr size_t kUsualNameLength = 64;
   std::vector<VariableName> names;

@@ -39,6 +39,10 @@ EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t at
 
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 
+// Writes a variable that others read, in place of one of that name with other attributes, which anyone may
+// have left and which would refuse the write.
+EFI_STATUS PublishVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
+
 struct VariableName {
   std::u16string name;
   EFI_GUID guid;

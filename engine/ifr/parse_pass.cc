@@ -52,13 +52,7 @@ uint64_t GetDynamicPageCount() { return dynamic_page_count; }
 
 void SetDynamicPageCount(uint64_t count) {
   dynamic_page_count = count;
-  const auto publish = [&] {
-    return uefi::WriteVariable(u"DynamicPageCount", kDynamicPageCountGuid, uefi::kVolatile, BytesOf(count));
-  };
-  // A variable of that name with other attributes, which anyone may have left, refuses the write: it goes.
-  if (EFI_ERROR(publish()) && !EFI_ERROR(uefi::DeleteVariable(u"DynamicPageCount", kDynamicPageCountGuid))) {
-    publish();
-  }
+  uefi::PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, uefi::kVolatile, BytesOf(count));
   ReloadCachedVariable(kDynamicPageCountVariable);
 }
 

@@ -157,8 +157,8 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
   if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(HealthDriverHandle))
     CollectDriverHealthControllers(*driver);
   const uint64_t count = DriverHealthList.size();
-  const EFI_STATUS status =
-      uefi::WriteVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid, uefi::kVolatile, BytesOf(count));
+  const EFI_STATUS status = uefi::PublishVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid,
+                                                  uefi::kVolatile, BytesOf(count));
   // The forms read the count from the cache, which still has that of the driver chosen before.
   if (!engine::CurrentCache.empty()) engine::ReloadCachedVariable(engine::kHealthControllerCountVariable);
   return status;

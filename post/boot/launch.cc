@@ -128,7 +128,7 @@ EFI_STATUS BootImage(const DevicePath& path, MutableByteSpan load_options, Repor
 // Takes a copy: the image may enter setup, which can delete the option while its data are in use.
 EFI_STATUS LaunchOption(BOOT_OPTION option) {
   constexpr char16_t kBootCurrent[] = u"BootCurrent";
-  uefi::WriteVariable(kBootCurrent, EFI_GLOBAL_VARIABLE, uefi::kVolatileRuntime, BytesOf(option.number));
+  uefi::PublishVariable(kBootCurrent, EFI_GLOBAL_VARIABLE, uefi::kVolatileRuntime, BytesOf(option.number));
   const EFI_STATUS status = LaunchBootImage(option.device_path, option.optional_data, ReportFailure::kYes);
   uefi::DeleteVariable(kBootCurrent, EFI_GLOBAL_VARIABLE);
   return status;

@@ -3,7 +3,7 @@
 namespace post {
 
 void PublishCount(const char16_t* name, const EFI_GUID& guid, uint16_t count) {
-  uefi::WriteVariable(name, guid, uefi::kVolatile, BytesOf(count));
+  uefi::PublishVariable(name, guid, uefi::kVolatile, BytesOf(count));
 }
 
 }  // namespace post

@@ -131,7 +131,7 @@ uint32_t ReadStoredBootFlow() {
 }
 
 EFI_STATUS StoreBootFlow(uint32_t id) {
-  return uefi::WriteVariable(kBootFlowName, kBootFlowGuid, uefi::kVolatile, BytesOf(id));
+  return uefi::PublishVariable(kBootFlowName, kBootFlowGuid, uefi::kVolatile, BytesOf(id));
 }
 
 EFI_STATUS RunBootFlow() {
@@ -171,8 +171,8 @@ std::optional<size_t> FindRequestedStartPage() {
 
 void ProcessOsIndications() {
   // Some firmware has written this already and made it read-only, which is no reason to ignore a request.
-  uefi::WriteVariable(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE, uefi::kVolatileRuntime,
-                      BytesOf(EFI_OS_INDICATIONS_BOOT_TO_FW_UI));
+  uefi::PublishVariable(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE, uefi::kVolatileRuntime,
+                        BytesOf(EFI_OS_INDICATIONS_BOOT_TO_FW_UI));
 
   constexpr char16_t kName[] = u"OsIndications";
   uefi::Variable indications;

@@ -28,7 +28,7 @@ constexpr EFI_STRING_ID kHiddenItem = 1;
 EFI_STATUS InitBootDevicePopup() {
   engine::SignalSetupEntry();
   const uint16_t count = GetBootEntryCount();
-  uefi::WriteVariable(kBootNowCountName, kBootNowCountGuid, uefi::kVolatile, BytesOf(count));
+  uefi::PublishVariable(kBootNowCountName, kBootNowCountGuid, uefi::kVolatile, BytesOf(count));
   const EFI_STATUS status = engine::InitVariableCache(engine::StandardDefaults);
   if (EFI_ERROR(status)) return status;
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
@@ -74,7 +74,8 @@ void BootPopupSelection() {
 }
 
 void MarkBbsPopupAndBoot() {
-  uefi::WriteVariable(u"BbsPopupCalled", kBbsPopupCalledGuid, uefi::kVolatile, BytesOf(kBbsPopupCalledMark));
+  uefi::PublishVariable(u"BbsPopupCalled", kBbsPopupCalledGuid, uefi::kVolatile,
+                        BytesOf(kBbsPopupCalledMark));
   BootPopupSelection();
 }
 

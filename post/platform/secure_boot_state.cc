@@ -111,7 +111,7 @@ void PublishSecureBootState() {
 void UpdateSecureVarPresent() {
   std::array<KeyState, std::size(kKeyVariables)> states{};
   std::ranges::transform(kKeyVariables, states.begin(), StateOf);
-  uefi::WriteVariable(kSecureVarPresentName, kBoardFormSetGuid, uefi::kVolatile, BytesOf(states));
+  uefi::PublishVariable(kSecureVarPresentName, kBoardFormSetGuid, uefi::kVolatile, BytesOf(states));
   PublishSecureBootState();
 }
 

@@ -67,7 +67,7 @@ EFI_STRING_ID SelectHddSecurityDrive(size_t index) {
   auto state = uefi::ReadVariableAs<IDE_SECURITY_STATE>(kHddSecurityName, kHddSecurityGuid)
                    .value_or(IDE_SECURITY_STATE{});
   GetHddSecurityStatus(state, index);
-  uefi::WriteVariable(kHddSecurityName, kHddSecurityGuid, uefi::kVolatile, BytesOf(state));
+  uefi::PublishVariable(kHddSecurityName, kHddSecurityGuid, uefi::kVolatile, BytesOf(state));
   const HDD_SECURITY_DEVICE* drive = GetHddDrive(index);
   return drive ? drive->label_token : 0;
 }

@@ -84,8 +84,8 @@ void PromptLockedDrives(std::span<HDD_SECURITY_DEVICE> drives) {
 }
 
 void PublishDriveCount(uint16_t count) {
-  uefi::WriteVariable(kHddSecurityName, kHddSecurityGuid, uefi::kVolatile,
-                      BytesOf(IDE_SECURITY_STATE{count}));
+  uefi::PublishVariable(kHddSecurityName, kHddSecurityGuid, uefi::kVolatile,
+                        BytesOf(IDE_SECURITY_STATE{count}));
 }
 
 std::vector<EFI_HANDLE> TakeReadyHandles() {

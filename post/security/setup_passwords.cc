@@ -91,7 +91,7 @@ void SetSystemAccess(AccessLevel level) {
   engine::SystemAccessLevel = level;
   if (level == AccessLevel::kNone) return;
   const uint8_t restricted = level == AccessLevel::kUser;
-  uefi::WriteVariable(u"SystemAccess", kSystemAccessGuid, uefi::kVolatile, BytesOf(restricted));
+  uefi::PublishVariable(u"SystemAccess", kSystemAccessGuid, uefi::kVolatile, BytesOf(restricted));
 }
 
 AccessLevel PromptForPassword(uint64_t tries) {

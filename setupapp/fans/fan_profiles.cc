@@ -157,7 +157,7 @@ void StoreManualCurve(FAN_GROUP& settings, const FAN_CURVE& curve, uint32_t vari
 }
 
 void NotifyHardwareMonitorKey(uint16_t key) {
-  uefi::WriteVariable(kHardwareMonitorKeyName, kSetupGuid, uefi::kVolatile, BytesOf(key));
+  uefi::PublishVariable(kHardwareMonitorKeyName, kSetupGuid, uefi::kVolatile, BytesOf(key));
   uefi::Announce(kHardwareMonitorRefreshGuid);
 }
 

@@ -53,6 +53,26 @@ TEST_F(OptionList, ScanNamesEveryOptionOnceInTheOrders) {
   EXPECT_THAT(EntryNames(), ElementsAre("C", "A", "B", "-"));
 }
 
+// Anyone may have left a count that outlives a reset, which the write of a volatile one cannot replace.
+TEST_F(OptionList, ThePublishedCountsReplaceStoredOnesOfOtherAttributes) {
+  AddFourOptions();
+  const ByteVector stale = fake::Pack(uint16_t{7});
+  firmware.variables.Set(u"BootManager", kBootManagerGuid, stale);
+  firmware.variables.Set(u"BootNowCount", kBootNowCountGuid, stale);
+  firmware.variables.Set(u"DriverManager", kDriverManagerGuid, stale);
+  Scan();
+  for (const auto& [name, guid] : {std::pair{u"BootManager", kBootManagerGuid},
+                                   {u"BootNowCount", kBootNowCountGuid},
+                                   {u"DriverManager", kDriverManagerGuid}}) {
+    const auto* published = firmware.variables.Find(name, guid);
+    ASSERT_NE(published, nullptr);
+    EXPECT_EQ(published->attributes, uefi::kVolatile);
+  }
+  EXPECT_THAT(StoredNumbers(u"BootManager"), ElementsAre(4));
+  EXPECT_THAT(StoredNumbers(u"BootNowCount"), ElementsAre(4));
+  EXPECT_THAT(StoredNumbers(u"DriverManager"), ElementsAre(0));
+}
+
 // A variable that refuses to be read is not gone, and the order that the user or the OS set keeps it.
 TEST_F(OptionList, AnOptionThatCannotBeReadKeepsItsPlaceInTheOrder) {
   AddOption(1, u"A", FilePath(u"a"));

@@ -74,6 +74,21 @@ TEST_F(Passwords, TheUserBootsButIsKeptOutOfSetupAndEscCostsNoTry) {
   EXPECT_THAT(firmware.Variable(u"SystemAccess"), ElementsAre(1));
 }
 
+// What another driver reads to know that the user may not change settings; an operating system can leave a
+// variable of that name that outlives the reset.
+TEST_F(Passwords, AUserLoginIsPublishedOverASystemAccessThatAnyoneLeft) {
+  firmware.variables.Set(u"SystemAccess", kSystemAccessGuid, {0});
+  Install(engine::HashPassword(u"user").value(), Plain(u"admin"));
+  PowerOn();
+  ASSERT_TRUE(Prompts());
+  Answer(u"user");
+  EXPECT_TRUE(Boots());
+  const auto* published = firmware.variables.Find(u"SystemAccess", kSystemAccessGuid);
+  ASSERT_NE(published, nullptr);
+  EXPECT_EQ(published->data, ByteVector{1});
+  EXPECT_EQ(published->attributes, uefi::kVolatile);
+}
+
 // A flow that keeps setup open cannot hold for a login that setup refuses; POST must still end somewhere.
 TEST_F(Passwords, TheUserBootsEvenWhenTheBootFlowWouldKeepSetupOpen) {
   constexpr uint32_t kFlowThatRefusesBoot = 1;
