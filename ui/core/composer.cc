@@ -97,9 +97,7 @@ Rect Composer::AreaOfSubtree(const CView& view) const {
 
 Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) const {
   Rect area = placement.LayerArea(view, view.GetLayer());
-  if (const int outline = view.GetOutlineWidth(); outline > 0 || view.GetSnapshotMode()) {
-    area = area.Union(placement.Map(view.GetBounds().Inset(-outline, -outline)).Intersection(placement.clip));
-  }
+  if (view.GetSnapshotMode()) area = area.Union(placement.Map(view.GetBounds()).Intersection(placement.clip));
   for (const CView& child : view.Children()) {
     if (area == placement.clip) break;  // It cannot grow any further.
     if (const auto inner = Place(child, placement)) area = area.Union(AreaOfSubtree(child, *inner));

@@ -208,10 +208,6 @@ class CView final {
   bool GetSnapshotMode() const { return snapshot_mode_; }
   void SetSnapshotMode(bool on);
 
-  // A border of this width around the view is composed again along with it.
-  int GetOutlineWidth() const { return outline_width_; }
-  void SetOutlineWidth(int width);
-
   // Magnifies the picture and what the listener paints, within the same bounds.
   void SetScale(float scale);
   // A repaint draws over what the layer holds instead of starting from a clear one.
@@ -228,7 +224,6 @@ class CView final {
   // The picture is stretched over the view while it is shown. With id 0, `name` is a firmware
   // file; otherwise it is a picture package.
   void SetImageById(const EFI_GUID& name, uint16_t id);
-  void SetImageByPath(std::string_view path);
   // Copies raw pixels of the view's size into the image cache under `key`.
   void SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key);
   // Null without a picture. The image cache owns it.
@@ -399,7 +394,6 @@ class CView final {
   const SkBitmap* image_ = nullptr;
   float scale_ = 1;
   bool keep_layer_content_ = false;
-  int outline_width_ = 0;
   std::optional<ColourMatrix> colour_matrix_;
   bool snapshot_mode_ = false;
   bool snapshot_valid_ = false;

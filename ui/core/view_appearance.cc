@@ -31,7 +31,6 @@ void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
 void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
 void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
 void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) { SetComposed(colour_matrix_, matrix); }
-void CView::SetOutlineWidth(int width) { SetComposed(outline_width_, width); }
 
 void CView::SetSnapshotMode(bool on) {
   SetComposed(snapshot_mode_, on);
@@ -55,8 +54,6 @@ void CView::SetScale(float scale) { SetPainted(scale_, scale); }
 void CView::SetImageById(const EFI_GUID& name, uint16_t id) {
   SetPainted(image_, LoadImageByReference(name, id));
 }
-
-void CView::SetImageByPath(std::string_view path) { SetPainted(image_, LoadImageByPath(path)); }
 
 void CView::SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key) {
   image_ = DecodeImageFromMemory(pixels, size_, key);
