@@ -195,18 +195,9 @@ class CView final {
   void SetRotation(int degrees);
   void SetRotationPivot(Point pivot);
 
-  // Blurs the whole screen as it stands under this view.
-  bool GetBlurBehind() const { return blur_behind_; }
-  void SetBlurBehind(bool blur);
-
   // Recolours the view's own layer as it is composed.
   const std::optional<ColourMatrix>& GetColorMatrix() const { return colour_matrix_; }
   void SetColorMatrix(const std::optional<ColourMatrix>& matrix);
-
-  // Composes the subtree from one picture of the view's size, which makes it cheap to move and lets
-  // it fade as a whole.
-  bool GetSnapshotMode() const { return snapshot_mode_; }
-  void SetSnapshotMode(bool on);
 
   // Magnifies the picture and what the listener paints, within the same bounds.
   void SetScale(float scale);
@@ -291,7 +282,6 @@ class CView final {
   void OnPointerDrag(const PointerEvent& event);
 
  private:
-  friend class Composer;  // Keeps the snapshot.
   friend class CUiObject;
   friend class Ref<CView>;
   friend class WeakView;
@@ -336,7 +326,6 @@ class CView final {
     InvalidateBounds();
   }
   void RequestVisit();
-  void InvalidateSnapshots();
   void Repaint();
   void ReleaseLayers();
 
@@ -386,7 +375,6 @@ class CView final {
   int rotation_ = 0;
   Point pivot_;
   bool clip_children_ = false;
-  bool blur_behind_ = false;
   bool draw_shadow_ = false;
   bool draw_fill_ = true;
   bool draw_border_ = true;
@@ -395,9 +383,6 @@ class CView final {
   float scale_ = 1;
   bool keep_layer_content_ = false;
   std::optional<ColourMatrix> colour_matrix_;
-  bool snapshot_mode_ = false;
-  bool snapshot_valid_ = false;
-  CLayer snapshot_;
 
   bool enabled_ = false;
   bool pointer_enabled_ = false;

@@ -32,17 +32,6 @@ void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
 void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
 void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) { SetComposed(colour_matrix_, matrix); }
 
-void CView::SetSnapshotMode(bool on) {
-  SetComposed(snapshot_mode_, on);
-  snapshot_valid_ = false;
-  if (!on) snapshot_.Release();
-}
-
-void CView::SetBlurBehind(bool blur) {
-  if (blur) GetCompositor().AddBlurringView(*this);
-  SetComposed(blur_behind_, blur);
-}
-
 void CView::SetBackgroundColor(Colour colour) { SetPainted(background_, colour); }
 void CView::SetForegroundColor(Colour colour) { SetPainted(foreground_, colour); }
 void CView::SetDrawShadow(bool draw) { SetPainted(draw_shadow_, draw); }
@@ -66,14 +55,7 @@ void CView::SetNeedsRender() {
   RequestVisit();
 }
 
-void CView::InvalidateBounds() const {
-  if (parent_) parent_->InvalidateSnapshots();
-  GetCompositor().InvalidateViewBounds(*this);
-}
-
-void CView::InvalidateSnapshots() {
-  for (CView* view = this; view; view = view->parent_) view->snapshot_valid_ = false;
-}
+void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
 
 void CView::RequestVisit() {
   for (CView* view = this; view; view = view->parent_) view->needs_visit_ = true;
@@ -82,10 +64,7 @@ void CView::RequestVisit() {
 // Each flag is cleared before the work that it asks for, so a request made meanwhile survives.
 void CView::Render(const Rect& screen) {
   if (!std::exchange(needs_visit_, false) || removed_) return;
-  if (!visible_ || !GetBounds().Intersects(screen)) {
-    InvalidateSnapshots();
-    return ReleaseLayers();
-  }
+  if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
 
   if (std::exchange(changed_, false)) Repaint();
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) child->Render(screen);
@@ -100,15 +79,12 @@ void CView::Repaint() {
   }
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();
-  InvalidateSnapshots();
   GetCompositor().InvalidateLayer(*this);
 }
 
 void CView::ReleaseLayers() {
   layer_.Release();
-  snapshot_.Release();
   changed_ = true;
-  snapshot_valid_ = false;
   for (CView& child : Children()) {
     child.ReleaseLayers();
     child.needs_visit_ = true;  // For when this view is back in sight.
