@@ -27,7 +27,7 @@ using namespace post;
 
 // Members run in the order listed. A hook that is listed without any does nothing.
 std::span<const HookRow> HookTable() {
-  static const HookRow kRows[] = {
+  static constexpr HookRow kRows[] = {
       {HOOK_DRAW_POST_SCREEN,
        {ShowPostLogo, ResetIfRequested, ShowUhdPostPicture, ShowOcNotice, SignalPostConsoleReady}},
       {HOOK_POST_CHECKS, {OfferMebxHotKey, CheckPostPasswordByPolicy, RegisterHddSecurityNotify}},
@@ -71,7 +71,7 @@ std::span<const HookRow> HookTable() {
 
 // What runs for a hook that is not listed above at all.
 std::span<const HookRow> HookDefaults() {
-  static const HookRow kRows[] = {
+  static constexpr HookRow kRows[] = {
       {HOOK_DRAW_POST_SCREEN, {ShowPostLogo}},
       {HOOK_POST_CHECKS, {CheckPostPassword}},
       {HOOK_BEFORE_SETUP, {CheckSetupPassword}},

@@ -68,8 +68,8 @@ template <typename Signature>
 struct HookMembers {
   static constexpr size_t kMaxCount = 10;
 
-  HookMembers() = default;
-  explicit HookMembers(std::span<Signature* const> list) : count(list.size()) {
+  constexpr HookMembers() = default;
+  constexpr explicit HookMembers(std::span<Signature* const> list) : count(list.size()) {
     std::ranges::copy(list, functions.begin());
   }
 
@@ -81,15 +81,15 @@ struct HookMembers {
 class HookRow {
  public:
   template <typename Signature, size_t kCount>
-  HookRow(Hook<Signature> hook, std::type_identity_t<Signature>* const (&members)[kCount])
+  constexpr HookRow(Hook<Signature> hook, std::type_identity_t<Signature>* const (&members)[kCount])
       : id_(hook.id), members_(HookMembers<Signature>(members)) {
     static_assert(kCount <= HookMembers<Signature>::kMaxCount);
   }
   template <typename Signature>
-  HookRow(Hook<Signature> hook)  // NOLINT: a row without members is just its hook
+  constexpr HookRow(Hook<Signature> hook)  // NOLINT: a row without members is just its hook
       : id_(hook.id), members_(HookMembers<Signature>()) {}
 
-  uint32_t id() const { return id_; }
+  constexpr uint32_t id() const { return id_; }
 
   // The members of `hook`, whose id this row must carry.
   template <typename Signature>
