@@ -22,14 +22,15 @@ constexpr size_t kMaxRuleDepth = 16;
 constexpr size_t kMaxRuleCalls = 1024;
 constexpr size_t kMaxOperands = 512;
 
-// UNDEFINED, or a failed step, in a READ or WRITE expression: it ends without a result.
+// What ends a READ or WRITE expression without a result, where no other status says why.
 constexpr EFI_STATUS kNoResult = EFI_NOT_FOUND;
 
 // The two kinds of expression that forms hold. A condition or a VALUE follows the standard's type rules
 // and ends at the first opcode that is no expression's. The READ, WRITE and default VALUE expressions of
 // standard forms have rules of their own, which older forms rely on: they walk their opcode's scope and
 // pass over what they do not know, comparisons give UINT8, CONDITIONAL takes the middle value for true,
-// MODULO and UNDEFINED give no value, and GET, SET and MAP reach the variables.
+// MODULO gives an undefined value, UNDEFINED ends them without a result, and GET, SET and MAP reach the
+// variables.
 enum class Dialect { kCondition, kReadWrite };
 
 IFR_VALUE Undefined() { return {IfrType::kUndefined}; }
