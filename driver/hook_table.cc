@@ -27,7 +27,7 @@ using namespace post;
 
 // Members run in the order listed. A hook that is listed without any does nothing.
 std::span<const HookRow> HookTable() {
-  static const HookRow kRows[] = {
+  static constexpr HookRow kRows[] = {
       {HOOK_DRAW_POST_SCREEN,
        {ShowPostLogo, ResetIfRequested, ShowUhdPostPicture, ShowOcNotice, SignalPostConsoleReady}},
       {HOOK_POST_CHECKS, {OfferMebxHotKey, CheckPostPasswordByPolicy, RegisterHddSecurityNotify}},
@@ -47,10 +47,6 @@ std::span<const HookRow> HookTable() {
       {HOOK_AFTER_LOAD_DEFAULTS,
        {RestoreInformationFields, RestoreKeptSetupFields, UpdateSecureVarPresent, RefreshTpmInformation}},
       {HOOK_POST_KEY_WAIT},
-      {HOOK_OBJECT_10},
-      {HOOK_OBJECT_11},
-      {HOOK_OBJECT_12},
-      {HOOK_OBJECT_13},
       {HOOK_ENCODE_PASSWORD, {EncodePasswordInPlace}},
       {HOOK_GET_CONTROL_COLORS, {GetDefaultColors}},
       {HOOK_INVALID_KEY},
@@ -67,17 +63,15 @@ std::span<const HookRow> HookTable() {
       {HOOK_SIGN_ON_COMPLETE},
       {HOOK_SETUP_MODEL_READY, {FixupSetupControls, InstallDateTimeHandlers}},
       {HOOK_POST_SCREEN_REDRAWN, {SignalPostConsoleReady}},
-      {HOOK_PAIR_24},
       {HOOK_LOGO_LEFT},
       {HOOK_SETUP_LOOP_START, {InitCsmPolicyWatch, InstallSetupServices}},
-      {HOOK_SPARE_27},
   };
   return kRows;
 }
 
 // What runs for a hook that is not listed above at all.
 std::span<const HookRow> HookDefaults() {
-  static const HookRow kRows[] = {
+  static constexpr HookRow kRows[] = {
       {HOOK_DRAW_POST_SCREEN, {ShowPostLogo}},
       {HOOK_POST_CHECKS, {CheckPostPassword}},
       {HOOK_BEFORE_SETUP, {CheckSetupPassword}},

@@ -2,6 +2,7 @@
 // drive, form set and so on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct ListElement {
   CONTROL_RECORD control;  // its copy, with this element's prompt, options and destination
 };
 using ListElements = std::vector<std::unique_ptr<ListElement>>;
+
+// Nothing may start on settings that wait for a reset, or while the boot flow keeps the user in setup.
+// Runs `launch` when something may start, and `reset_pending` in its place when the settings wait.
+void LaunchFromSetup(const std::function<void()>& reset_pending, const std::function<void()>& launch);
 
 }  // namespace engine

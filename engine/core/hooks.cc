@@ -5,29 +5,24 @@
 
 namespace engine {
 
-std::span<const HookRow::Member> FindHookRange(uint32_t id, std::span<const HookRow> table,
-                                               std::span<const HookRow> defaults) {
+const HookRow* FindHookRow(uint32_t id, std::span<const HookRow> table, std::span<const HookRow> defaults) {
   for (const std::span<const HookRow> rows : {table, defaults}) {
     for (const HookRow& row : rows) {
-      if (row.id() == id) return row.members();
+      if (row.id() == id) return &row;
     }
   }
-  return {};
+  return nullptr;
 }
 
-std::span<const HookRow::Member> FindHookRange(uint32_t id) {
-  return FindHookRange(id, HookTable(), HookDefaults());
-}
+const HookRow* FindHookRow(uint32_t id) { return FindHookRow(id, HookTable(), HookDefaults()); }
 
 void CallHook(Hook<void()> hook) {
-  for (const HookRow::Member member : FindHookRange(hook.id)) member();
+  for (void (*const member)() : FindHookRange(hook)) member();
 }
 
 bool HookPostChecks() {
   bool drew = false;
-  for (const HookRow::Member member : FindHookRange(HOOK_POST_CHECKS.id)) {
-    drew |= reinterpret_cast<bool (*)()>(member)();
-  }
+  for (bool (*const member)() : FindHookRange(HOOK_POST_CHECKS)) drew |= member();
   return drew;
 }
 

@@ -2,10 +2,12 @@
 // along with the default that runs when a board leaves a hook out of the table altogether.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
 #include <type_traits>
+#include <variant>
 
 #include "engine/variables/cache_types.h"
 #include "uefi/base.h"
@@ -40,10 +42,6 @@ inline constexpr Hook<void()> HOOK_AFTER_EFI_BOOT{0xFFFF000C};
 inline constexpr Hook<void()> HOOK_AFTER_VARIABLES_SAVED{0xFFFF000D};
 inline constexpr Hook<void()> HOOK_AFTER_LOAD_DEFAULTS{0xFFFF000E};
 inline constexpr Hook<void()> HOOK_POST_KEY_WAIT{0xFFFF000F};
-inline constexpr Hook<uint64_t(void*)> HOOK_OBJECT_10{0xFFFF0010};
-inline constexpr Hook<uint64_t(void*)> HOOK_OBJECT_11{0xFFFF0011};
-inline constexpr Hook<uint64_t(void*)> HOOK_OBJECT_12{0xFFFF0012};
-inline constexpr Hook<uint64_t(void*)> HOOK_OBJECT_13{0xFFFF0013};
 inline constexpr Hook<void(std::span<uint8_t>)> HOOK_ENCODE_PASSWORD{0xFFFF0014};
 inline constexpr Hook<ControlColours()> HOOK_GET_CONTROL_COLORS{0xFFFF0015};
 inline constexpr Hook<void()> HOOK_INVALID_KEY{0xFFFF0016};
@@ -62,51 +60,81 @@ inline constexpr Hook<void()> HOOK_BOOT_OVERRIDE{0xFFFF0020};
 inline constexpr Hook<void()> HOOK_SIGN_ON_COMPLETE{0xFFFF0021};
 inline constexpr Hook<void()> HOOK_SETUP_MODEL_READY{0xFFFF0022};
 inline constexpr Hook<void()> HOOK_POST_SCREEN_REDRAWN{0xFFFF0023};
-inline constexpr Hook<void(uint64_t, uint64_t)> HOOK_PAIR_24{0xFFFF0024};
 inline constexpr Hook<void()> HOOK_LOGO_LEFT{0xFFFF0025};
 inline constexpr Hook<void()> HOOK_SETUP_LOOP_START{0xFFFF0026};
-inline constexpr Hook<void()> HOOK_SPARE_27{0xFFFF0027};
 
-// One hook with its members. The constructor checks their signature, and the dispatchers get it
-// back from the hook, so rows of every kind fit into one table.
-class HookRow {
- public:
-  using Member = void (*)();
+// The members of one hook, in calling order.
+template <typename Signature>
+struct HookMembers {
+  static constexpr size_t kMaxCount = 10;
 
-  template <typename Signature, size_t kCount>
-  HookRow(Hook<Signature> hook, std::type_identity_t<Signature>* const (&members)[kCount])
-      : id_(hook.id), count_(kCount) {
-    static_assert(kCount <= kMaxMembers);
-    for (size_t i = 0; i < kCount; ++i) members_[i] = reinterpret_cast<Member>(members[i]);
+  constexpr HookMembers() = default;
+  constexpr explicit HookMembers(std::span<Signature* const> list) : count(list.size()) {
+    std::ranges::copy(list, functions.begin());
   }
-  template <typename Signature>
-  HookRow(Hook<Signature> hook) : id_(hook.id) {}  // NOLINT: a row without members is just its hook
 
-  uint32_t id() const { return id_; }
-  std::span<const Member> members() const { return {members_.data(), count_}; }
-
- private:
-  static constexpr size_t kMaxMembers = 10;
-
-  uint32_t id_;
-  size_t count_ = 0;
-  std::array<Member, kMaxMembers> members_{};
+  std::array<Signature*, kMaxCount> functions{};
+  size_t count = 0;
 };
 
-// What the hook runs: its row of `table`, even an empty one, else its row of `defaults`.
-std::span<const HookRow::Member> FindHookRange(uint32_t id, std::span<const HookRow> table,
-                                               std::span<const HookRow> defaults);
+// One hook with its members, which have the hook's signature, so rows of every kind fit into one table.
+class HookRow {
+ public:
+  template <typename Signature, size_t kCount>
+  constexpr HookRow(Hook<Signature> hook, std::type_identity_t<Signature>* const (&members)[kCount])
+      : id_(hook.id), members_(HookMembers<Signature>(members)) {
+    static_assert(kCount <= HookMembers<Signature>::kMaxCount);
+  }
+  template <typename Signature>
+  constexpr HookRow(Hook<Signature> hook)  // NOLINT: a row without members is just its hook
+      : id_(hook.id), members_(HookMembers<Signature>()) {}
+
+  constexpr uint32_t id() const { return id_; }
+
+  // The members of `hook`, whose id this row must carry.
+  template <typename Signature>
+  std::span<Signature* const> MembersOf(Hook<Signature> hook) const {
+    const auto* row = id_ == hook.id ? std::get_if<HookMembers<Signature>>(&members_) : nullptr;
+    return row ? std::span(row->functions.data(), row->count) : std::span<Signature* const>();
+  }
+
+ private:
+  // One alternative for each signature that a hook above has.
+  using AnyMembers =
+      std::variant<HookMembers<void()>, HookMembers<bool()>, HookMembers<KeyAction(const KEY_RECORD&)>,
+                   HookMembers<KeyAction(const MouseInput&)>, HookMembers<void(std::span<uint8_t>)>,
+                   HookMembers<ControlColours()>,
+                   HookMembers<void(const VARIABLE_CACHE&, const QUERY_RECORD*)>>;
+
+  uint32_t id_;
+  AnyMembers members_;
+};
+
+// The row that runs for hook `id`: that of `table`, even an empty one, else that of `defaults`.
+const HookRow* FindHookRow(uint32_t id, std::span<const HookRow> table, std::span<const HookRow> defaults);
 // The same in this driver's tables.
-std::span<const HookRow::Member> FindHookRange(uint32_t id);
+const HookRow* FindHookRow(uint32_t id);
+
+// What the hook runs.
+template <typename Signature>
+std::span<Signature* const> FindHookRange(Hook<Signature> hook, std::span<const HookRow> table,
+                                          std::span<const HookRow> defaults) {
+  const HookRow* row = FindHookRow(hook.id, table, defaults);
+  return row ? row->MembersOf(hook) : std::span<Signature* const>();
+}
+template <typename Signature>
+std::span<Signature* const> FindHookRange(Hook<Signature> hook) {
+  const HookRow* row = FindHookRow(hook.id);
+  return row ? row->MembersOf(hook) : std::span<Signature* const>();
+}
 
 // Returns what the last member returns; zero without members.
 template <typename Result, typename... Args>
 Result CallHookWithArgs(Hook<Result(Args...)> hook, std::type_identity_t<Args>... args) {
-  const auto members = FindHookRange(hook.id);
-  for (const HookRow::Member& member : members) {
-    const auto function = reinterpret_cast<Result (*)(Args...)>(member);
-    if (&member == &members.back()) return function(args...);
-    function(args...);
+  const auto members = FindHookRange(hook);
+  for (const auto& member : members) {
+    if (&member == &members.back()) return member(args...);
+    member(args...);
   }
   return Result();
 }

@@ -96,7 +96,6 @@ const CompiledModel& GetCompiledModel() { return compiled_model; }
 
 std::span<const std::unique_ptr<PAGE_RECORD>> Pages() { return live.pages; }
 std::span<const std::unique_ptr<VARIABLE_RECORD>> Variables() { return live.variables; }
-std::span<const std::unique_ptr<FORMSET_RECORD>> FormSets() { return live.form_sets; }
 
 PAGE_RECORD* GetPageRecord(size_t index) { return RecordAt(live.pages, index); }
 VARIABLE_RECORD* GetVariableRecord(size_t index) { return RecordAt(live.variables, index); }

@@ -197,7 +197,6 @@ inline uint16_t AttachPageIndex = kRootPage;
 // The live tables. A span is good until the table next grows; the records outlive it.
 std::span<const std::unique_ptr<PAGE_RECORD>> Pages();
 std::span<const std::unique_ptr<VARIABLE_RECORD>> Variables();
-std::span<const std::unique_ptr<FORMSET_RECORD>> FormSets();
 
 // Null for an index beyond the table.
 PAGE_RECORD* GetPageRecord(size_t index);

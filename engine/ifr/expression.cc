@@ -22,8 +22,32 @@ constexpr size_t kMaxRuleDepth = 16;
 constexpr size_t kMaxRuleCalls = 1024;
 constexpr size_t kMaxOperands = 512;
 
-// The operand stack of the last evaluation, kept for its storage.
-std::vector<IFR_VALUE> spare_stack;
+// What ends a READ or WRITE expression without a result, where no other status says why.
+constexpr EFI_STATUS kNoResult = EFI_NOT_FOUND;
+
+// The two kinds of expression that forms hold. A condition or a VALUE follows the standard's type rules
+// and ends at the first opcode that is no expression's. The READ, WRITE and default VALUE expressions of
+// standard forms have rules of their own, which older forms rely on: they walk their opcode's scope and
+// pass over what they do not know, comparisons give UINT8, CONDITIONAL takes the middle value for true,
+// MODULO gives an undefined value, UNDEFINED ends them without a result, and GET, SET and MAP reach the
+// variables.
+enum class Dialect { kCondition, kReadWrite };
+
+IFR_VALUE Undefined() { return {IfrType::kUndefined}; }
+
+bool IsReadWriteOpcode(IfrOp op) {
+  if (GetConstant(op) || IsComparison(op) || IsArithmetic(op)) return true;
+  switch (op.code()) {
+    case kConditional:
+    case kUndefined:
+    case kThis:
+    case kGet:
+    case kSet:
+      return true;
+    default:
+      return false;
+  }
+}
 
 size_t OperandCount(IfrOp op) {
   if (IsComparison(op) || IsArithmetic(op)) return 2;
@@ -40,6 +64,7 @@ size_t OperandCount(IfrOp op) {
     case kQuestionRef2:
     case kQuestionRef3:
     case kStringRef2:
+    case kSet:
       return 1;
     case kAnd:
     case kOr:
@@ -84,25 +109,26 @@ bool IsInList(IfrOp op, uint16_t value) {
   return false;
 }
 
+std::optional<uint32_t> FindVariableByStoreId(uint16_t store_id, const CONTROL_RECORD& control) {
+  for (uint32_t index = 0; const VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
+    if (store_id != 0 && variable->store_id == store_id && variable->hii_handle == control.hii_handle)
+      return index;
+  }
+  return std::nullopt;
+}
+
 class Evaluator {
  public:
-  explicit Evaluator(const CONTROL_RECORD& control) : control_(control), stack_(std::move(spare_stack)) {}
-  ~Evaluator() { spare_stack = std::move(stack_); }
+  Evaluator(const CONTROL_RECORD& control, Dialect dialect) : control_(control), dialect_(dialect) {}
 
-  // Works above what the stack holds already, and leaves that as it was.
+  // A condition or VALUE. Works above what the stack holds already, and leaves that as it was.
   Outcome Run(IfrOp container) {
     const size_t base = stack_.size();
     const uefi::OnExit unwind([&] { stack_.resize(base); });
 
     for (IfrOp op = container.Next(); IsExpressionOpcode(op); op = op.Next()) {
-      const size_t count = OperandCount(op);
-      if (stack_.size() - base < count) return EFI_ACCESS_DENIED;
       if (stack_.size() >= kMaxOperands) return EFI_OUT_OF_RESOURCES;
-
-      Outcome outcome = Apply(op, Operands(stack_).last(count));
-      if (EFI_ERROR(outcome.status)) return outcome;
-      if (!op.Is(kDup)) stack_.resize(stack_.size() - count);
-      stack_.push_back(std::move(outcome.value));
+      if (const EFI_STATUS status = Step(op, base); EFI_ERROR(status)) return status;
     }
 
     if (stack_.size() == base) return EFI_ACCESS_DENIED;
@@ -110,11 +136,42 @@ class Evaluator {
     return std::move(stack_.back());
   }
 
+  // A READ or WRITE expression: the value on top once `first` and its scope have been applied.
+  IFR_VALUE RunScope(IfrOp first) {
+    return !EFI_ERROR(Walk(first)) && !stack_.empty() ? stack_.back() : Undefined();
+  }
+
  private:
+  // Takes the operands of `op` from above `base`, and pushes its result in their place.
+  EFI_STATUS Step(IfrOp op, size_t base) {
+    const size_t count = OperandCount(op);
+    if (stack_.size() - base < count) return EFI_ACCESS_DENIED;
+
+    Outcome outcome = Apply(op, Operands(stack_).last(count));
+    if (EFI_ERROR(outcome.status)) return outcome.status;
+    if (!op.Is(kDup)) stack_.resize(stack_.size() - count);
+    stack_.push_back(std::move(outcome.value));
+    return EFI_SUCCESS;
+  }
+
+  // Applies an opcode of a READ or WRITE expression, and then those of its scope.
+  EFI_STATUS Walk(IfrOp op) {
+    if (op.Is(kMap)) return Map(op);
+    if (IsReadWriteOpcode(op)) {
+      if (const EFI_STATUS status = Step(op, 0); EFI_ERROR(status)) return status;
+    }
+    for (IfrOp child = op.FirstChild(); child; child = child.NextSibling()) {
+      if (const EFI_STATUS status = Walk(child); EFI_ERROR(status)) return status;
+    }
+    return EFI_SUCCESS;
+  }
+
+  bool ReadWrite() const { return dialect_ == Dialect::kReadWrite; }
+
   Outcome Apply(IfrOp op, Operands operands) {
     if (const auto constant = GetConstant(op)) return *constant;
-    if (IsComparison(op)) return ApplyComparison(op, operands, control_.hii_handle);
-    if (IsArithmetic(op)) return ApplyArithmetic(op, operands);
+    if (IsComparison(op)) return Compare(op, operands);
+    if (IsArithmetic(op)) return Calculate(op, operands);
 
     switch (op.code()) {
       case kTrue:
@@ -128,7 +185,7 @@ class Evaluator {
       case kVersion:
         return IFR_VALUE::Number(kUefiVersion, IfrType::kUint16);
       case kUndefined:
-        return IFR_VALUE{};
+        return ReadWrite() ? Outcome(kNoResult) : IFR_VALUE{};
       case kDup:
         return operands[0];
       case kAnd:
@@ -139,8 +196,7 @@ class Evaluator {
         return operands[0].IsNumeric() ? Outcome(IFR_VALUE::Number(~operands[0].number))
                                        : EFI_INVALID_PARAMETER;
       case kConditional:
-        return operands[0].IsBoolean() ? Outcome(operands[operands[0].number ? 2 : 1])
-                                       : EFI_INVALID_PARAMETER;
+        return Choose(operands);
       case kEqIdVal:
       case kEqIdId:
       case kEqIdValList:
@@ -152,6 +208,10 @@ class Evaluator {
         return ComputedQuestion(op, operands[0]);
       case kThis:
         return OwnQuestion();
+      case kGet:
+        return Get(op);
+      case kSet:
+        return Set(op, operands[0]);
       case kRuleRef:
         return Rule(op[ifr::kRuleId]);
       case kStringRef1:
@@ -167,6 +227,23 @@ class Evaluator {
       default:
         return ApplyStringOperator(op, operands, control_.hii_handle);
     }
+  }
+
+  Outcome Compare(IfrOp op, Operands operands) const {
+    const Outcome outcome = ApplyComparison(op, operands, control_.hii_handle);
+    if (!ReadWrite() || EFI_ERROR(outcome.status)) return outcome;
+    return IFR_VALUE::Number(outcome.value.number, IfrType::kUint8);
+  }
+
+  Outcome Calculate(IfrOp op, Operands operands) const {
+    if (ReadWrite() && op.Is(kModulo)) return Undefined();
+    return ApplyArithmetic(op, operands);
+  }
+
+  // That of READ and WRITE expressions takes any value for the test, and the middle value for true.
+  Outcome Choose(Operands operands) const {
+    if (ReadWrite()) return operands[static_cast<uint8_t>(operands[0].number) ? 1 : 2];
+    return operands[0].IsBoolean() ? Outcome(operands[operands[0].number ? 2 : 1]) : EFI_INVALID_PARAMETER;
   }
 
   static Outcome ApplyLogic(IfrOp op, Operands operands) {
@@ -218,6 +295,10 @@ class Evaluator {
   }
 
   Outcome OwnQuestion() const {
+    if (ReadWrite()) {
+      const auto value = ReadQuestionValue(control_);
+      return value ? Outcome(IFR_VALUE::Number(*value, IfrType::kUint8)) : kNoResult;
+    }
     if (!control_.IsValidation()) return ValueOf(&control_);
     if (!control_.subject) return EFI_UNSUPPORTED;
     return control_.subject->type == ControlType::kString ? TextOf(*control_.subject)
@@ -245,7 +326,55 @@ class Evaluator {
     return text ? Outcome(IFR_VALUE::Number(text->size())) : EFI_INVALID_PARAMETER;
   }
 
+  // GET and SET: a field of the variable that the opcode names.
+  struct Field {
+    uint32_t variable;
+    size_t offset;
+    size_t width;
+  };
+
+  std::optional<Field> FieldOf(IfrOp op) const {
+    const auto variable = FindVariableByStoreId(op[ifr::kStoreId], control_);
+    if (!variable) return std::nullopt;
+    const size_t offset = Variables()[*variable]->Has(kVariableNameValue) ? 0 : op[ifr::kAccessOffset];
+    return Field{*variable, offset, GetTypeWidth(op[ifr::kAccessType])};
+  }
+
+  // The value takes the type of the one on top, as GET sets none of its own.
+  Outcome Get(IfrOp op) const {
+    const auto field = FieldOf(op);
+    const auto number =
+        field ? ReadVariableNumber(field->variable, field->offset, field->width) : std::nullopt;
+    if (!number) return kNoResult;
+    return IFR_VALUE::Number(*number, stack_.empty() ? IfrType::kBoolean : stack_.back().type);
+  }
+
+  Outcome Set(IfrOp op, const IFR_VALUE& value) const {
+    const auto field = FieldOf(op);
+    if (!field) return kNoResult;
+    if (value.type == IfrType::kUndefined) return value;
+    const EFI_STATUS status = WriteVariableNumber(field->variable, field->offset, field->width, value.number);
+    return EFI_ERROR(status) ? Outcome(status) : value;
+  }
+
+  // The map's scope holds pairs of a value to match and a result. Without a match, the last value to
+  // match takes the place of the one on top.
+  EFI_STATUS Map(IfrOp map) {
+    if (stack_.empty()) return EFI_ACCESS_DENIED;
+    IFR_VALUE candidate = Undefined();
+    for (IfrOp match = map.FirstChild(); match; match = match.NextSibling().NextSibling()) {
+      candidate = EvaluateReadWriteExpression(match, control_);
+      if (CompareIfrValues(stack_.back(), candidate, control_.hii_handle) == 0) {
+        stack_.back() = EvaluateReadWriteExpression(match.NextSibling(), control_);
+        return EFI_SUCCESS;
+      }
+    }
+    stack_.back() = std::move(candidate);
+    return EFI_SUCCESS;
+  }
+
   const CONTROL_RECORD& control_;
+  const Dialect dialect_;
   std::vector<IFR_VALUE> stack_;
   size_t rule_depth_ = 0;
   size_t rule_calls_ = 0;
@@ -264,9 +393,13 @@ EFI_STATUS EvaluateExpression(const CONTROL_RECORD& control, IfrOp container, IF
   if (!IsDisplayCondition(container) && !IsValidationCondition(container) && !container.Is(kValue)) {
     return EFI_SUCCESS;
   }
-  Outcome outcome = Evaluator(control).Run(container);
+  Outcome outcome = Evaluator(control, Dialect::kCondition).Run(container);
   result = std::move(outcome.value);
   return outcome.status;
+}
+
+IFR_VALUE EvaluateReadWriteExpression(IfrOp first, const CONTROL_RECORD& control) {
+  return Evaluator(control, Dialect::kReadWrite).RunScope(first);
 }
 
 }  // namespace engine

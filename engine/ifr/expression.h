@@ -1,4 +1,4 @@
-// The two evaluators of IFR's postfix expressions.
+// The evaluator of IFR's postfix expressions.
 #pragma once
 
 #include "engine/ifr/value.h"

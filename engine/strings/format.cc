@@ -189,8 +189,6 @@ uint64_t StringToNumber(std::u16string_view text, NumberBase base) {
   return negative ? -value : value;
 }
 
-std::u16string FormatTwoDigits(uint32_t value) { return uefi::ToDecimal(value, 2); }
-
 std::u16string StripEscapeSequences(std::u16string_view text) {
   std::u16string plain;
   while (!text.empty()) {

@@ -54,8 +54,6 @@ enum class NumberBase : uint8_t { kDecimal = 10, kHexadecimal = 16, kSignedDecim
 // Reads digits up to the first other character. Overflow wraps.
 uint64_t StringToNumber(std::u16string_view text, NumberBase base);
 
-std::u16string FormatTwoDigits(uint32_t value);
-
 // Leaves out the colour sequences ESC [ ... m, also where the ESC is spelt out as \x1b.
 std::u16string StripEscapeSequences(std::u16string_view text);
 

@@ -52,10 +52,6 @@ size_t GetTextColumns(std::u16string_view text) {
   return pixels / EFI_GLYPH_WIDTH;
 }
 
-size_t GetStringDisplayWidth(std::u16string_view text) {
-  return GetTextColumns(text) * kDisplayWidthPerColumn;
-}
-
 size_t GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   return GetTextColumns(GetHiiString(handle, id).value_or(u""));
 }

@@ -7,12 +7,8 @@
 
 namespace engine {
 
-// What GetStringDisplayWidth counts for one column of 8 pixels.
-inline constexpr size_t kDisplayWidthPerColumn = 19;
-
 // 0 when the font fails. A character without a glyph counts as a space.
 size_t GetTextColumns(std::u16string_view text);
-size_t GetStringDisplayWidth(std::u16string_view text);
 
 // The columns of an HII string, and of the widest of its CR LF lines; 0 for a missing string.
 size_t GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id);

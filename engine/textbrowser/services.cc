@@ -24,19 +24,17 @@ void PrepareConsole() {
   console->ClearScreen(console);
 }
 
-// Nothing may start on settings that wait for a reset, or while the boot flow keeps the user in setup.
 void Launch(APPLICATION& application, const std::function<void()>& launch) {
-  if (ResetRequired) {
+  const auto save_and_reset = [&] {
     if (SaveAndRequestReset(application)) application.Exit();
-    return;
-  }
-  if (StayInSetup) return;
-
-  auto screen = SaveScreen();
-  PrepareConsole();
-  launch();
-  SetFrameStyle();
-  RestoreScreen(std::move(screen));
+  };
+  LaunchFromSetup(save_and_reset, [&] {
+    auto screen = SaveScreen();
+    PrepareConsole();
+    launch();
+    SetFrameStyle();
+    RestoreScreen(std::move(screen));
+  });
 }
 
 bool LaunchOrExplain(APPLICATION& application, const SPECIAL_CONTROL_RECORD& special) {

@@ -79,10 +79,6 @@ void DrawFormattedText(int column, int row, int width, int max_lines, std::u16st
   }
 }
 
-void DrawCharAtCell(char16_t character, size_t cell) {
-  if (cell < CurrentScreen().size()) CurrentScreen()[cell] = {character, kTextWhite | kOnBlack};
-}
-
 void FillRectangle(const CellRect& area, Attribute attribute) {
   const int end_row = std::min(area.row + area.height, ScreenRows() - 1);
   const int end_column = std::min(area.column + area.width, ScreenColumns() - 1);

@@ -46,9 +46,6 @@ void DrawAlignedText(int start, int end, int row, Alignment alignment, std::u16s
 void DrawFormattedText(int column, int row, int width, int max_lines, std::u16string_view text,
                        Attribute attribute);
 
-// Draws one character in white on black.
-void DrawCharAtCell(char16_t character, size_t cell);
-
 // Blanks a rectangle. The screen's last row and last column are never filled.
 void FillRectangle(const CellRect& area, Attribute attribute);
 

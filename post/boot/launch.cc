@@ -10,6 +10,7 @@
 #include "post/boot/launch_screen.h"
 #include "post/boot/legacy_bios.h"
 #include "post/boot/option_list.h"
+#include "post/manager/boot_flow.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/security/hdd_security.h"
 #include "uefi/platform/boot_flow.h"
@@ -30,8 +31,6 @@ using uefi::DevicePath;
 constexpr uint32_t kReadyToBootCode = 0x03051001;
 constexpr uint32_t kLoadFailedCode = 0x03051002;
 constexpr uint32_t kStartFailedCode = 0x03051003;
-
-bool IsFastBoot() { return engine::CurrentBootFlowId == kBootFlowFastBoot; }
 
 void Report(uint32_t error_code, ReportFailure report) {
   if (report == ReportFailure::kYes) uefi::ReportStatusCode(EFI_ERROR_CODE | EFI_ERROR_MAJOR, error_code);

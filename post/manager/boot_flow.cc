@@ -126,6 +126,8 @@ void ShowFlowMessage(const BOOT_FLOW_ENTRY& flow) {
 
 bool IsRequestPending() { return engine::EnterSetupRequested || engine::CurrentBootFlowId != 0; }
 
+bool IsFastBoot() { return engine::CurrentBootFlowId == kBootFlowFastBoot; }
+
 uint32_t ReadStoredBootFlow() {
   return uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid).value_or(0);
 }

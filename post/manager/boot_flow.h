@@ -13,6 +13,9 @@ inline std::optional<uint16_t> HotKeyBootOption;
 // Whether setup or a boot flow has been asked for.
 bool IsRequestPending();
 
+// Whether this boot follows the fast-boot flow, which hands the boot over to the platform.
+bool IsFastBoot();
+
 // The BootFlow variable, which carries a request from one step of POST to the next. 0 without one.
 uint32_t ReadStoredBootFlow();
 EFI_STATUS StoreBootFlow(uint32_t id);

@@ -50,7 +50,6 @@ constexpr uint64_t kLongestWait = 0xFFFE * kTick;
 
 unsigned HandshakeDepth = 0;
 
-bool IsFastBoot() { return CurrentBootFlowId == kBootFlowFastBoot; }
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
 EFI_STATUS LeaveBootFlowHandshake(EFI_STATUS status) {

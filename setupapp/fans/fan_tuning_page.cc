@@ -246,7 +246,7 @@ std::vector<Node> CurveArea() {
   nodes.push_back(Label([] { return kRows[State().selected].name; }, {Frame(304, 200, 180, 24), FontSize(18)}));
   nodes.push_back(Label(lowest_duty, {Frame(484, 204, 220, 20), FontSize(13), TextAlign(Align::kEnd),
                                       TextColour(kMutedGrey)}));
-  nodes.push_back(Node(NODE_TYPE_SWITCH, {Use(kSwitchStyle), At(725, 197), Captions(CaptionKind::kPwmDc)})
+  nodes.push_back(Node(NODE_TYPE_SWITCH, {Use(kSwitchStyle), At(725, 197), OnCaption(u"PWM"), OffCaption(u"DC")})
                       .Value(VALUE_KIND_BOOLEAN, [] { return Editor().GetVariant() == kPwmControl; })
                       .OnChange(VariantSwitchChanged));
   nodes.push_back(Panel({Frame(304, 233, 546, 289), Image(pictures::kCurveGrid),

@@ -30,12 +30,11 @@ constexpr GuiAction kGuiActions[] = {
     {0x28, SecureEraseAction},
 };
 
-// Nothing may start on settings that wait for a reset, or while the boot flow keeps the user in setup.
 void Launch(const std::function<void()>& launch) {
-  if (engine::ResetRequired) return OpenSaveResetBox();
-  if (engine::StayInSetup) return;
-  RunOutsideSetup(launch);
-  RefreshCurrentPageStates();
+  engine::LaunchFromSetup(OpenSaveResetBox, [&] {
+    RunOutsideSetup(launch);
+    RefreshCurrentPageStates();
+  });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ui/core/composer.h"
 
 #include "SkColorFilter.h"
-#include "ui/core/box_blur.h"
 #include "ui/core/skia_geometry.h"
 #include "ui/core/view.h"
 
@@ -83,38 +82,23 @@ std::optional<Composer::Placement> Composer::Locate(const CView& view) const {
 }
 
 Rect Composer::AreaOfLayer(const CView& view) const {
-  if (const Rect area = AreaOfSnapshotAround(view); !area.empty()) return area;
   if (view.GetLayer().ink().empty()) return {};
   const auto placement = Locate(view);
   return placement ? placement->LayerArea(view, view.GetLayer()) : Rect{};
 }
 
 Rect Composer::AreaOfSubtree(const CView& view) const {
-  if (const Rect area = AreaOfSnapshotAround(view); !area.empty()) return area;
   const auto placement = Locate(view);
   return placement ? AreaOfSubtree(view, *placement) : Rect{};
 }
 
 Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) const {
   Rect area = placement.LayerArea(view, view.GetLayer());
-  if (const int outline = view.GetOutlineWidth(); outline > 0 || view.GetSnapshotMode()) {
-    area = area.Union(placement.Map(view.GetBounds().Inset(-outline, -outline)).Intersection(placement.clip));
-  }
   for (const CView& child : view.Children()) {
     if (area == placement.clip) break;  // It cannot grow any further.
     if (const auto inner = Place(child, placement)) area = area.Union(AreaOfSubtree(child, *inner));
   }
   return area;
-}
-
-// What changes inside a snapshot changes the whole of it, and of any snapshot around that.
-Rect Composer::AreaOfSnapshotAround(const CView& view) const {
-  const CView* outermost = nullptr;
-  for (const CView* ancestor = &view; ancestor; ancestor = ancestor->GetParent()) {
-    if (ancestor->GetSnapshotMode()) outermost = ancestor;
-  }
-  const auto placement = outermost ? Locate(*outermost) : std::nullopt;
-  return placement ? placement->Map(outermost->GetBounds()).Intersection(placement->clip) : Rect{};
 }
 
 void Composer::Compose(const Rect& area) {
@@ -127,11 +111,7 @@ void Composer::Compose(const Rect& area) {
 
   if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-    if (step->view) {
-      if (!Fill(*step)) Blend(canvas_, *step);
-    } else {
-      BoxBlur(pixels(), screen_.size());
-    }
+    if (!Fill(*step)) Blend(canvas_, *step);
   }
 }
 
@@ -141,20 +121,10 @@ void Composer::Collect(CView& view, const Placement& parent) {
   const auto placement = Place(view, parent);
   if (!placement || !placement->clip.Intersects(area_)) return;
 
-  if (view.GetSnapshotMode()) {
-    CollectLayer(view, UpdateSnapshot(view), *placement);
-  } else {
-    for (CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
-      Collect(*child, *placement);
-    }
-    CollectLayer(view, view.GetLayer(), *placement);
+  for (CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
+    Collect(*child, *placement);
   }
-  if (!area_covered_ && view.GetBlurBehind()) {
-    steps_.push_back({});
-    // A blur brings hidden pixels out from under them.
-    covers_.clear();
-    uncovered_ = area_;
-  }
+  CollectLayer(view, view.GetLayer(), *placement);
 }
 
 void Composer::CollectLayer(const CView& view, const CLayer& layer, const Placement& placement) {
@@ -168,30 +138,6 @@ void Composer::CollectLayer(const CView& view, const CLayer& layer, const Placem
     uncovered_ = Uncovered(uncovered_, area);
     area_covered_ = uncovered_.empty();
   }
-}
-
-const CLayer& Composer::UpdateSnapshot(CView& view) {
-  CLayer& snapshot = view.snapshot_;
-  if (std::exchange(view.snapshot_valid_, true)) return snapshot;
-
-  const Rect bounds = view.GetBounds();
-  snapshot.BeginPaint({bounds.size()});
-  SkCanvas& canvas = snapshot.canvas();
-  view.GetLayer().Draw(canvas, {}, SkPaint());
-  canvas.translate(SkIntToScalar(-bounds.x), SkIntToScalar(-bounds.y));
-  for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, {bounds});
-  snapshot.EndPaint();
-  return snapshot;
-}
-
-void Composer::BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent) {
-  const auto placement = Place(view, parent);
-  if (!placement) return;
-  const CLayer& layer = view.GetSnapshotMode() ? UpdateSnapshot(view) : view.GetLayer();
-  const Rect area = placement->LayerArea(view, layer);
-  if (!area.empty()) Blend(canvas, {&view, &layer, *placement, area});
-  if (view.GetSnapshotMode()) return;
-  for (CView& child : view.Children()) BlendIntoSnapshot(canvas, child, *placement);
 }
 
 // Skia fills a plain opaque rectangle one pixel at a time; such a layer covers its area with one colour.

@@ -39,10 +39,10 @@ class Composer {
     Rect LayerArea(const CView& view, const CLayer& layer) const;
   };
 
-  // A layer to blend or, without a view, a blur of everything under it.
+  // A layer to blend.
   struct Step {
     const CView* view;
-    const CLayer* layer;  // The view's own, or its snapshot.
+    const CLayer* layer;  // The view's own.
     Placement placement;
     Rect area;
   };
@@ -52,12 +52,9 @@ class Composer {
   std::optional<Placement> Locate(const CView& view) const;
 
   Rect AreaOfSubtree(const CView& view, const Placement& placement) const;
-  Rect AreaOfSnapshotAround(const CView& view) const;
 
   void Collect(CView& view, const Placement& parent);
   void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
-  const CLayer& UpdateSnapshot(CView& view);
-  void BlendIntoSnapshot(SkCanvas& canvas, CView& view, const Placement& parent);
   bool Fill(const Step& step);
   static void Blend(SkCanvas& canvas, const Step& step);
   static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);

@@ -48,11 +48,11 @@ void CCompositor::Present() {
 }
 
 void CCompositor::InvalidateViewBounds(const CView& view) {
-  if (root_) Invalidate(IsBlurring() ? screen_ : composer_->AreaOfSubtree(view));
+  if (root_) Invalidate(composer_->AreaOfSubtree(view));
 }
 
 void CCompositor::InvalidateLayer(const CView& view) {
-  if (root_) Invalidate(IsBlurring() ? screen_ : composer_->AreaOfLayer(view));
+  if (root_) Invalidate(composer_->AreaOfLayer(view));
 }
 
 void CCompositor::Invalidate(Rect area) {
@@ -72,16 +72,6 @@ void CCompositor::Invalidate(Rect area) {
   } else {
     dirty_.assign(1, screen_);
   }
-}
-
-void CCompositor::AddBlurringView(CView& view) {
-  std::erase_if(blurring_views_, [&](const WeakView& known) { return !known || known == &view; });
-  blurring_views_.emplace_back(&view);
-}
-
-bool CCompositor::IsBlurring() const {
-  return std::any_of(blurring_views_.begin(), blurring_views_.end(),
-                     [](const WeakView& view) { return view && view->GetBlurBehind() && view->IsShown(); });
 }
 
 }  // namespace ui

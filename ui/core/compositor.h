@@ -34,8 +34,6 @@ class CCompositor {
   // The same for the layer of `view` alone.
   void InvalidateLayer(const CView& view);
   void InvalidateScreen() { Invalidate(screen_); }
-  // While such a view is shown, any change affects the whole screen.
-  void AddBlurringView(CView& view);
 
   const Rect& GetScreenRect() const { return screen_; }
   // The composed screen, top row first; the bytes of a pixel are blue, green, red, alpha.
@@ -43,14 +41,12 @@ class CCompositor {
 
  private:
   void Invalidate(Rect area);
-  bool IsBlurring() const;
   void Present();
 
   WeakView root_;
   Rect screen_;
   std::unique_ptr<Composer> composer_;
   std::vector<Rect> dirty_;  // No two overlap.
-  std::vector<WeakView> blurring_views_;
 };
 
 CCompositor& GetCompositor();

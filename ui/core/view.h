@@ -195,22 +195,9 @@ class CView final {
   void SetRotation(int degrees);
   void SetRotationPivot(Point pivot);
 
-  // Blurs the whole screen as it stands under this view.
-  bool GetBlurBehind() const { return blur_behind_; }
-  void SetBlurBehind(bool blur);
-
   // Recolours the view's own layer as it is composed.
   const std::optional<ColourMatrix>& GetColorMatrix() const { return colour_matrix_; }
   void SetColorMatrix(const std::optional<ColourMatrix>& matrix);
-
-  // Composes the subtree from one picture of the view's size, which makes it cheap to move and lets
-  // it fade as a whole.
-  bool GetSnapshotMode() const { return snapshot_mode_; }
-  void SetSnapshotMode(bool on);
-
-  // A border of this width around the view is composed again along with it.
-  int GetOutlineWidth() const { return outline_width_; }
-  void SetOutlineWidth(int width);
 
   // Magnifies the picture and what the listener paints, within the same bounds.
   void SetScale(float scale);
@@ -228,7 +215,6 @@ class CView final {
   // The picture is stretched over the view while it is shown. With id 0, `name` is a firmware
   // file; otherwise it is a picture package.
   void SetImageById(const EFI_GUID& name, uint16_t id);
-  void SetImageByPath(std::string_view path);
   // Copies raw pixels of the view's size into the image cache under `key`.
   void SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key);
   // Null without a picture. The image cache owns it.
@@ -296,7 +282,6 @@ class CView final {
   void OnPointerDrag(const PointerEvent& event);
 
  private:
-  friend class Composer;  // Keeps the snapshot.
   friend class CUiObject;
   friend class Ref<CView>;
   friend class WeakView;
@@ -341,7 +326,6 @@ class CView final {
     InvalidateBounds();
   }
   void RequestVisit();
-  void InvalidateSnapshots();
   void Repaint();
   void ReleaseLayers();
 
@@ -391,7 +375,6 @@ class CView final {
   int rotation_ = 0;
   Point pivot_;
   bool clip_children_ = false;
-  bool blur_behind_ = false;
   bool draw_shadow_ = false;
   bool draw_fill_ = true;
   bool draw_border_ = true;
@@ -399,11 +382,7 @@ class CView final {
   const SkBitmap* image_ = nullptr;
   float scale_ = 1;
   bool keep_layer_content_ = false;
-  int outline_width_ = 0;
   std::optional<ColourMatrix> colour_matrix_;
-  bool snapshot_mode_ = false;
-  bool snapshot_valid_ = false;
-  CLayer snapshot_;
 
   bool enabled_ = false;
   bool pointer_enabled_ = false;

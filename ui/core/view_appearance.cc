@@ -31,18 +31,6 @@ void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
 void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
 void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
 void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) { SetComposed(colour_matrix_, matrix); }
-void CView::SetOutlineWidth(int width) { SetComposed(outline_width_, width); }
-
-void CView::SetSnapshotMode(bool on) {
-  SetComposed(snapshot_mode_, on);
-  snapshot_valid_ = false;
-  if (!on) snapshot_.Release();
-}
-
-void CView::SetBlurBehind(bool blur) {
-  if (blur) GetCompositor().AddBlurringView(*this);
-  SetComposed(blur_behind_, blur);
-}
 
 void CView::SetBackgroundColor(Colour colour) { SetPainted(background_, colour); }
 void CView::SetForegroundColor(Colour colour) { SetPainted(foreground_, colour); }
@@ -56,8 +44,6 @@ void CView::SetImageById(const EFI_GUID& name, uint16_t id) {
   SetPainted(image_, LoadImageByReference(name, id));
 }
 
-void CView::SetImageByPath(std::string_view path) { SetPainted(image_, LoadImageByPath(path)); }
-
 void CView::SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key) {
   image_ = DecodeImageFromMemory(pixels, size_, key);
   SetNeedsRender();  // The same bitmap may hold new pixels.
@@ -69,14 +55,7 @@ void CView::SetNeedsRender() {
   RequestVisit();
 }
 
-void CView::InvalidateBounds() const {
-  if (parent_) parent_->InvalidateSnapshots();
-  GetCompositor().InvalidateViewBounds(*this);
-}
-
-void CView::InvalidateSnapshots() {
-  for (CView* view = this; view; view = view->parent_) view->snapshot_valid_ = false;
-}
+void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
 
 void CView::RequestVisit() {
   for (CView* view = this; view; view = view->parent_) view->needs_visit_ = true;
@@ -85,10 +64,7 @@ void CView::RequestVisit() {
 // Each flag is cleared before the work that it asks for, so a request made meanwhile survives.
 void CView::Render(const Rect& screen) {
   if (!std::exchange(needs_visit_, false) || removed_) return;
-  if (!visible_ || !GetBounds().Intersects(screen)) {
-    InvalidateSnapshots();
-    return ReleaseLayers();
-  }
+  if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
 
   if (std::exchange(changed_, false)) Repaint();
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) child->Render(screen);
@@ -103,15 +79,12 @@ void CView::Repaint() {
   }
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();
-  InvalidateSnapshots();
   GetCompositor().InvalidateLayer(*this);
 }
 
 void CView::ReleaseLayers() {
   layer_.Release();
-  snapshot_.Release();
   changed_ = true;
-  snapshot_valid_ = false;
   for (CView& child : Children()) {
     child.ReleaseLayers();
     child.needs_visit_ = true;  // For when this view is back in sight.

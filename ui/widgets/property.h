@@ -107,6 +107,8 @@ enum WIDGET_PROPERTY_ID : uint16_t {
   WIDGET_PROP_LIST_AUTO_SIZE,
   WIDGET_PROP_DISMISS_OUTSIDE,
   WIDGET_PROP_CAPTION_KIND,
+  WIDGET_PROP_ON_CAPTION,  // a switch's own texts in place of "On" and "Off"
+  WIDGET_PROP_OFF_CAPTION,
 
   // Gauges and graphs.
   WIDGET_PROP_DIAL_FACE,
@@ -144,7 +146,7 @@ constexpr WIDGET_PROPERTY_ID IdAfter(WIDGET_PROPERTY_ID first, auto distance) {
 }
 
 enum ICON_MODE { ICON_MODE_NONE, ICON_MODE_LEFT, ICON_MODE_RIGHT, ICON_MODE_ABOVE };
-enum class CaptionKind { kNone, kOnOff, kPwmDc };
+enum class CaptionKind { kNone, kOnOff };
 enum class GraphForm { kHistory, kProfile };
 enum class Stacking { kNone = -1, kVertical, kHorizontal };
 

@@ -157,6 +157,8 @@ constexpr Property KeepListOnScreen(bool on = true) { return {WIDGET_PROP_KEEP_L
 constexpr Property ListAutoSize(bool on = true) { return {WIDGET_PROP_LIST_AUTO_SIZE, on}; }
 constexpr Property DismissOutside(bool on = true) { return {WIDGET_PROP_DISMISS_OUTSIDE, on}; }
 constexpr Property Captions(CaptionKind kind) { return Numbers(WIDGET_PROP_CAPTION_KIND, kind); }
+constexpr Property OnCaption(std::u16string_view text) { return {WIDGET_PROP_ON_CAPTION, text}; }
+constexpr Property OffCaption(std::u16string_view text) { return {WIDGET_PROP_OFF_CAPTION, text}; }
 
 // Gauges and graphs.
 constexpr Property DialFace(Picture picture) { return {WIDGET_PROP_DIAL_FACE, picture}; }

@@ -29,6 +29,8 @@ CSwitchWidget::CSwitchWidget(CView& parent)
 void CSwitchWidget::ApplyProperties(const PropertyList& properties) {
   CActivatableWidget::ApplyProperties(properties);
   properties.Read(WIDGET_PROP_CAPTION_KIND, caption_kind_);
+  properties.Read(WIDGET_PROP_ON_CAPTION, on_caption_);
+  properties.Read(WIDGET_PROP_OFF_CAPTION, off_caption_);
   properties.Read(WIDGET_PROP_SWITCH_ON_IMAGE, on_pictures_);
   properties.Read(WIDGET_PROP_SWITCH_OFF_IMAGE, off_pictures_);
   for (CTextLabel* caption : captions_) caption->GetView().SetVisible(caption_kind_ != CaptionKind::kNone);
@@ -47,9 +49,9 @@ void CSwitchWidget::SetValue(WidgetValue value) {
 void CSwitchWidget::NameCaptions(CaptionCase wanted) {
   if (caption_kind_ == CaptionKind::kNone) return;
   if (!caption_case_) caption_case_ = wanted;
-  if (caption_kind_ != CaptionKind::kOnOff) {
-    captions_[0]->SetText(u"PWM");
-    captions_[1]->SetText(u"DC");
+  if (!on_caption_.empty()) {
+    captions_[0]->SetText(on_caption_);
+    captions_[1]->SetText(off_caption_);
     return;
   }
   const bool upper = caption_case_ == CaptionCase::kUpper;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "ui/widgets/reactive_widget.h"
 
@@ -37,6 +38,8 @@ class CSwitchWidget : public CActivatableWidget {
   CView& track_;
   std::array<CTextLabel*, 2> captions_;
   CaptionKind caption_kind_ = CaptionKind::kOnOff;
+  std::u16string_view on_caption_;  // empty: "On" and "Off"
+  std::u16string_view off_caption_;
   std::optional<CaptionCase> caption_case_;
   LookPictures on_pictures_;
   LookPictures off_pictures_;

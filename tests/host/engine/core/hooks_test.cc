@@ -21,11 +21,12 @@ void Trace() {
 }
 
 TEST(Hooks, RunTheirDefaultOnlyWhenTheTableDoesNotListThem) {
-  const HookRow table[] = {{HOOK_BEFORE_BOOT, {Trace<'a'>, Trace<'b'>}}, {HOOK_SPARE_27}};
-  const HookRow defaults[] = {
-      {HOOK_BEFORE_BOOT, {Trace<'x'>}}, {HOOK_SPARE_27, {Trace<'y'>}}, {HOOK_LOGO_LEFT, {Trace<'z'>}}};
-  for (const auto hook : {HOOK_BEFORE_BOOT, HOOK_SPARE_27, HOOK_LOGO_LEFT, HOOK_INVALID_KEY}) {
-    for (const auto member : FindHookRange(hook.id, table, defaults)) member();
+  const HookRow table[] = {{HOOK_BEFORE_BOOT, {Trace<'a'>, Trace<'b'>}}, {HOOK_AFTER_LEGACY_BOOT}};
+  const HookRow defaults[] = {{HOOK_BEFORE_BOOT, {Trace<'x'>}},
+                              {HOOK_AFTER_LEGACY_BOOT, {Trace<'y'>}},
+                              {HOOK_LOGO_LEFT, {Trace<'z'>}}};
+  for (const auto hook : {HOOK_BEFORE_BOOT, HOOK_AFTER_LEGACY_BOOT, HOOK_LOGO_LEFT, HOOK_INVALID_KEY}) {
+    for (const auto member : FindHookRange(hook, table, defaults)) member();
   }
   EXPECT_EQ(trace, "abz");
 }

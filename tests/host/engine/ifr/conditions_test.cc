@@ -242,5 +242,40 @@ TEST_F(Conditions, StandardFormsRunTheirReadAndWriteExpressions) {
   EXPECT_EQ(ReadVariableNumber(Control(u"Mapped").variable, 0, 3), 41 << 16 | 4 << 8 | 40);
 }
 
+// They keep rules of their own, which older forms rely on; each case sets one byte behind the question.
+TEST_F(Conditions, StandardFormsKeepTheRulesOfReadAndWriteExpressions) {
+  using enum IfrOpcode;
+  using board::Number;
+  const struct {
+    Expression expression;
+    uint8_t written;
+  } kCases[] = {
+      {Expression(kConditional, {Number(1), Number(10), Number(20)}), 10},      // the middle value for true
+      {Expression(kConditional, {Number(0x100), Number(10), Number(20)}), 20},  // a test of any type
+      {Expression(kModulo, {Number(7), Number(3)}), 0},                         // no value, so no write
+      {Expression(kNot, {Number(6)}), 6},                                       // passed over
+      {Expression(kDivide, {Number(40), Number(8)}), 5},
+      {Expression(kAdd, {Number(1), Expression(kUndefined)}), 0},  // no result at all
+      {Expression(kAdd, {Number(1)}), 0},
+  };
+  const auto writes = [&] {
+    for (uint16_t offset = 1; const auto& test : kCases) {
+      forms.Opcode(kWrite);
+      forms.Append(
+          Expression(kSet, {test.expression}, fake::Pack(store.id, offset++, IfrType::kUint8)).Opcodes());
+    }
+  };
+  forms.Opcode(kFormMap,
+               ByteWriter().U16(2).U16(5).Guid(kTestFormSet).U16(6).Guid(EFI_HII_STANDARD_FORM_GUID),
+               [&] { forms.Numeric({.prompt = u"Mapped", .storage = store.At(0), .inside = writes}, {}); });
+  Show([] {});
+  Of(u"Mapped");
+
+  for (size_t offset = 1; const auto& test : kCases) {
+    EXPECT_EQ(ReadVariableNumber(Control(u"Mapped").variable, offset, 1), test.written) << offset;
+    ++offset;
+  }
+}
+
 }  // namespace
 }  // namespace engine

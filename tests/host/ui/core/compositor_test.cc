@@ -3,7 +3,6 @@
 #include "SkCanvas.h"
 #include "tests/host/ui/core/probe.h"
 #include "tests/support/ui_fixture.h"
-#include "ui/core/box_blur.h"
 #include "ui/core/screen_store.h"
 
 // The address sanitizer's own interface.
@@ -109,17 +108,6 @@ TEST_F(Compositor, RotatesAboutThePivotAndAppliesTheColourMatrix) {
   EXPECT_EQ(PixelAt({140, 105}), 0u);
 }
 
-TEST_F(Compositor, SnapshotFadesAsOnePictureAndFollowsItsChildren) {
-  CView& page = AddView(content, {0, 0, 100, 100}, kRed);
-  CView& child = AddView(page, {90, 0, 50, 50}, kWhite);
-  page.SetSnapshotMode(true);
-  page.SetAlpha(128);
-  Settle();
-  child.SetBackgroundColor(kBlue);
-  EXPECT_EQ(PixelAt({95, 5}), 0x000080u);
-  EXPECT_EQ(PixelAt({105, 5}), 0u);
-}
-
 TEST_F(Compositor, LayerCanBeScaledAndCanKeepItsContent) {
   Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
   probe.paint = [&](CLayer& layer) { FillCorner(layer, kRed, 20 * (probe.paints - 1)); };
@@ -189,48 +177,6 @@ TEST_F(Compositor, WhatAnOpaqueLayerLeavesUncoveredStillShows) {
     EXPECT_EQ(PixelAt(each.red), 0xFF0000u);
     for (const Point at : each.blue) EXPECT_EQ(PixelAt(at), 0x0000FFu) << at.x << "," << at.y;
   }
-}
-
-TEST_F(Compositor, BlursWhatLiesBehindAViewButNotTheView) {
-  AddView(content, {0, 0, 100, 100}, kWhite);
-  CView& dialog = AddView(content, {200, 200, 50, 50}, kRed);
-  dialog.SetBlurBehind(true);
-  EXPECT_EQ(PixelAt({109, 50}), 0x0C0C0Cu);
-  EXPECT_EQ(PixelAt({200, 200}), 0xFF0000u);
-  dialog.SetVisible(false);
-  EXPECT_EQ(PixelAt({109, 50}), 0u);
-}
-
-TEST(BoxBlur, SpreadsAPixelOverItsWindowAndRepeatsTheEdges) {
-  std::vector<uint32_t> row(40, 0);
-  row[0] = 210;
-  row[30] = 210 << 16;
-  BoxBlur(row, {40, 1});
-  EXPECT_EQ(row[0], kBlack | 110);
-  EXPECT_EQ(row[10], kBlack | 10);
-  EXPECT_EQ(row[19], kBlack);
-  EXPECT_EQ(row[20], kBlack | 10 << 16);
-}
-
-TEST(BoxBlur, KeepsAUniformImageAndBlursALineAlongOneAxisOnly) {
-  std::vector<uint32_t> uniform(7 * 5, 0x00FFFEFD);
-  BoxBlur(uniform, {7, 5});
-  for (const uint32_t pixel : uniform) EXPECT_EQ(pixel, 0xFFFFFEFDu);
-
-  std::vector<uint32_t> line(50 * 30, 0x0F000000);
-  for (int y = 0; y < 30; ++y) line[y * 50 + 25] = 210 << 8;
-  BoxBlur(line, {50, 30});
-  for (int x = 0; x < 50; ++x) {
-    EXPECT_EQ(line[29 * 50 + x], kBlack | (x >= 15 && x <= 35 ? 10u << 8 : 0u)) << x;
-  }
-
-  std::vector<uint32_t> column(3000, 0);
-  column[0] = 210;
-  BoxBlur(column, {1, 3000});
-  EXPECT_EQ(column[10], kBlack | 10);
-  EXPECT_EQ(column[11], kBlack);
-  std::vector<uint32_t> none;
-  BoxBlur(none, {0, 5});
 }
 
 TEST_F(Compositor, SavedScreenComesBack) {

@@ -79,7 +79,7 @@ class Redraw : public FirmwareTest {
     if (views_.size() < 12) return AddTo(views_.empty() || Roll(0, 1) ? Content() : AnyView());
 
     CView& view = AnyView();
-    switch (Roll(0, with_effects ? 16 : 11)) {
+    switch (Roll(0, with_effects ? 14 : 11)) {
       case 0:
         return AddTo(view);
       case 1:
@@ -108,10 +108,6 @@ class Redraw : public FirmwareTest {
         return view.SetRotation(Roll(0, 1) * Roll(-180, 180));
       case 13:
         return view.SetRotationPivot(AnyPlace());
-      case 14:
-        return view.SetSnapshotMode(Roll(0, 1));
-      case 15:
-        return view.SetBlurBehind(Roll(0, 15) == 0);
       default:
         return view.SetColorMatrix(Roll(0, 1) ? std::optional(kSwapRedAndBlue) : std::nullopt);
     }
