@@ -10,6 +10,7 @@
 #include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
+#include "engine/textbrowser/browser_options.h"
 #include "engine/textscreen/text_screen.h"
 #include "engine/variables/cache.h"
 #include "post/manager/consoles.h"
@@ -21,10 +22,11 @@
 namespace driver {
 namespace {
 
-// The screens are the driver's for as long as it stays loaded, which is until the boot services end.
+// What the driver shows is its own for as long as it stays loaded, which is until the boot services end.
 struct Screens {
   engine::TextScreen text;
   engine::PostScreen post;
+  engine::BrowserOptions browser;
 };
 
 void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/images/post_screen.h"
+#include "engine/textbrowser/browser_options.h"
 #include "engine/textscreen/text_screen.h"
 #include "tests/fake_firmware/firmware.h"
 
@@ -49,7 +50,8 @@ class FirmwareTest : public testing::Test {
   fake::Firmware firmware;
   // Stands for the image of the code under test, loaded from `firmware.volume`.
   EFI_HANDLE image;
-  // The screens that the driver makes when it starts, for the code that is tested without it.
+  // What the driver makes for its screens when it starts, for the code that is tested without it.
   engine::TextScreen text_screen;
   engine::PostScreen post_screen;
+  engine::BrowserOptions browser_options;
 };
