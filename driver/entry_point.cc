@@ -1,13 +1,17 @@
 #include "driver/entry_point.h"
 
+#include <memory>
+
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/data/setup_data.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
-#include "engine/textscreen/screen.h"
+#include "engine/textbrowser/browser_options.h"
+#include "engine/textscreen/text_screen.h"
 #include "engine/variables/cache.h"
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
@@ -17,6 +21,13 @@
 
 namespace driver {
 namespace {
+
+// What the driver shows is its own for as long as it stays loaded, which is until the boot services end.
+struct Screens {
+  engine::TextScreen text;
+  engine::PostScreen post;
+  engine::BrowserOptions browser;
+};
 
 void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   // The first system table stays in force, should the driver be entered again.
@@ -53,7 +64,6 @@ EFI_STATUS SetupEngineMain() {
   EFI_STATUS status = engine::LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.
-  engine::AllocScreenBuffers();
 
   status = engine::LoadSetupData(engine::ImageHandle);
   if (EFI_ERROR(status)) return engine::ExitSetupEngine(status);
@@ -76,7 +86,12 @@ EFI_STATUS SetupEngineMain() {
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   driver::InitializeDriverGlobals(image, system_table);
+  auto screens = std::make_unique<driver::Screens>();
   const EFI_STATUS status = driver::SetupEngineMain();
-  if (EFI_ERROR(status)) driver::ReleaseDriverGlobals();
+  if (EFI_ERROR(status)) {
+    driver::ReleaseDriverGlobals();
+    return status;
+  }
+  screens.release();  // NOLINT(bugprone-unused-return-value): kept until the boot services end
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/images/post_screen.h"
 #include "engine/textscreen/screen.h"
 #include "engine/upcalls.h"
 #include "uefi/pool.h"
@@ -12,6 +13,8 @@ namespace {
 
 size_t Distance(size_t a, size_t b) { return a > b ? a - b : b - a; }
 
+EFI_GRAPHICS_OUTPUT_PROTOCOL* Graphics() { return PostScreen::Current().graphics_output; }
+
 PixelRect WholeScreen() {
   const auto [width, height] = GetScreenResolution();
   return {0, 0, width, height};
@@ -20,8 +23,9 @@ PixelRect WholeScreen() {
 }  // namespace
 
 PixelSize GetScreenResolution() {
-  if (!GraphicsOutput) return {};
-  const auto& mode = *GraphicsOutput->Mode->Info;
+  auto* graphics = Graphics();
+  if (!graphics) return {};
+  const auto& mode = *graphics->Mode->Info;
   return {mode.HorizontalResolution, mode.VerticalResolution};
 }
 
@@ -35,11 +39,12 @@ std::optional<PixelSize> QueryGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphic
 }
 
 void SetNearestGraphicsMode(PixelSize wanted) {
-  if (!GraphicsOutput) return;
+  auto* graphics = Graphics();
+  if (!graphics) return;
   uint32_t nearest = 0;
   size_t least_distance = SIZE_MAX;
-  for (uint32_t mode = 0; mode < GraphicsOutput->Mode->MaxMode; ++mode) {
-    const auto size = QueryGraphicsMode(*GraphicsOutput, mode);
+  for (uint32_t mode = 0; mode < graphics->Mode->MaxMode; ++mode) {
+    const auto size = QueryGraphicsMode(*graphics, mode);
     if (!size) continue;
     const size_t distance = Distance(size->width, wanted.width) + Distance(size->height, wanted.height);
     if (distance <= least_distance) {
@@ -47,40 +52,42 @@ void SetNearestGraphicsMode(PixelSize wanted) {
       least_distance = distance;
     }
   }
-  GraphicsOutput->SetMode(GraphicsOutput, nearest);
+  graphics->SetMode(graphics, nearest);
 }
 
 void FillGraphicsRect(const PixelRect& area, Pixel colour) {
-  if (!GraphicsOutput || area.width == 0 || area.height == 0) return;
-  GraphicsOutput->Blt(GraphicsOutput, &colour, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height,
-                      0);
+  auto* graphics = Graphics();
+  if (!graphics || area.width == 0 || area.height == 0) return;
+  graphics->Blt(graphics, &colour, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height, 0);
 }
 
 void ClearGraphicsScreen() { FillGraphicsRect(WholeScreen(), Pixel{}); }
 
 std::optional<PixelImage> CaptureGraphicsRect(const PixelRect& area) {
-  if (!GraphicsOutput) return std::nullopt;
+  auto* graphics = Graphics();
+  if (!graphics) return std::nullopt;
   auto image = PixelImage::Allocate(area.width, area.height);
-  if (!image || EFI_ERROR(GraphicsOutput->Blt(GraphicsOutput, image->data(), EfiBltVideoToBltBuffer, area.x,
-                                              area.y, 0, 0, area.width, area.height, 0))) {
+  if (!image || EFI_ERROR(graphics->Blt(graphics, image->data(), EfiBltVideoToBltBuffer, area.x, area.y, 0, 0,
+                                        area.width, area.height, 0))) {
     return std::nullopt;
   }
   return image;
 }
 
 std::optional<PixelImage> CaptureGraphicsScreen() {
-  return LogoShown ? CaptureGraphicsRect(WholeScreen()) : std::nullopt;
+  return PostScreen::Current().logo_shown ? CaptureGraphicsRect(WholeScreen()) : std::nullopt;
 }
 
 void RestoreGraphicsScreen(std::optional<PixelImage> capture) {
-  if (capture && GraphicsOutput) {
-    if (ConsoleControl) ConsoleControl->SetMode(ConsoleControl, EfiConsoleControlScreenGraphics);
+  const PostScreen& screen = PostScreen::Current();
+  if (capture && screen.graphics_output) {
+    if (auto* control = screen.console_control) control->SetMode(control, EfiConsoleControlScreenGraphics);
     const PixelSize size = {capture->width(), capture->height()};
     if (GetScreenResolution() != size) SetNearestGraphicsMode(size);
-    GraphicsOutput->Blt(GraphicsOutput, capture->data(), EfiBltBufferToVideo, 0, 0, 0, 0, size.width,
-                        size.height, 0);
+    screen.graphics_output->Blt(screen.graphics_output, capture->data(), EfiBltBufferToVideo, 0, 0, 0, 0,
+                                size.width, size.height, 0);
   }
-  if (gST->ConOut && !(LogoShown && GraphicsOutput)) {
+  if (gST->ConOut && !(screen.logo_shown && screen.graphics_output)) {
     ForgetShownScreen();
     ClearGraphicsScreen();
     InvalidateBgrt();

@@ -10,13 +10,6 @@ struct EFI_CONSOLE_CONTROL_PROTOCOL;
 
 namespace engine {
 
-// The POST code keeps these current. Each is null until its protocol has arrived.
-inline EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;
-inline EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;
-
-// The logo screen is on display, rather than the text POST screen.
-inline bool LogoShown = false;
-
 struct PixelSize {
   size_t width = 0;
   size_t height = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/images/bmp.h"
 #include "engine/images/jpeg.h"
+#include "engine/images/post_screen.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,6 @@ constexpr size_t kLeastLogoFileSize = 0x400000;
 
 // Offsets come from other drivers. One beyond this is off every screen, and sums of it cannot overflow.
 constexpr int64_t kFarthestOffset = INT32_MAX;
-
-PixelRect logo_bounds;
 
 struct Point {
   int64_t x;
@@ -38,12 +37,13 @@ Point TopLeftCorner(const PixelImage& image, const ImagePosition& position) {
   const int64_t right = screen_width - width - left;
   const int64_t bottom = screen_height - height - top;
   const Point centre = {(screen_width - width) / 2, (screen_height - height) / 2};
-  const Point shift = {static_cast<int64_t>(PlacementOverride ? PlacementOverride->x : 0),
-                       static_cast<int64_t>(PlacementOverride ? PlacementOverride->y : 0)};
+  const std::optional<PixelRect>& placement_override = PostScreen::Current().placement_override;
+  const Point shift = {static_cast<int64_t>(placement_override ? placement_override->x : 0),
+                       static_cast<int64_t>(placement_override ? placement_override->y : 0)};
 
   switch (position.placement) {
     case Placement::kTopLeft:
-      return PlacementOverride ? shift : Point{left, top};
+      return placement_override ? shift : Point{left, top};
     case Placement::kTopCentre:
       return {centre.x, top};
     case Placement::kTopRight:
@@ -59,7 +59,7 @@ Point TopLeftCorner(const PixelImage& image, const ImagePosition& position) {
     case Placement::kCentreLeft:
       return {left, centre.y};
     case Placement::kCentre:
-      if (!PlacementOverride && width <= LogoShareOf(screen_width) && height <= LogoShareOf(screen_height)) {
+      if (!placement_override && width <= LogoShareOf(screen_width) && height <= LogoShareOf(screen_height)) {
         return {centre.x, LogoTop(screen_height, height)};
       }
       return {centre.x + shift.x, centre.y + shift.y};
@@ -83,9 +83,10 @@ VisibleSpan Clip(int64_t start, size_t length, size_t screen_length) {
 
 // The size that a picture is to be scaled to, if any.
 std::optional<PixelSize> ScaledSize(PixelSize image, PixelSize screen) {
-  if (LogoGroupDrawing == 0) return std::nullopt;
-  if (LogoNativeMode) return NativeLogoSize(image, screen);
-  const auto [numerator, denominator] = LogoScaleRatio;
+  const PostScreen& post_screen = PostScreen::Current();
+  if (post_screen.logo_group_drawing == 0) return std::nullopt;
+  if (post_screen.logo_native_mode) return NativeLogoSize(image, screen);
+  const auto [numerator, denominator] = post_screen.logo_scale_ratio;
   if (numerator == 0 || denominator == 0) return std::nullopt;
   return PixelSize{image.width * numerator / denominator, image.height * numerator / denominator};
 }
@@ -117,22 +118,23 @@ PixelSize NativeLogoSize(PixelSize image, PixelSize screen) {
 
 EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_switch, PixelSize& size) {
   size = {};
-  if (!GraphicsOutput) return EFI_UNSUPPORTED;
+  PostScreen& post_screen = PostScreen::Current();
+  if (!post_screen.graphics_output) return EFI_UNSUPPORTED;
   PixelImage image;
   if (const EFI_STATUS status = DecodeImageFile(file, image); EFI_ERROR(status)) return status;
   size = {image.width(), image.height()};
 
-  if (mode_switch == ModeSwitch::kWhenTooLarge && !LogoNativeMode && !FitsOnScreen(size)) {
+  if (mode_switch == ModeSwitch::kWhenTooLarge && !post_screen.logo_native_mode && !FitsOnScreen(size)) {
     SetNearestGraphicsMode(size);
   }
-  const PixelSize screen = LastImageScreenSize = GetScreenResolution();
+  const PixelSize screen = post_screen.last_image_screen_size = GetScreenResolution();
 
   if (const auto target = ScaledSize(size, screen)) {
     if (auto scaled = PixelImage::Allocate(target->width, target->height)) {
       ScaleImageBilinear(image, *scaled);
       image = std::move(*scaled);
     }
-    if (LogoNativeMode && position.placement == Placement::kTopCentre) {
+    if (post_screen.logo_native_mode && position.placement == Placement::kTopCentre) {
       position.y = LogoTop(screen.height, image.height());
     }
   } else if (!FitsOnScreen(size)) {
@@ -145,34 +147,37 @@ EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_
 void BlitImageAtPlacement(const PixelImage& image, const ImagePosition& position) {
   const Point corner = TopLeftCorner(image, position);
   PixelSize size = {image.width(), image.height()};
-  if (PlacementOverride) {
-    size = {std::min(size.width, PlacementOverride->width), std::min(size.height, PlacementOverride->height)};
+  const PostScreen& post_screen = PostScreen::Current();
+  if (const auto& cut = post_screen.placement_override) {
+    size = {std::min(size.width, cut->width), std::min(size.height, cut->height)};
   }
   const VisibleSpan across = Clip(corner.x, size.width, GetScreenResolution().width);
   const VisibleSpan down = Clip(corner.y, size.height, GetScreenResolution().height);
   if (across.length == 0 || down.length == 0) return;
 
   // Blt only reads the buffer in this direction.
-  GraphicsOutput->Blt(GraphicsOutput, const_cast<Pixel*>(image.data()), EfiBltBufferToVideo, across.skipped,
-                      down.skipped, across.start, down.start, across.length, down.length,
-                      image.width() * sizeof(Pixel));
-  if (LogoGroupDrawing != 0) UpdateLogoBounds({across.start, down.start, across.length, down.length});
+  post_screen.graphics_output->Blt(post_screen.graphics_output, const_cast<Pixel*>(image.data()),
+                                   EfiBltBufferToVideo, across.skipped, down.skipped, across.start,
+                                   down.start, across.length, down.length, image.width() * sizeof(Pixel));
+  if (post_screen.logo_group_drawing != 0)
+    UpdateLogoBounds({across.start, down.start, across.length, down.length});
 }
 
 void UpdateLogoBounds(const PixelRect& area) {
-  const PixelRect before = LogoGroupDrawing > 1 ? logo_bounds : area;
+  PostScreen& post_screen = PostScreen::Current();
+  const PixelRect before = post_screen.logo_group_drawing > 1 ? post_screen.logo_bounds : area;
   const size_t left = std::min(before.x, area.x);
   const size_t top = std::min(before.y, area.y);
   const size_t right = std::max(before.x + before.width, area.x + area.width);
   const size_t bottom = std::max(before.y + before.height, area.y + area.height);
-  logo_bounds = {left, top, right - left, bottom - top};
-  ++LogoGroupDrawing;
+  post_screen.logo_bounds = {left, top, right - left, bottom - top};
+  ++post_screen.logo_group_drawing;
 }
 
-PixelRect LogoBounds() { return logo_bounds; }
+PixelRect LogoBounds() { return PostScreen::Current().logo_bounds; }
 
 std::optional<uefi::Buffer> ScreenToBmp() {
-  const auto logo = CaptureGraphicsRect(logo_bounds);
+  const auto logo = CaptureGraphicsRect(PostScreen::Current().logo_bounds);
   return logo ? ConvertPixelsToBmp(*logo, kLeastLogoFileSize) : std::nullopt;
 }
 

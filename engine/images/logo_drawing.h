@@ -29,27 +29,12 @@ struct ImagePosition {
   int64_t y = 0;
 };
 
-// 0: pictures are not part of the logo, so neither scaled nor counted into its bounds. 1: the next
-// picture starts the bounds. Each picture drawn adds 1.
-inline unsigned LogoGroupDrawing = 0;
-
-// Scale the logo's pictures to 40 % of the screen, and never switch the mode for a large picture.
-inline bool LogoNativeMode = true;
-
-// Scales the logo's pictures when LogoNativeMode is off, unless either number is 0.
 struct ScaleRatio {
   size_t numerator = 0;
   size_t denominator = 0;
 };
-inline ScaleRatio LogoScaleRatio;
 
-// Gives kTopLeft and kCentre these offsets, and cuts every picture to this size.
-inline std::optional<PixelRect> PlacementOverride;
-
-// The size of the screen when the last picture file was drawn.
-inline PixelSize LastImageScreenSize;
-
-// The size that LogoNativeMode gives a picture, and the row at which a logo of that height starts.
+// The size that the native logo mode gives a picture, and the row at which a logo of that height starts.
 PixelSize NativeLogoSize(PixelSize image, PixelSize screen);
 int64_t LogoTop(int64_t screen_height, int64_t height);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/images/post_screen.h"
+
 namespace engine {
 namespace {
 
@@ -10,10 +12,11 @@ constexpr size_t kBorderThickness = 2;
 }  // namespace
 
 void UpdateProgressBar() {
-  PROGRESS_BAR& bar = PostProgressBar;
+  PostScreen& screen = PostScreen::Current();
+  PROGRESS_BAR& bar = screen.progress_bar;
   const auto [x, y, width, height] = bar.area;
   bar.filled += bar.step;
-  if (!bar.drawable || !LogoShown || bar.filled > width) return;
+  if (!bar.drawable || !screen.logo_shown || bar.filled > width) return;
 
   const size_t border = std::min({kBorderThickness, width, height});
   FillGraphicsRect(bar.area, bar.background);

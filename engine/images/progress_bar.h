@@ -18,8 +18,6 @@ struct PROGRESS_BAR {
   bool started = false;
 };
 
-inline PROGRESS_BAR PostProgressBar;
-
 // Advances the bar by one step. It is drawn while the logo is shown and until it is more than full.
 void UpdateProgressBar();
 

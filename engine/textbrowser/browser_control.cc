@@ -5,19 +5,15 @@
 #include "engine/browser/refresh.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/textbrowser/browser_options.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/screen.h"
 #include "engine/textscreen/text_layout.h"
 
 namespace engine {
-namespace {
 
-bool date_time_handlers_installed = false;
-
-}  // namespace
-
-void InstallDateTimeHandlers() { date_time_handlers_installed = true; }
-bool DateTimeHandlersInstalled() { return date_time_handlers_installed; }
+void InstallDateTimeHandlers() { BrowserOptions::Current().date_time_handlers_installed = true; }
+bool DateTimeHandlersInstalled() { return BrowserOptions::Current().date_time_handlers_installed; }
 
 EFI_STATUS BrowserControl::Initialize(const CONTROL_RECORD& record) {
   colours_ = GetControlColors();

@@ -38,8 +38,9 @@ std::vector<const PAGE_RECORD*> ListMenuPages() {
       }
     }
   };
-  for (const RootPage& listed : RootPageList) add_pages(&listed);
-  if (RootPageList.empty()) add_pages(nullptr);
+  const std::span<const RootPage> root_pages = BrowserOptions::Current().root_pages;
+  for (const RootPage& listed : root_pages) add_pages(&listed);
+  if (root_pages.empty()) add_pages(nullptr);
   return pages;
 }
 

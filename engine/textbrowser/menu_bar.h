@@ -4,19 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/textbrowser/browser_options.h"
 #include "engine/textscreen/control.h"
 
 namespace engine {
-
-struct RootPage {
-  EFI_GUID form_set;
-  uint16_t form_id;
-
-  bool operator==(const RootPage&) const = default;
-};
-
-// Unless it is empty, the menu bar offers only these top-level pages, in this order.
-inline std::span<const RootPage> RootPageList;
 
 // The pages that the menu bar offers.
 std::vector<const PAGE_RECORD*> ListMenuPages();

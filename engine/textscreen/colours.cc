@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-ControlColours default_colours = {
+constexpr ControlColours kDefaultColours = {
     .background = kOnLightGrey,
     .foreground = kTextDarkGrey,
     .current_background = kOnLightGrey,
@@ -47,12 +47,15 @@ Attribute ColourNumber(const ColourCodes& codes, uint8_t code) {
 
 ControlColours GetControlColors() { return CallHookWithArgs(HOOK_GET_CONTROL_COLORS); }
 
-ControlColours GetDefaultColors() { return default_colours; }
+ControlColours GetDefaultColors() {
+  const ScopedDefaultColours* innermost = ScopedDefaultColours::Current();
+  return innermost ? innermost->colours() : kDefaultColours;
+}
 
 ScopedDefaultColours::ScopedDefaultColours(const ControlColours& colours)
-    : previous_(std::exchange(default_colours, colours)) {}
+    : colours_(colours), previous_(std::exchange(current_, this)) {}
 
-ScopedDefaultColours::~ScopedDefaultColours() { default_colours = previous_; }
+ScopedDefaultColours::~ScopedDefaultColours() { current_ = previous_; }
 
 Attribute ColourSequence::ApplyTo(Attribute base) const {
   int result = base;

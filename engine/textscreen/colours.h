@@ -51,7 +51,8 @@ ControlColours GetControlColors();
 // The member of that hook.
 ControlColours GetDefaultColors();
 
-// Replaces the default colours while it lives, so that new controls take their frame's background.
+// Replaces the default colours while it lives, so that new controls take their frame's background. It owns
+// the colours in force from its construction to its destruction; the innermost one wins.
 class ScopedDefaultColours {
  public:
   explicit ScopedDefaultColours(const ControlColours& colours);
@@ -59,8 +60,15 @@ class ScopedDefaultColours {
   ScopedDefaultColours(const ScopedDefaultColours&) = delete;
   ScopedDefaultColours& operator=(const ScopedDefaultColours&) = delete;
 
+  // The innermost one, or null.
+  static const ScopedDefaultColours* Current() { return current_; }
+  const ControlColours& colours() const { return colours_; }
+
  private:
-  ControlColours previous_;
+  static inline const ScopedDefaultColours* current_ = nullptr;
+
+  const ControlColours colours_;
+  const ScopedDefaultColours* const previous_;
 };
 
 // ESC [ intensity ; foreground ; background m. The last number is always the background.

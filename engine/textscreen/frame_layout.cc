@@ -1,6 +1,7 @@
 #include "engine/textscreen/frame_layout.h"
 
 #include "engine/textscreen/screen.h"
+#include "engine/textscreen/text_screen.h"
 
 namespace engine {
 namespace {
@@ -26,15 +27,16 @@ constexpr FRAME_LAYOUT kWideFrames[] = {
 constexpr FrameStyle kNarrowStyle = {.frames = kNarrowFrames, .margin = 2, .label_width = 24};
 constexpr FrameStyle kWideStyle = {.frames = kWideFrames, .margin = 2, .label_width = 37};
 
-const FrameStyle* current_style = &kNarrowStyle;
-
 }  // namespace
 
-const FrameStyle& CurrentFrameStyle() { return *current_style; }
+const FrameStyle& CurrentFrameStyle() {
+  const FrameStyle* chosen = TextScreen::Current().frame_style;
+  return chosen ? *chosen : kNarrowStyle;
+}
 
 void SetFrameStyle() {
   ResetTextMode();
-  current_style = ScreenColumns() == kMaxScreenColumns ? &kWideStyle : &kNarrowStyle;
+  TextScreen::Current().frame_style = ScreenColumns() == kMaxScreenColumns ? &kWideStyle : &kNarrowStyle;
 }
 
 }  // namespace engine

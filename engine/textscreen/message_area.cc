@@ -5,21 +5,22 @@
 
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/text_layout.h"
+#include "engine/textscreen/text_screen.h"
 
 namespace engine {
 
-MessageArea PostMessageArea;
+MessageArea& PostMessageArea() { return TextScreen::Current().post_message_area; }
 
 namespace {
 
 // The area starts out larger than the screen.
-int LastAreaRow() { return std::min(PostMessageArea.bottom, ScreenRows() - 1); }
-int AreaRightLimit() { return std::min(PostMessageArea.right_limit, ScreenColumns()); }
+int LastAreaRow() { return std::min(PostMessageArea().bottom, ScreenRows() - 1); }
+int AreaRightLimit() { return std::min(PostMessageArea().right_limit, ScreenColumns()); }
 
 // Moves the messages written so far so that they start at `top_row`. The oldest ones are lost when
 // there is no room for all.
 void MoveMessagesTo(int top_row) {
-  MessageArea& area = PostMessageArea;
+  MessageArea& area = PostMessageArea();
   const int written = std::clamp(area.cursor_row - area.top, 0, ScreenRows());
   const int kept = std::min(written, ScreenRows() - top_row);
   const int old_end = area.top + written;
@@ -47,7 +48,7 @@ void MoveMessagesTo(int top_row) {
 }  // namespace
 
 void WritePostMessage(std::u16string_view text, MessageMode mode) {
-  MessageArea& area = PostMessageArea;
+  MessageArea& area = PostMessageArea();
   const bool line_mode = mode == MessageMode::kLine;
   int column = area.cursor_column;
   int row = area.cursor_row;
@@ -102,7 +103,7 @@ void WritePostMessage(std::u16string_view text, MessageMode mode) {
 }
 
 void ScrollMessageAreaUp() {
-  const MessageArea& area = PostMessageArea;
+  const MessageArea& area = PostMessageArea();
   const int bottom = LastAreaRow();
   if (area.top >= bottom) return;
   for (int column = area.left; column < AreaRightLimit(); ++column) {
@@ -112,7 +113,7 @@ void ScrollMessageAreaUp() {
 }
 
 void ScrollPostMessageArea(int top_row) {
-  MessageArea& area = PostMessageArea;
+  MessageArea& area = PostMessageArea();
   if (!area.placed) {
     MoveMessagesTo(std::clamp(top_row, 0, ScreenRows() - 1));
     area.bottom = LastAreaRow();
@@ -131,7 +132,7 @@ void ReflowScreenBuffer(int new_columns) {
   const int old_columns = ScreenColumns();
   if (new_columns <= 0 || new_columns >= old_columns) return;
 
-  const int rows = std::min(PostMessageArea.cursor_row, ScreenRows());
+  const int rows = std::min(PostMessageArea().cursor_row, ScreenRows());
   Cell* const cells = CurrentScreen().data();
   for (int row = 1; row < rows; ++row) {
     std::copy_n(cells + row * old_columns, new_columns, cells + row * new_columns);

@@ -18,7 +18,8 @@ struct MessageArea {
   bool placed = false;  // messages reach the console only once the POST screen has placed the area
 };
 
-extern MessageArea PostMessageArea;
+// The text screen's.
+MessageArea& PostMessageArea();
 
 enum class MessageMode {
   kContinuation,  // uses the screen's full width and leaves the cursor behind the text

@@ -6,6 +6,7 @@
 
 #include "engine/strings/format.h"
 #include "engine/textscreen/text_layout.h"
+#include "engine/textscreen/text_screen.h"
 #include "uefi/event.h"
 
 namespace engine {
@@ -17,13 +18,11 @@ constexpr int kTitleBarRows = 2;
 // Of a title that is too wide, this many of the characters that would fit give way to "..." and the frame.
 constexpr size_t kTitleCut = 7;
 
-// The windows that keep the screen from beneath them, from the bottom up. A timed box closes in a notify
-// function, and so not always from the top: this is changed only at TPL_CALLBACK or above.
-std::vector<POPUP_WINDOW*> windows_with_background;
+std::vector<POPUP_WINDOW*>& WindowsWithBackground() { return TextScreen::Current().windows_with_background; }
 
 uefi::RaisedTpl NoTimers() { return uefi::RaisedTpl(std::max<EFI_TPL>(uefi::CurrentTpl(), TPL_CALLBACK)); }
 
-void Unlist(const POPUP_WINDOW* window) { std::erase(windows_with_background, window); }
+void Unlist(const POPUP_WINDOW* window) { std::erase(WindowsWithBackground(), window); }
 
 }  // namespace
 
@@ -35,9 +34,9 @@ POPUP_WINDOW::POPUP_WINDOW() {
 POPUP_WINDOW::~POPUP_WINDOW() {
   if (!background_screen_) return;
   const auto no_timers = NoTimers();
-  const auto place = std::find(windows_with_background.begin(), windows_with_background.end(), this);
-  const std::vector<POPUP_WINDOW*> later(place == windows_with_background.end() ? place : place + 1,
-                                         windows_with_background.end());
+  const std::vector<POPUP_WINDOW*>& windows = WindowsWithBackground();
+  const auto place = std::find(windows.begin(), windows.end(), this);
+  const std::vector<POPUP_WINDOW*> later(place == windows.end() ? place : place + 1, windows.end());
   Unlist(this);
   RestoreScreen(std::move(background_screen_));
   if (later.empty()) return;
@@ -53,7 +52,7 @@ void POPUP_WINDOW::SaveBackground() {
   const auto no_timers = NoTimers();
   Unlist(this);
   background_screen_ = SaveScreen();
-  if (background_screen_) windows_with_background.push_back(this);
+  if (background_screen_) WindowsWithBackground().push_back(this);
 }
 
 void POPUP_WINDOW::ForgetBackground() {

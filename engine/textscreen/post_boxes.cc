@@ -11,6 +11,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/message_box.h"
+#include "engine/textscreen/text_screen.h"
 #include "strings/text_screen.h"
 
 namespace engine {
@@ -70,17 +71,10 @@ void UpdateProgressBox(MESSAGE_BOX& box, const char16_t* message, size_t percent
   }
 }
 
-struct TimedBox {
-  std::unique_ptr<MESSAGE_BOX> box;
-  uefi::Event timer;
-};
-
-// From the bottom to the top. Changed only at TPL_CALLBACK or above, where no timer can cut in.
-std::vector<TimedBox> timed_boxes;
-
 // The box puts back the screen from beneath it, and the windows opened after it are drawn again.
 void CloseTimedBox(const MESSAGE_BOX* box) {
-  std::erase_if(timed_boxes, [box](const TimedBox& open) { return open.box.get() == box; });
+  std::erase_if(TextScreen::Current().timed_boxes,
+                [box](const TimedBox& open) { return open.box.get() == box; });
 }
 
 }  // namespace
@@ -146,7 +140,7 @@ EFI_STATUS ShowTextBox(std::u16string_view title, std::u16string_view message, u
   if (const EFI_STATUS status = timer.StartOnce(uefi::Seconds(timeout_seconds)); EFI_ERROR(status))
     return status;
   if (event) *event = timer.get();
-  timed_boxes.push_back({std::move(box), std::move(timer)});
+  TextScreen::Current().timed_boxes.push_back({std::move(box), std::move(timer)});
   return EFI_SUCCESS;
 }
 

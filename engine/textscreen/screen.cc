@@ -2,34 +2,27 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <span>
 #include <utility>
 
 #include "engine/textscreen/row_writer.h"
+#include "engine/textscreen/text_screen.h"
 #include "uefi/protocols/simple_text_output.h"
 #include "uefi/system_table.h"
 
 namespace engine {
 namespace {
 
-struct RowRange {
-  int first;
-  int last;
-};
-
-int screen_columns = kMaxScreenColumns;
-int screen_rows = kMaxScreenRows;
-SCREEN_BUFFER current_screen;
-SCREEN_BUFFER shown_screen;
-std::optional<RowRange> changed_rows;
+ScreenBuffers& Screen() { return TextScreen::Current().buffers; }
 
 bool IsOnScreen(int column, int row) {
-  return column >= 0 && column < screen_columns && row >= 0 && row < screen_rows;
+  const ScreenBuffers& screen = Screen();
+  return column >= 0 && column < screen.columns && row >= 0 && row < screen.rows;
 }
 
 std::span<Cell> RowOf(SCREEN_BUFFER& buffer, int row) {
-  return std::span(buffer).subspan(row * screen_columns, screen_columns);
+  const int columns = Screen().columns;
+  return std::span(buffer).subspan(row * columns, columns);
 }
 
 bool SelectModeOfScreenSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
@@ -37,7 +30,7 @@ bool SelectModeOfScreenSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
     size_t columns = 0;
     size_t rows = 0;
     if (EFI_ERROR(console.QueryMode(&console, mode, &columns, &rows))) continue;
-    if (std::cmp_equal(columns, screen_columns) && std::cmp_equal(rows, screen_rows)) {
+    if (std::cmp_equal(columns, ScreenColumns()) && std::cmp_equal(rows, ScreenRows())) {
       return !EFI_ERROR(console.SetMode(&console, mode));
     }
   }
@@ -46,13 +39,14 @@ bool SelectModeOfScreenSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
 
 }  // namespace
 
-int ScreenColumns() { return screen_columns; }
+int ScreenColumns() { return Screen().columns; }
 
-int ScreenRows() { return screen_rows; }
+int ScreenRows() { return Screen().rows; }
 
 void SetScreenSize(size_t columns, size_t rows) {
-  screen_columns = static_cast<int>(std::clamp<size_t>(columns, 1, kMaxScreenColumns));
-  screen_rows = static_cast<int>(std::clamp<size_t>(rows, 1, kMaxScreenRows));
+  ScreenBuffers& screen = Screen();
+  screen.columns = static_cast<int>(std::clamp<size_t>(columns, 1, kMaxScreenColumns));
+  screen.rows = static_cast<int>(std::clamp<size_t>(rows, 1, kMaxScreenRows));
 }
 
 void ResetTextMode() {
@@ -66,14 +60,14 @@ void ResetTextMode() {
   ForgetShownScreen();
 }
 
-SCREEN_BUFFER& CurrentScreen() { return current_screen; }
+SCREEN_BUFFER& CurrentScreen() { return Screen().current; }
 
 Cell* CellAt(int column, int row) {
-  return IsOnScreen(column, row) ? &RowOf(current_screen, row)[column] : nullptr;
+  return IsOnScreen(column, row) ? &RowOf(Screen().current, row)[column] : nullptr;
 }
 
 Cell ShownCell(int column, int row) {
-  return IsOnScreen(column, row) ? RowOf(shown_screen, row)[column] : Cell{};
+  return IsOnScreen(column, row) ? RowOf(Screen().shown, row)[column] : Cell{};
 }
 
 void AllocScreenBuffers() {
@@ -81,7 +75,7 @@ void AllocScreenBuffers() {
   ClearScreenBuffer();
 }
 
-void ClearScreenBuffer() { current_screen.fill(kBlankCell); }
+void ClearScreenBuffer() { Screen().current.fill(kBlankCell); }
 
 void ClearScreen() {
   ClearScreenBuffer();
@@ -93,45 +87,47 @@ void ClearScreen() {
     console->SetAttribute(console, kBlankCell.attribute);
     console->ClearScreen(console);
     // Otherwise a box drawn again where it stood before would be taken as still showing.
-    shown_screen.fill(kBlankCell);
+    Screen().shown.fill(kBlankCell);
   }
   MarkScreenChanged();
 }
 
-void ForgetShownScreen() { shown_screen.fill({}); }
+void ForgetShownScreen() { Screen().shown.fill({}); }
 
 void MarkRowsChanged(int first, int last) {
   if (first > last) std::swap(first, last);
+  std::optional<RowRange>& changed_rows = Screen().changed_rows;
   const RowRange before = changed_rows.value_or(RowRange{first, last});
   changed_rows = {std::min(before.first, first), std::max(before.last, last)};
 }
 
-void MarkScreenChanged() { MarkRowsChanged(0, screen_rows - 1); }
+void MarkScreenChanged() { MarkRowsChanged(0, ScreenRows() - 1); }
 
 void FlushScreen() {
-  if (!changed_rows || !gST->ConOut) return;
-  const auto [first, last] = *std::exchange(changed_rows, std::nullopt);
+  ScreenBuffers& screen = Screen();
+  if (!screen.changed_rows || !gST->ConOut) return;
+  const auto [first, last] = *std::exchange(screen.changed_rows, std::nullopt);
 
   RowWriter writer(*gST->ConOut);
-  for (int row = std::max(first, 0); row <= std::min(last, screen_rows - 1); ++row) {
-    const auto cells = RowOf(current_screen, row);
-    const auto shown = RowOf(shown_screen, row);
+  for (int row = std::max(first, 0); row <= std::min(last, screen.rows - 1); ++row) {
+    const auto cells = RowOf(screen.current, row);
+    const auto shown = RowOf(screen.shown, row);
     if (std::equal(cells.begin(), cells.end(), shown.begin())) continue;
 
     // Writing the bottom-right cell would scroll the console.
-    const size_t length = row == screen_rows - 1 ? cells.size() - 1 : cells.size();
+    const size_t length = row == screen.rows - 1 ? cells.size() - 1 : cells.size();
     writer.Write(row, cells.first(length), shown.first(length));
     std::copy(cells.begin(), cells.end(), shown.begin());
   }
 }
 
 std::unique_ptr<SCREEN_BUFFER> SaveScreen() {
-  return std::unique_ptr<SCREEN_BUFFER>(new (std::nothrow) SCREEN_BUFFER(current_screen));
+  return std::unique_ptr<SCREEN_BUFFER>(new (std::nothrow) SCREEN_BUFFER(Screen().current));
 }
 
 void RestoreScreen(std::unique_ptr<SCREEN_BUFFER> copy) {
   if (!copy) return;
-  current_screen = *copy;
+  Screen().current = *copy;
   ForgetShownScreen();
   MarkScreenChanged();
   FlushScreen();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "engine/textscreen/colours.h"
 
@@ -27,6 +28,20 @@ inline constexpr Cell kBlankCell = {u' ', kTextLightGrey | kOnBlack};
 
 // The cell of a position is at row * ScreenColumns() + column.
 using SCREEN_BUFFER = std::array<Cell, kMaxScreenColumns * kMaxScreenRows>;
+
+struct RowRange {
+  int first;
+  int last;
+};
+
+// What the functions below work on; the text screen owns it.
+struct ScreenBuffers {
+  int columns = kMaxScreenColumns;
+  int rows = kMaxScreenRows;
+  SCREEN_BUFFER current;
+  SCREEN_BUFFER shown;  // what the console was last sent
+  std::optional<RowRange> changed_rows;
+};
 
 int ScreenColumns();
 int ScreenRows();

@@ -1,6 +1,7 @@
 #include "post/boot/launch_screen.h"
 
 #include "engine/core/globals.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/box_kind.h"
 #include "engine/textscreen/message_area.h"
@@ -36,14 +37,14 @@ void ShowViolationBox() {
 }  // namespace
 
 void RestorePostScreenResolution() {
-  if (engine::GraphicsOutput && PostScreenResolution &&
+  if (engine::PostScreen::Current().graphics_output && PostScreenResolution &&
       *PostScreenResolution != engine::GetScreenResolution()) {
     engine::SetNearestGraphicsMode(*PostScreenResolution);
   }
 }
 
 void LeaveGraphicsScreen() {
-  EFI_CONSOLE_CONTROL_PROTOCOL* control = engine::ConsoleControl;
+  EFI_CONSOLE_CONTROL_PROTOCOL* control = engine::PostScreen::Current().console_control;
   auto mode = EfiConsoleControlScreenText;
   if (!control || EFI_ERROR(control->GetMode(control, &mode, nullptr, nullptr)) ||
       mode != EfiConsoleControlScreenGraphics) {
@@ -61,7 +62,7 @@ void ClearScreenAfterFailure() {
     console->SetAttribute(console, EFI_WHITE);
     console->ClearScreen(console);
   }
-  engine::MessageArea& area = engine::PostMessageArea;
+  engine::MessageArea& area = engine::PostMessageArea();
   area.cursor_column = 0;
   area.cursor_row = std::max(area.cursor_row, engine::ScreenRows() - 1);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
+#include "engine/images/post_screen.h"
 #include "engine/upcalls.h"
 #include "post/boot/key_options.h"
 #include "post/manager/sign_on.h"
@@ -45,7 +46,8 @@ bool post_input_started = false;
 bool HasDevicePath(EFI_HANDLE handle) { return uefi::Get<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; }
 
 void SignOn() {
-  engine::ConsoleControl = static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(console_control.interface);
+  engine::PostScreen::Current().console_control =
+      static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(console_control.interface);
   ShowSignOn(graphics.present);
 }
 
@@ -76,10 +78,11 @@ void OnConsoleProtocolNotify(CONSOLE_NOTIFY_RECORD& record) {
   if (const EFI_HANDLE handle = TakeNextHandle(record)) {
     record.interface = uefi::Get<void>(handle, record.protocol);
     record.present = true;
-    if (&record == &graphics) engine::GraphicsOutput = uefi::Get<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
+    if (&record == &graphics)
+      engine::PostScreen::Current().graphics_output = uefi::Get<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
   }
   if (!graphics.present || !console_control.present || !text_output.present) return;
-  if (!engine::ConsoleControl) SignOn();
+  if (!engine::PostScreen::Current().console_control) SignOn();
   if (gST->ConIn) StartPostInput();
 }
 
@@ -109,14 +112,14 @@ void CloseConsoleNotifications() {
 void FindGraphicsOutput() {
   const auto handles = uefi::HandlesWith<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   const auto display = std::ranges::find_if(handles, HasDevicePath);
-  engine::GraphicsOutput =
+  engine::PostScreen::Current().graphics_output =
       display == handles.end() ? nullptr : uefi::Get<EFI_GRAPHICS_OUTPUT_PROTOCOL>(*display);
 }
 
 }  // namespace post
 
 void engine::EnsurePostConsole() {
-  if (!ConsoleControl) post::SignOn();
+  if (!PostScreen::Current().console_control) post::SignOn();
   post::StartPostInput();
 }
 

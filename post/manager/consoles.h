@@ -9,7 +9,7 @@ namespace post {
 EFI_STATUS RegisterConsoleNotifications();
 void CloseConsoleNotifications();
 
-// Brings engine::GraphicsOutput up to date.
+// Brings the POST screen's graphics output up to date.
 void FindGraphicsOutput();
 
 }  // namespace post

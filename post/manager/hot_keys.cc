@@ -3,6 +3,7 @@
 #include "engine/core/firmware.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "post/boot/key_options.h"
@@ -38,7 +39,7 @@ void RequestBootMenu() {
 }
 
 void LeaveLogo() {
-  engine::LogoShown = false;
+  engine::PostScreen::Current().logo_shown = false;
   WipeLogo();
   engine::CallHook(engine::HOOK_LOGO_LEFT);
   engine::DrawPostScreen();
@@ -52,7 +53,7 @@ void HandleKey(const KEY_RECORD& key) {
   } else if (const HOT_KEY_ENTRY* entry = FindKeyOption(key)) {
     HotKeyBootOption = entry->boot_option;
     engine::CurrentBootFlowId = kBootFlowHotKey;
-  } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::LogoShown) {
+  } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::PostScreen::Current().logo_shown) {
     LeaveLogo();
   }
 }

@@ -1,6 +1,7 @@
 #include "post/manager/logo.h"
 
 #include "engine/core/globals.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "post/manager/boot_graphics_table.h"
@@ -35,9 +36,10 @@ class LogoPainter {
   void DrawBoardLogo() {
     const auto file = uefi::FindSection(kLogoFile, EFI_SECTION_RAW);
     if (!file) return;
-    engine::LogoNativeMode = WantsNativeLogo();
-    if (engine::LogoNativeMode) SetNativeGraphicsMode();
-    Draw(*file, {engine::LogoNativeMode ? Placement::kTopCentre : Placement::kCentre});
+    engine::PostScreen::Current().logo_native_mode = WantsNativeLogo();
+    if (engine::PostScreen::Current().logo_native_mode) SetNativeGraphicsMode();
+    Draw(*file,
+         {engine::PostScreen::Current().logo_native_mode ? Placement::kTopCentre : Placement::kCentre});
   }
 
   // A badging driver may never report its last picture, or hand out the same one again and again.
@@ -67,7 +69,7 @@ class LogoPainter {
     if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, LastLogoImageSize))) all_drawn_ = false;
   }
 
-  uefi::ScopedValue<unsigned> group_{engine::LogoGroupDrawing, 1};
+  uefi::ScopedValue<unsigned> group_{engine::PostScreen::Current().logo_group_drawing, 1};
   bool first_ = true;
   bool all_drawn_ = true;
 };
@@ -112,13 +114,13 @@ EFI_STATUS RenderTextImage(const std::u16string& text, Pixel foreground, Pixel b
 void ShowPostLogo() {
   // A picture that could not be drawn is not published; the way into setup is shown all the same.
   if (DrawLogoPictures()) {
-    auto bmp = engine::LogoNativeMode ? engine::ScreenToBmp() : std::nullopt;
+    auto bmp = engine::PostScreen::Current().logo_native_mode ? engine::ScreenToBmp() : std::nullopt;
     if (bmp) InstallBootGraphicsTable(std::move(*bmp), engine::LogoBounds());
   }
   if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
     DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
-  if (engine::GraphicsOutput) PostScreenResolution = engine::GetScreenResolution();
+  if (engine::PostScreen::Current().graphics_output) PostScreenResolution = engine::GetScreenResolution();
 }
 
 bool WantsNativeLogo() { return ReadPasswordRecord().quiet_boot == PASSWORD_RECORD::kNativeLogo; }
@@ -130,7 +132,8 @@ bool IsUltraHighDefinition(engine::PixelSize screen) {
 EFI_STATUS DrawTextOnLogo(const std::u16string& text, const engine::ImagePosition& position, Pixel foreground,
                           Pixel background) {
   FindGraphicsOutput();
-  if (!engine::GraphicsOutput || !engine::LogoShown) return EFI_UNSUPPORTED;
+  if (!engine::PostScreen::Current().graphics_output || !engine::PostScreen::Current().logo_shown)
+    return EFI_UNSUPPORTED;
   if (text.empty()) return EFI_SUCCESS;
   PixelImage line;
   const EFI_STATUS status = RenderTextImage(text, foreground, background, line);

@@ -5,6 +5,7 @@
 
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
+#include "engine/images/post_screen.h"
 #include "engine/images/progress_bar.h"
 #include "engine/textscreen/entry_form.h"
 #include "engine/textscreen/message_area.h"
@@ -66,10 +67,10 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* title, const char16_t* mess
 }
 
 EFI_STATUS EFIAPI ReturnToPostScreen() {
-  if (!PostMessagesEnabled || !engine::LogoShown) return EFI_UNSUPPORTED;
+  if (!PostMessagesEnabled || !engine::PostScreen::Current().logo_shown) return EFI_UNSUPPORTED;
   FindGraphicsOutput();
-  if (!engine::GraphicsOutput) return EFI_UNSUPPORTED;
-  engine::LogoShown = false;
+  if (!engine::PostScreen::Current().graphics_output) return EFI_UNSUPPORTED;
+  engine::PostScreen::Current().logo_shown = false;
   WipeLogo();
   engine::MarkScreenChanged();
   engine::FlushScreen();
@@ -82,22 +83,22 @@ EFI_STATUS EFIAPI SetPostCursor(size_t column, size_t row) {
       std::cmp_greater_equal(row, engine::ScreenRows())) {
     return EFI_UNSUPPORTED;
   }
-  PostMessageArea.cursor_column = static_cast<int>(column);
-  PostMessageArea.cursor_row = static_cast<int>(row);
+  PostMessageArea().cursor_column = static_cast<int>(column);
+  PostMessageArea().cursor_row = static_cast<int>(row);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI GetPostCursor(size_t* column, size_t* row) {
   if (!column || !row) return EFI_INVALID_PARAMETER;
-  *column = std::min(PostMessageArea.cursor_column, engine::ScreenColumns() - 1);
-  *row = std::min(PostMessageArea.cursor_row, engine::ScreenRows() - 1);
+  *column = std::min(PostMessageArea().cursor_column, engine::ScreenColumns() - 1);
+  *row = std::min(PostMessageArea().cursor_row, engine::ScreenRows() - 1);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI StartProgressBar(size_t x, size_t y, size_t width, size_t height, size_t steps) {
   if (auto* ui = ConnectPostUiOverride()) return ui->StartProgressBar(x, y, width, height, steps);
   if (steps == 0) return EFI_INVALID_PARAMETER;
-  engine::PROGRESS_BAR& bar = engine::PostProgressBar;
+  engine::PROGRESS_BAR& bar = engine::PostScreen::Current().progress_bar;
   bar.step = width / steps;
   bar.area = {x, y, steps * bar.step, height};
   bar.drawable = false;
@@ -116,13 +117,13 @@ EFI_STATUS EFIAPI ShowPostTextBox(const char16_t* title, const char16_t* message
 }
 
 EFI_STATUS EFIAPI SetPostTextAttribute(uint8_t attribute) {
-  PostMessageArea.attribute = attribute;
+  PostMessageArea().attribute = attribute;
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI GetPostTextAttribute(uint8_t* attribute) {
   if (!attribute) return EFI_INVALID_PARAMETER;
-  *attribute = PostMessageArea.attribute;
+  *attribute = PostMessageArea().attribute;
   return EFI_SUCCESS;
 }
 
@@ -197,7 +198,7 @@ EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message) {
 
 EFI_STATUS EFIAPI AdvanceProgressBar() {
   if (auto* ui = ConnectPostUiOverride()) return ui->AdvanceProgressBar();
-  if (!engine::PostProgressBar.started) return EFI_UNSUPPORTED;
+  if (!engine::PostScreen::Current().progress_bar.started) return EFI_UNSUPPORTED;
   engine::UpdateProgressBar();
   return EFI_SUCCESS;
 }
@@ -212,7 +213,7 @@ POST_MANAGER_PROTOCOL PostManager = {
 LOGO_INVALIDATE_PROTOCOL LogoInvalidate = {InvalidateLogo};
 
 void ResetPostMessageArea() {
-  PostMessageArea = {.bottom = engine::kFallbackRows, .right_limit = engine::kFallbackColumns};
+  PostMessageArea() = {.bottom = engine::kFallbackRows, .right_limit = engine::kFallbackColumns};
 }
 
 void InstallPostInterface() {

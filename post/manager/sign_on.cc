@@ -3,6 +3,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/images/logo_drawing.h"
+#include "engine/images/post_screen.h"
 #include "engine/images/progress_bar.h"
 #include "engine/strings/languages.h"
 #include "engine/textscreen/message_area.h"
@@ -32,7 +33,7 @@ void FitTextScreenToConsole() {
   if (size.columns < ScreenColumns() && size.rows < ScreenRows()) {
     engine::ReflowScreenBuffer(size.columns);
     engine::SetScreenSize(size.columns, size.rows);
-  } else if (ExceedsTextScreen(size) && !engine::LogoShown) {
+  } else if (ExceedsTextScreen(size) && !engine::PostScreen::Current().logo_shown) {
     engine::ResetTextMode();
   }
 }
@@ -41,8 +42,8 @@ void ShowLogoScreen() {
   engine::PostState = POST_STATE::kLogoScreen;
   SelectGraphicsConsole();
   engine::CallHook(engine::HOOK_DRAW_POST_SCREEN);
-  engine::PostProgressBar.drawable = true;
-  if (engine::PostProgressBar.started) AdvanceProgressBar();
+  engine::PostScreen::Current().progress_bar.drawable = true;
+  if (engine::PostScreen::Current().progress_bar.started) AdvanceProgressBar();
 }
 
 // The console centres its text on the graphics screen.
@@ -52,7 +53,7 @@ int64_t Margin(size_t screen_pixels, size_t text_pixels) {
 
 // Draws the picture at the top of the text screen, and returns the rows that it takes.
 int DrawSignOnPicture() {
-  if (!engine::GraphicsOutput) return 0;
+  if (!engine::PostScreen::Current().graphics_output) return 0;
   const engine::PixelSize screen = engine::GetScreenResolution();
   const engine::ImagePosition origin = {.x = Margin(screen.width, ScreenColumns() * EFI_GLYPH_WIDTH),
                                         .y = Margin(screen.height, ScreenRows() * EFI_GLYPH_HEIGHT)};
@@ -64,19 +65,19 @@ int DrawSignOnPicture() {
 }
 
 void SelectConsoleMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
-  if (auto* control = engine::ConsoleControl) control->SetMode(control, mode);
+  if (auto* control = engine::PostScreen::Current().console_control) control->SetMode(control, mode);
 }
 
 }  // namespace
 
 void ShowSignOn(bool graphics_present) {
   engine::InitLanguageList();
-  engine::LogoShown = ReadPasswordRecord().quiet_boot != 0;
+  engine::PostScreen::Current().logo_shown = ReadPasswordRecord().quiet_boot != 0;
   FitTextScreenToConsole();
-  if (graphics_present && engine::LogoShown) ShowLogoScreen();
+  if (graphics_present && engine::PostScreen::Current().logo_shown) ShowLogoScreen();
 
   if (!gST->ConOut) return;
-  if (!engine::LogoShown || !engine::GraphicsOutput) {
+  if (!engine::PostScreen::Current().logo_shown || !engine::PostScreen::Current().graphics_output) {
     WipeLogo();
     engine::DrawPostScreen();
   }

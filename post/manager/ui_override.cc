@@ -1,6 +1,7 @@
 #include "post/manager/ui_override.h"
 
 #include "engine/core/globals.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/languages.h"
 #include "post/boot/option_list.h"
 #include "post/manager/boot_graphics_table.h"
@@ -53,9 +54,9 @@ POST_UI_OVERRIDE_PROTOCOL* ConnectPostUiOverride() {
   } shared[] = {
       {Override::kOwnHiiHandle, &engine::OwnHiiHandle, nullptr},
       {Override::kLanguages, &languages.first, &languages.count},
-      {Override::kGraphicsOutput, &engine::GraphicsOutput, nullptr},
+      {Override::kGraphicsOutput, &engine::PostScreen::Current().graphics_output, nullptr},
       {Override::kPostState, nullptr, &engine::PostState},
-      {Override::kLogoShown, nullptr, &engine::LogoShown},
+      {Override::kLogoShown, nullptr, &engine::PostScreen::Current().logo_shown},
       {Override::kSpareWord, nullptr, &spare_word},
       {Override::kDisabledBootMarker, nullptr, &DisabledBootMarker},
       {Override::kDisabledDriverMarker, nullptr, &DisabledDriverMarker},

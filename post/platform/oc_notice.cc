@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/images/post_screen.h"
 #include "post/manager/logo.h"
 #include "post/platform/stored_setup.h"
 #include "uefi/firmware_volume.h"
@@ -99,8 +100,8 @@ NoticeLayout LayOutNotice(engine::PixelSize screen, engine::PixelSize logo) {
 void DrawPicture(const EFI_GUID& name, const engine::ImagePosition& position) {
   const auto file = uefi::FindSection(name, EFI_SECTION_RAW);
   if (!file) return;
-  engine::LogoNativeMode = false;
-  const uefi::ScopedValue group(engine::LogoGroupDrawing, 1);
+  engine::PostScreen::Current().logo_native_mode = false;
+  const uefi::ScopedValue group(engine::PostScreen::Current().logo_group_drawing, 1);
   engine::PixelSize size;
   engine::DrawImageFile(*file, position, engine::ModeSwitch::kWhenTooLarge, size);
 }
@@ -127,7 +128,7 @@ void ShowOcNotice() {
   auto margins = static_cast<int64_t>(screen.width);
   for (const auto& [file, width] : pictures) margins -= width;
 
-  const uefi::ScopedValue scaled(engine::LogoScaleRatio, layout.scale);
+  const uefi::ScopedValue scaled(engine::PostScreen::Current().logo_scale_ratio, layout.scale);
   engine::ImagePosition position = {.x = margins / 2, .y = layout.top};
   for (const auto& [file, width] : pictures) {
     DrawPicture(file, position);

@@ -27,7 +27,7 @@ constexpr Form kHiddenForms[] = {
 }  // namespace
 
 void FixupSetupControls() {
-  engine::RootPageList = kTopLevelForms;
+  engine::BrowserOptions::Current().root_pages = kTopLevelForms;
   for (const auto& page : engine::Pages()) {
     const Form form = {engine::GetFormSetGuid(*page), page->form_id};
     if (std::ranges::count(kTopLevelForms, form)) page->parent = engine::kRootPage;

@@ -3,6 +3,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "setupapp/dialogs/post_dialogs.h"
@@ -72,7 +73,7 @@ void BuildGuiSession() {
   // The session covers the logo, and the loaders it starts find a blank screen; text that drivers meant for
   // the logo is no longer drawn.
   engine::InvalidateBgrt();
-  engine::LogoShown = false;
+  engine::PostScreen::Current().logo_shown = false;
 
   if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
   engine::PostState = POST_STATE::kGraphicalSession;

@@ -5,6 +5,7 @@
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/message_area.h"
 #include "engine/textscreen/text_layout.h"
+#include "engine/textscreen/text_screen.h"
 #include "tests/fake_firmware/firmware.h"
 #include "uefi/bytes.h"
 
@@ -26,11 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.find_first_of(u"\r\n") != line.npos) abort();
   }
 
-  AllocScreenBuffers();
+  TextScreen screen;
   DrawFormattedText(column, row, width, kMaxScreenRows, text, kTextWhite);
   DrawAlignedText(column, column + width, row, Alignment::kCentre, text, kTextWhite);
   DrawBox({column, row, width, width}, kOnBlue, {.frame = true, .shadow = true});
-  PostMessageArea = {};
   WritePostMessage(text, MessageMode::kLine);
   ScrollPostMessageArea(row);
   WritePostMessage(text, MessageMode::kContinuation);

@@ -67,7 +67,6 @@ BootTest::BootTest() {
   engine::LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
-  engine::AllocScreenBuffers();
   for (uint32_t index = 0; index <= engine::kDeleteDriverOptionVariable; ++index) {
     engine::AddVariableRecord(RecordOf(index));
   }

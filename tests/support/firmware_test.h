@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/images/post_screen.h"
+#include "engine/textbrowser/browser_options.h"
+#include "engine/textscreen/text_screen.h"
 #include "tests/fake_firmware/firmware.h"
 
 using fake::Key;
@@ -47,4 +50,8 @@ class FirmwareTest : public testing::Test {
   fake::Firmware firmware;
   // Stands for the image of the code under test, loaded from `firmware.volume`.
   EFI_HANDLE image;
+  // What the driver makes for its screens when it starts, for the code that is tested without it.
+  engine::TextScreen text_screen;
+  engine::PostScreen post_screen;
+  engine::BrowserOptions browser_options;
 };

@@ -14,7 +14,6 @@ class TextScreenTest : public FirmwareTest {
     board::InstallConsoleServices();
     engine::LocateHiiProtocols();
     engine::RegisterOwnStrings();
-    engine::AllocScreenBuffers();
     engine::ResetTextMode();
     engine::ClearScreen();
     engine::FlushScreen();

@@ -14,7 +14,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 class LogoDrawing : public FirmwareTest {
  protected:
-  LogoDrawing() { GraphicsOutput = &firmware.display; }
+  LogoDrawing() { post_screen.graphics_output = &firmware.display; }
 
   static uefi::Buffer WhiteFile(size_t width, size_t height) {
     auto image = PixelImage::Allocate(width, height);
@@ -30,7 +30,7 @@ class LogoDrawing : public FirmwareTest {
   // Where a picture lands as the first of a group; the screen must agree with the bounds.
   PixelRect Lands(ByteSpan file, ImagePosition position) {
     ClearGraphicsScreen();
-    LogoGroupDrawing = 1;
+    post_screen.logo_group_drawing = 1;
     EXPECT_EQ(Draw(file, position), EFI_SUCCESS);
     const PixelRect bounds = LogoBounds();
     EXPECT_EQ(WhitePixels(), bounds.width * bounds.height);
@@ -45,7 +45,7 @@ class LogoDrawing : public FirmwareTest {
 };
 
 TEST_F(LogoDrawing, PlacesAPictureAtEachOfTheNinePlaces) {
-  LogoNativeMode = false;
+  post_screen.logo_native_mode = false;
   const auto file = WhiteFile(200, 100);
   const std::pair<size_t, size_t> corners[] = {{10, 20},   {412, 20}, {814, 20}, {814, 334}, {814, 648},
                                                {412, 648}, {10, 648}, {10, 334}, {412, 243}, {10, 20}};
@@ -56,7 +56,7 @@ TEST_F(LogoDrawing, PlacesAPictureAtEachOfTheNinePlaces) {
   }
   EXPECT_EQ(Lands(WhiteFile(500, 100), {Placement::kCentre}), (PixelRect{262, 334, 500, 100}));
 
-  PlacementOverride = {5, 6, 50, 999};
+  post_screen.placement_override = {5, 6, 50, 999};
   EXPECT_EQ(Lands(file, {Placement::kCentre}), (PixelRect{417, 340, 50, 100}));
 }
 
@@ -77,13 +77,13 @@ TEST_F(LogoDrawing, ClipsAtTheEdgesOfTheScreen) {
 TEST_F(LogoDrawing, ScalesTheLogoIntoFortyPercentOrByTheRatio) {
   EXPECT_EQ(Lands(WhiteFile(200, 100), {Placement::kTopCentre}), (PixelRect{307, 191, 409, 204}));
   EXPECT_EQ(Lands(WhiteFile(1000, 2000), {Placement::kTopCentre}), (PixelRect{435, 140, 153, 307}));
-  LogoNativeMode = false;
-  LogoScaleRatio = {3, 2};
+  post_screen.logo_native_mode = false;
+  post_screen.logo_scale_ratio = {3, 2};
   EXPECT_EQ(Lands(WhiteFile(200, 100), {}), (PixelRect{0, 0, 300, 150}));
 }
 
 TEST_F(LogoDrawing, ALargePictureIsLeftOutUnlessTheModeMaySwitch) {
-  LogoNativeMode = false;
+  post_screen.logo_native_mode = false;
   firmware.display.SetModes({{640, 480}, {800, 700}, {900, 600}});
   const auto file = WhiteFile(800, 600);
   EXPECT_EQ(Draw(file, {}), EFI_SUCCESS);
@@ -96,8 +96,8 @@ TEST_F(LogoDrawing, ALargePictureIsLeftOutUnlessTheModeMaySwitch) {
 }
 
 TEST_F(LogoDrawing, TheGroupsBoundsBecomeABmpFile) {
-  LogoNativeMode = false;
-  LogoGroupDrawing = 1;
+  post_screen.logo_native_mode = false;
+  post_screen.logo_group_drawing = 1;
   Draw(TestPicture("pattern_24.bmp"), {Placement::kTopLeft, 100, 50});
   Draw(WhiteFile(1, 1), {Placement::kTopLeft, 97, 53});
   ASSERT_EQ(LogoBounds(), (PixelRect{97, 50, 13, 4}));
@@ -113,7 +113,7 @@ TEST_F(LogoDrawing, TheGroupsBoundsBecomeABmpFile) {
 
 TEST_F(LogoDrawing, ACapturedLogoScreenComesBackInItsMode) {
   EXPECT_FALSE(CaptureGraphicsScreen());
-  LogoShown = true;
+  post_screen.logo_shown = true;
   Draw(WhiteFile(30, 20), {Placement::kBottomRight});
   const auto before = firmware.display.Pixels();
   auto capture = CaptureGraphicsScreen();
@@ -124,11 +124,11 @@ TEST_F(LogoDrawing, ACapturedLogoScreenComesBackInItsMode) {
 
 TEST_F(LogoDrawing, TheProgressBarFillsInsideItsBorderOnlyOverTheLogo) {
   constexpr uint32_t kGrey = 0xC0C0C0;
-  PostProgressBar = {.area = {10, 10, 99, 20}, .step = 33, .drawable = true};
+  post_screen.progress_bar = {.area = {10, 10, 99, 20}, .step = 33, .drawable = true};
   UpdateProgressBar();
   EXPECT_EQ(firmware.display.blt_count, 0u);
 
-  LogoShown = true;
+  post_screen.logo_shown = true;
   UpdateProgressBar();
   EXPECT_EQ(firmware.display.Pixel(75, 20), kGrey);
   EXPECT_EQ(firmware.display.Pixel(76, 20), 0u);

@@ -112,7 +112,7 @@ TEST_F(TextScreen, FallsBackTo80By24WithoutAMatchingMode) {
 }
 
 TEST_F(TextScreen, PostMessagesWaitForTheAreaAndMoveBelowThePicture) {
-  PostMessageArea = {.bottom = 24, .right_limit = 80};
+  PostMessageArea() = {.bottom = 24, .right_limit = 80};
   WritePostMessage(u"ab\rc", MessageMode::kLine);
   WritePostMessage(std::u16string(83, u'x'), MessageMode::kLine);
   WritePostMessage(u"Memory: ", MessageMode::kContinuation);
@@ -124,8 +124,8 @@ TEST_F(TextScreen, PostMessagesWaitForTheAreaAndMoveBelowThePicture) {
   EXPECT_EQ(TextAt(0, 5), u"cb");
   EXPECT_EQ(TextAt(0, 7), u"xxx");
   EXPECT_EQ(TextAt(0, 8), u"Memory: OK");
-  EXPECT_EQ(PostMessageArea.cursor_column, 4);
-  EXPECT_EQ(PostMessageArea.cursor_row, 9);
+  EXPECT_EQ(PostMessageArea().cursor_column, 4);
+  EXPECT_EQ(PostMessageArea().cursor_row, 9);
 }
 
 TEST_F(TextScreen, TheMessageAreaScrollsAndKeepsTheLatestLines) {

@@ -1,6 +1,11 @@
 // Shows the text screen's popups one after the other on the real console, and logs their answers.
+#include "engine/textscreen/text_screen.h"
+
+#include <memory>
+
 #include "board/launcher/debug_console.h"
 #include "engine/core/globals.h"
+#include "engine/images/post_screen.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/entry_form.h"
@@ -52,7 +57,9 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_tabl
   uefi::Attach(system_table);
   LocateHiiProtocols();
   RegisterOwnStrings();
-  AllocScreenBuffers();
+  // On the heap: the firmware's stack is small.
+  const auto text_screen = std::make_unique<TextScreen>();
+  const auto post_screen = std::make_unique<PostScreen>();
   ResetTextMode();
   ScrollPostMessageArea(0);
   WritePostMessage(u"Memory test: \x1b[1;32;40mpassed", MessageMode::kLine);
