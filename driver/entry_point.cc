@@ -11,6 +11,7 @@
 #include "engine/variables/cache.h"
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
+#include "post/manager/post_pass.h"
 #include "uefi/handles.h"
 #include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
@@ -31,25 +32,29 @@ void ReleaseDriverGlobals() {
   engine::SetCompiledModel({});
   engine::LanguageList = std::vector<engine::LANGUAGE_ENTRY>();
   engine::UnregisterOwnStrings();
+  post::PostPass::End();
 }
 
 // Returns the handle that carries the three; null when the first could not be installed.
 EFI_HANDLE InstallInterfaces() {
   EFI_HANDLE handle = nullptr;
-  if (EFI_ERROR(uefi::Install(handle, &post::PostManager))) return nullptr;
+  post::PostPass& pass = post::PostPass::Current();
+  if (EFI_ERROR(uefi::Install(handle, &pass.manager))) return nullptr;
   engine::UninstallOtherFormBrowsers();
   uefi::Install(handle, &engine::FormBrowser);
-  uefi::Install(handle, &post::LogoInvalidate);
+  uefi::Install(handle, &pass.logo_invalidate);
   return handle;
 }
 
 void UninstallInterfaces(EFI_HANDLE handle) {
-  uefi::Uninstall(handle, &post::LogoInvalidate);
+  post::PostPass& pass = post::PostPass::Current();
+  uefi::Uninstall(handle, &pass.logo_invalidate);
   uefi::Uninstall(handle, &engine::FormBrowser);
-  uefi::Uninstall(handle, &post::PostManager);
+  uefi::Uninstall(handle, &pass.manager);
 }
 
 EFI_STATUS SetupEngineMain() {
+  post::PostPass::Begin();
   EFI_STATUS status = engine::LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.

@@ -91,7 +91,7 @@ EFI_STATUS PrioritizeLegacyDevice(const BOOT_OPTION& option, size_t device) {
 
   ResetPriorities(*bbs);
   chosen->BootPriority = 0;
-  AssignBbsPriorities(*bbs, kBootOptions.StoredOrder(), IsUnprioritised, 1);
+  AssignBbsPriorities(*bbs, BootOptions().StoredOrder(), IsUnprioritised, 1);
   chosen->BootPriority = 0;  // the numbering bars a disabled device, but this one was asked for
   return EFI_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include "engine/upcalls.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/consoles.h"
+#include "post/manager/post_pass.h"
 #include "post/security/setup_passwords.h"
 #include "strings/post.h"
 #include "uefi/firmware_volume.h"
@@ -64,7 +65,7 @@ class LogoPainter {
     // Only the first picture may change the mode, which clears the screen.
     const auto mode_switch =
         std::exchange(first_, false) ? engine::ModeSwitch::kWhenTooLarge : engine::ModeSwitch::kNever;
-    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, LastLogoImageSize))) all_drawn_ = false;
+    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, PostPass::Current().last_logo_image_size))) all_drawn_ = false;
   }
 
   uefi::ScopedValue<unsigned> group_{engine::LogoGroupDrawing, 1};
@@ -118,8 +119,10 @@ void ShowPostLogo() {
   if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
     DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
-  if (engine::GraphicsOutput) PostScreenResolution = engine::GetScreenResolution();
+  if (engine::GraphicsOutput) PostPass::Current().screen_resolution = engine::GetScreenResolution();
 }
+
+engine::PixelSize LastLogoImageSize() { return PostPass::Current().last_logo_image_size; }
 
 bool WantsNativeLogo() { return ReadPasswordRecord().quiet_boot == PASSWORD_RECORD::kNativeLogo; }
 
