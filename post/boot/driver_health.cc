@@ -147,11 +147,11 @@ std::optional<std::u16string> GetDriverHealthDriverName(size_t index) {
 }
 
 EFI_STATUS RefreshDriverHealthList(size_t index) {
-  Page().entries.clear();
-  Page().driver = FindHealthDriver(index);
-  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(Page().driver))
-    CollectDriverHealthControllers(*driver);
-  const uint64_t count = Page().entries.size();
+  DriverHealthPage& page = Page();
+  page.entries.clear();
+  page.driver = FindHealthDriver(index);
+  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver)) CollectDriverHealthControllers(*driver);
+  const uint64_t count = page.entries.size();
   const EFI_STATUS status =
       uefi::WriteVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid, uefi::kVolatile, BytesOf(count));
   // The forms read the count from the cache, which still has that of the driver chosen before.
@@ -160,14 +160,15 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
 }
 
 std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(Page().driver);
-  if (!driver || entry >= Page().entries.size()) return std::nullopt;
-  auto& [controller, child, stored_status] = Page().entries[entry];
+  DriverHealthPage& page = Page();
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
+  if (!driver || entry >= page.entries.size()) return std::nullopt;
+  auto& [controller, child, stored_status] = page.entries[entry];
   const auto status = ReadStatus(*driver, controller, child);
   if (!status) return std::nullopt;
 
   stored_status = *status;
-  const auto name = AskName(Page().driver, controller, child);
+  const auto name = AskName(page.driver, controller, child);
   return WithStatus(
       name.value_or(FormatText(u"Controller %x Child %x", HandleValue(controller), HandleValue(child))),
       *status);
@@ -175,10 +176,11 @@ std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
 
 void ProcessDriverHealthController(engine::CONTROL_RECORD& control, size_t entry) {
   auto* manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(Page().driver);
-  if (!manager || !driver || entry >= Page().entries.size()) return;
+  const DriverHealthPage& page = Page();
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
+  if (!manager || !driver || entry >= page.entries.size()) return;
 
-  const Entry chosen = Page().entries[entry];
+  const Entry chosen = page.entries[entry];
   switch (chosen.status) {
     case RepairRequired:
       if (EFI_ERROR(driver->Repair(driver, chosen.controller, chosen.child, nullptr))) return;

@@ -52,7 +52,7 @@ void AssignBbsPriorities(const BbsInfo& bbs, std::span<const uint16_t> order, El
 }  // namespace
 
 EFI_LEGACY_BIOS_PROTOCOL* LocateLegacyBios() {
-  static EFI_LEGACY_BIOS_PROTOCOL* legacy_bios;
+  EFI_LEGACY_BIOS_PROTOCOL*& legacy_bios = BootLists::Current().legacy_bios;
   if (!legacy_bios) legacy_bios = uefi::Locate<EFI_LEGACY_BIOS_PROTOCOL>();
   return legacy_bios;
 }

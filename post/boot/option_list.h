@@ -12,6 +12,7 @@
 #include "post/boot/load_option.h"
 #include "post/boot/option_kind.h"
 #include "uefi/base.h"
+#include "uefi/protocols/legacy_bios.h"
 
 namespace post {
 
@@ -57,6 +58,9 @@ class BootLists {
   std::optional<uint16_t> current_legacy_group;
 
   DriverHealthPage driver_health;
+
+  // The legacy BIOS, once it has been found.
+  EFI_LEGACY_BIOS_PROTOCOL* legacy_bios = nullptr;
 };
 
 // Builds both lists and the hot keys, and rewrites BootOrder and DriverOrder so that they name

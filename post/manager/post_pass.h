@@ -55,6 +55,8 @@ class PostPass {
   // More than one when the handshake is called from within setup.
   unsigned handshake_depth = 0;
 
+  // The message that the boot menu comes is shown once.
+  bool boot_menu_announced = false;
   // The boot option of the last Key#### combination that was pressed.
   std::optional<uint16_t> hot_key_boot_option;
   // The page on which a boot flow wants setup to open.

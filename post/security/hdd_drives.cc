@@ -71,8 +71,9 @@ std::optional<std::u16string> MakeLabel(EFI_HANDLE handle, HDD_BUS_TYPE bus, con
 std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t position) {
   auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
   if (!security) return std::nullopt;
-  security->DriveCountLink = &DriveSecurity::Current().drive_count;
-  security->DriveListLink = &DriveSecurity::Current().drive_list;
+  DriveSecurity& known = DriveSecurity::Current();
+  security->DriveCountLink = &known.drive_count;
+  security->DriveListLink = &known.drive_list;
 
   HDD_SECURITY_DEVICE drive = {
       .security_interface = security, .hii_handle = engine::OwnHiiHandle, .handle = handle};
