@@ -99,8 +99,7 @@ void LeadToForm(engine::CONTROL_RECORD& control, EFI_HII_HANDLE form) {
 }
 
 // Shows what the driver has to say, and offers its form when it wants to be configured.
-void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const Entry& entry,
-                   engine::CONTROL_RECORD& control) {
+void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const Entry& entry, engine::CONTROL_RECORD& control) {
   auto status = Failed;
   EFI_DRIVER_HEALTH_HII_MESSAGE* messages = nullptr;
   EFI_HII_HANDLE form = nullptr;
@@ -150,7 +149,8 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
   DriverHealthPage& page = Page();
   page.entries.clear();
   page.driver = FindHealthDriver(index);
-  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver)) CollectDriverHealthControllers(*driver);
+  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver))
+    CollectDriverHealthControllers(*driver);
   const uint64_t count = page.entries.size();
   const EFI_STATUS status =
       uefi::WriteVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid, uefi::kVolatile, BytesOf(count));

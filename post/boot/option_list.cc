@@ -154,7 +154,8 @@ BOOT_OPTION* FindLegacyGroup(size_t n) {
 }
 
 void SelectLegacyGroup(size_t n) {
-  if (const BOOT_OPTION* option = FindLegacyGroup(n)) BootLists::Current().current_legacy_group = option->number;
+  if (const BOOT_OPTION* option = FindLegacyGroup(n))
+    BootLists::Current().current_legacy_group = option->number;
 }
 
 }  // namespace post

@@ -34,7 +34,8 @@ const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 }
 
 void RequestBootMenu() {
-  if (!std::exchange(PostPass::Current().boot_menu_announced, true)) ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
+  if (!std::exchange(PostPass::Current().boot_menu_announced, true))
+    ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
   engine::CurrentBootFlowId = kBootFlowBootPopup;
 }
 

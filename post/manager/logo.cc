@@ -65,7 +65,8 @@ class LogoPainter {
     // Only the first picture may change the mode, which clears the screen.
     const auto mode_switch =
         std::exchange(first_, false) ? engine::ModeSwitch::kWhenTooLarge : engine::ModeSwitch::kNever;
-    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, PostPass::Current().last_logo_image_size))) all_drawn_ = false;
+    engine::PixelSize& drawn_size = PostPass::Current().last_logo_image_size;
+    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, drawn_size))) all_drawn_ = false;
   }
 
   uefi::ScopedValue<unsigned> group_{engine::LogoGroupDrawing, 1};

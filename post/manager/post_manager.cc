@@ -203,10 +203,10 @@ EFI_STATUS EFIAPI AdvanceProgressBar() {
 }
 
 PostPass::PostPass()
-    : manager{BootFlowHandshake,   ShowPostMessage,      ShowPostMessageEx,    ShowQuietBootText,
-              ShowPostMessageBox,  ReturnToPostScreen,   SetPostCursor,        GetPostCursor,
-              StartProgressBar,    AdvanceProgressBar,   GetPostState,         ShowPostTextBox,
-              SetPostTextAttribute, ShowPostMenu,        ShowPostMessageBoxEx, ShowPostProgressBox,
+    : manager{BootFlowHandshake,    ShowPostMessage,    ShowPostMessageEx,    ShowQuietBootText,
+              ShowPostMessageBox,   ReturnToPostScreen, SetPostCursor,        GetPostCursor,
+              StartProgressBar,     AdvanceProgressBar, GetPostState,         ShowPostTextBox,
+              SetPostTextAttribute, ShowPostMenu,       ShowPostMessageBoxEx, ShowPostProgressBox,
               GetPostTextAttribute, ShowPostSelection},
       logo_invalidate{InvalidateLogo},
       post_interface{GetPostKeyRequest, StopPostKeyPolling, FreezeDrives} {

@@ -87,13 +87,14 @@ void PublishDriveCount(uint16_t count) {
 
 std::vector<EFI_HANDLE> TakeReadyHandles() {
   DriveSecurity& security = DriveSecurity::Current();
-  if (std::exchange(security.first_notification, false)) return uefi::HandlesWith<HDD_SECURITY_INIT_PROTOCOL>();
+  if (std::exchange(security.first_notification, false))
+    return uefi::HandlesWith<HDD_SECURITY_INIT_PROTOCOL>();
 
   std::vector<EFI_HANDLE> handles;
   EFI_HANDLE handle = nullptr;
   size_t size = sizeof(handle);
-  while (
-      !EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, security.drives_ready.registration(), &size, &handle))) {
+  while (!EFI_ERROR(
+      gBS->LocateHandle(ByRegisterNotify, nullptr, security.drives_ready.registration(), &size, &handle))) {
     handles.push_back(handle);
   }
   return handles;
@@ -114,7 +115,8 @@ void OnHddSecurityInit() {
   if (ready.empty()) return;
 
   const auto drives = EnumerateHddSecurityDrives();
-  if (!DriveSecurity::Current().frozen && std::ranges::any_of(drives, NeedsPrompt)) PromptLockedDrives(drives);
+  if (!DriveSecurity::Current().frozen && std::ranges::any_of(drives, NeedsPrompt))
+    PromptLockedDrives(drives);
   PublishDriveCount(drives.size());
 
   // The partitions of a drive that was locked can be found only now.

@@ -174,7 +174,8 @@ TEST_F(Handshake, ThePopupBootsTheChosenEntryAndThenTheOtherEnabledOnes) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   ScanLoadOptions();
   ASSERT_EQ(InitBootDevicePopup(), EFI_SUCCESS);
-  EXPECT_THAT(PostPass::Current().boot_popup_items, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003", u"Boot0004"));
+  EXPECT_THAT(PostPass::Current().boot_popup_items,
+              ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003", u"Boot0004"));
   PostPass::Current().boot_popup_choice = 1;
   Run([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
   EXPECT_THAT(started, ElementsAre(2, 1, 3));

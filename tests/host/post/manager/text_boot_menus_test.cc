@@ -14,7 +14,8 @@ namespace {
 
 // The popup's entries belong to the POST pass, which the driver makes when it starts.
 class BbsMenu : public TextScreenTest {
-  PostPass pass_;
+ protected:
+  PostPass pass;
 };
 
 class TextBootMenu : public PostTest {
@@ -35,8 +36,9 @@ class TextBootMenu : public PostTest {
 
 TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   const std::u16string long_name(30, u'x');
-  PostPass::Current().boot_popup_items = {long_name, std::nullopt};
-  for (int entry = 2; entry <= 12; ++entry) PostPass::Current().boot_popup_items.push_back(u"Entry " + uefi::ToDecimal(entry));
+  pass.boot_popup_items = {long_name, std::nullopt};
+  for (int entry = 2; entry <= 12; ++entry)
+    pass.boot_popup_items.push_back(u"Entry " + uefi::ToDecimal(entry));
 
   Open(RunBootDevicePopup);
   Press(Key::Down, 7);
@@ -48,36 +50,36 @@ TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   Press(Key::Down, 5);
   EXPECT_FALSE(Shows(u"▼"));
   Press(Key::Enter);
-  EXPECT_EQ(PostPass::Current().boot_popup_choice, 12);
-  EXPECT_TRUE(PostPass::Current().boot_popup_items[0] == long_name);
+  EXPECT_EQ(pass.boot_popup_choice, 12);
+  EXPECT_TRUE(pass.boot_popup_items[0] == long_name);
 
   Open(RunBootDevicePopup);
   Press(Key::Down);
   Press(Key::Esc);
-  EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 
   // A short list: a frame that just holds it, no marks, and nothing above the first entry.
-  PostPass::Current().boot_popup_items = {u"A", u"B", u"C", u"D", u"E"};
+  pass.boot_popup_items = {u"A", u"B", u"C", u"D", u"E"};
   Open(RunBootDevicePopup);
   EXPECT_TRUE(TextAt(17, 15).starts_with(u"└"));
   EXPECT_FALSE(Shows(u"▼") || Shows(u"▲"));
   EXPECT_EQ(AttributeAt(20, 10), 0x0F);
   Press(Key::Up);
   Press(Key::Enter);
-  EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 
-  PostPass::Current().boot_popup_items.clear();
+  pass.boot_popup_items.clear();
   EXPECT_TRUE(Run(RunBootDevicePopup));
 }
 
 // A console input whose queue never runs dry: every read gives Enter.
 TEST_F(BbsMenu, AKeyboardThatNeverRunsDryStillEndsIt) {
-  PostPass::Current().boot_popup_items = {u"A", u"B"};
+  pass.boot_popup_items = {u"A", u"B"};
   firmware.keyboard.Queue(u'x');
   firmware.keyboard.stuck = Key::Enter;
-  PostPass::Current().boot_popup_choice = 1;
+  pass.boot_popup_choice = 1;
   EXPECT_TRUE(Run(RunBootDevicePopup));
-  EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 }
 
 TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
@@ -103,7 +105,7 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
 TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
   // A name of 28 characters is shown whole.
   const std::u16string name(28, u'n');
-  PostPass::Current().boot_popup_items = {u"First", name};
+  pass.boot_popup_items = {u"First", name};
   firmware.keyboard.Queue(Key::Down);
   firmware.keyboard.Queue(Key::Enter);
   Open(RunBootDevicePopup);
@@ -112,7 +114,7 @@ TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
   Press(Key::Down);
   Press(Key::Enter);
   EXPECT_TRUE(RunUntilFinished());
-  EXPECT_EQ(PostPass::Current().boot_popup_choice, 1);
+  EXPECT_EQ(pass.boot_popup_choice, 1);
 }
 
 TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
