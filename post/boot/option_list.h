@@ -17,8 +17,8 @@
 namespace post {
 
 // The boot manager's lists: the boot and driver options with what setup has done to them, the hot keys,
-// and the controllers on the driver health page. Each scan fills them anew. It lives as long as the driver,
-// since the platform's UI override keeps the addresses of the disabled markers.
+// and the controllers on the driver health page. Each scan fills them anew. They belong to the POST pass
+// and live as long as it, since the platform's UI override keeps the addresses of the disabled markers.
 class BootLists {
  public:
   BootLists();

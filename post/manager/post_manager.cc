@@ -26,9 +26,10 @@ namespace {
 
 using engine::PostMessageArea;
 
-std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
-
+// Set for as long as the pass lives.
 PostPass* current_pass = nullptr;
+
+std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
 
 EFI_STATUS WriteMessage(const char16_t* message, engine::MessageMode mode) {
   if (!PostPass::Current().messages_enabled) return EFI_UNSUPPORTED;

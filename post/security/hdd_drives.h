@@ -12,8 +12,8 @@
 namespace post {
 
 // What is known of the drives that have ATA security: their records, the drive that the setup page shows,
-// and whether they were frozen. It lives as long as the driver, since each drive's interface is given the
-// addresses of the platform's view of the records.
+// and whether they were frozen. It belongs to the POST pass and lives as long as it, since each drive's
+// interface is given the addresses of the platform's view of the records.
 class DriveSecurity {
  public:
   DriveSecurity();
