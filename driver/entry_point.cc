@@ -32,7 +32,6 @@ void ReleaseDriverGlobals() {
   engine::SetCompiledModel({});
   engine::LanguageList = std::vector<engine::LANGUAGE_ENTRY>();
   engine::UnregisterOwnStrings();
-  post::PostPass::End();
 }
 
 // Returns the handle that carries the three; null when the first could not be installed.
@@ -54,7 +53,6 @@ void UninstallInterfaces(EFI_HANDLE handle) {
 }
 
 EFI_STATUS SetupEngineMain() {
-  post::PostPass::Begin();
   EFI_STATUS status = engine::LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.
@@ -81,7 +79,12 @@ EFI_STATUS SetupEngineMain() {
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   driver::InitializeDriverGlobals(image, system_table);
+  // Entered again, the driver carries on with the POST of its first entry, whose interfaces stay installed.
+  const bool new_pass = post::PostPass::Begin();
   const EFI_STATUS status = driver::SetupEngineMain();
-  if (EFI_ERROR(status)) driver::ReleaseDriverGlobals();
+  if (EFI_ERROR(status)) {
+    driver::ReleaseDriverGlobals();
+    if (new_pass) post::PostPass::End();
+  }
   return status;
 }

@@ -218,8 +218,10 @@ PostPass::~PostPass() { current_pass = nullptr; }
 
 PostPass& PostPass::Current() { return *current_pass; }
 
-void PostPass::Begin() {
-  if (!current_pass) new PostPass();  // It keeps itself in current_pass until End.
+bool PostPass::Begin() {
+  if (current_pass) return false;
+  new PostPass();  // It keeps itself in current_pass until End.
+  return true;
 }
 
 void PostPass::End() { delete current_pass; }

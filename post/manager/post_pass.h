@@ -32,9 +32,9 @@ class PostPass {
 
   static PostPass& Current();
 
-  // Makes the pass, unless the driver is entered again and carries on with the one it has.
-  static void Begin();
-  // For a start that fails, after its interfaces have been taken away again.
+  // Makes the pass, unless there is one. True when it made one.
+  static bool Begin();
+  // For a start that fails and made the pass, after its interfaces have been taken away again.
   static void End();
 
   BootLists boot_lists;
