@@ -210,8 +210,9 @@ TEST_F(OptionList, AKeyOfAnOptionNamedInLowerCaseIsLoaded) {
   SetGlobal(u"Key000b", fake::Pack(kOneKey, CrcOf(u"Boot000a"), uint16_t{0xA}, EFI_INPUT_KEY{SCAN_F1, 0}));
 
   LoadKeyOptions();
-  ASSERT_EQ(BootLists::Current().hot_keys.size(), 1u);
-  EXPECT_EQ(BootLists::Current().hot_keys[0].boot_option, 0xA);
+  const auto& keys = BootLists::Current().hot_keys;
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].boot_option, 0xA);
 }
 
 TEST_F(OptionList, AnOptionAddedInLowerCaseAfterTheScanKeepsItsPlace) {
@@ -243,11 +244,12 @@ TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
 
   LoadKeyOptions();
   Scan();
-  ASSERT_EQ(BootLists::Current().hot_keys.size(), 2u);
-  EXPECT_EQ(BootLists::Current().hot_keys[0].boot_option, 3);
-  EXPECT_EQ(BootLists::Current().hot_keys[0].key_data.Key.ScanCode, SCAN_F1);
-  EXPECT_EQ(BootLists::Current().hot_keys[0].key_data.KeyState.KeyShiftState, 0x8000000C);
-  EXPECT_EQ(BootLists::Current().hot_keys[1].key_data.Key.ScanCode, 3);
+  const auto& keys = BootLists::Current().hot_keys;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].boot_option, 3);
+  EXPECT_EQ(keys[0].key_data.Key.ScanCode, SCAN_F1);
+  EXPECT_EQ(keys[0].key_data.KeyState.KeyShiftState, 0x8000000C);
+  EXPECT_EQ(keys[1].key_data.Key.ScanCode, 3);
   EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x301}));
 }
 
