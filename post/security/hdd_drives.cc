@@ -116,7 +116,11 @@ void RebuildList(DriveSecurity& security, std::span<const EFI_HANDLE> handles) {
 }  // namespace
 
 DriveSecurity::DriveSecurity() { current_security = this; }
-DriveSecurity::~DriveSecurity() { current_security = nullptr; }
+DriveSecurity::~DriveSecurity() {
+  // The memory goes back to the pool, where no password may be left.
+  for (HDD_SECURITY_DEVICE& drive : drives) uefi::Wipe(MutableBytesOf(drive.unlock_password));
+  current_security = nullptr;
+}
 DriveSecurity& DriveSecurity::Current() { return *current_security; }
 
 std::span<HDD_SECURITY_DEVICE> EnumerateHddSecurityDrives() {
