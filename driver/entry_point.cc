@@ -15,6 +15,7 @@
 #include "engine/variables/cache.h"
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
+#include "post/manager/post_pass.h"
 #include "uefi/handles.h"
 #include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
@@ -47,17 +48,19 @@ void ReleaseDriverGlobals() {
 // Returns the handle that carries the three; null when the first could not be installed.
 EFI_HANDLE InstallInterfaces() {
   EFI_HANDLE handle = nullptr;
-  if (EFI_ERROR(uefi::Install(handle, &post::PostManager))) return nullptr;
+  post::PostPass& pass = post::PostPass::Current();
+  if (EFI_ERROR(uefi::Install(handle, &pass.manager))) return nullptr;
   engine::UninstallOtherFormBrowsers();
   uefi::Install(handle, &engine::FormBrowser);
-  uefi::Install(handle, &post::LogoInvalidate);
+  uefi::Install(handle, &pass.logo_invalidate);
   return handle;
 }
 
 void UninstallInterfaces(EFI_HANDLE handle) {
-  uefi::Uninstall(handle, &post::LogoInvalidate);
+  post::PostPass& pass = post::PostPass::Current();
+  uefi::Uninstall(handle, &pass.logo_invalidate);
   uefi::Uninstall(handle, &engine::FormBrowser);
-  uefi::Uninstall(handle, &post::PostManager);
+  uefi::Uninstall(handle, &pass.manager);
 }
 
 EFI_STATUS SetupEngineMain() {
@@ -86,10 +89,14 @@ EFI_STATUS SetupEngineMain() {
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   driver::InitializeDriverGlobals(image, system_table);
+  // Entered again, the driver carries on with the POST of its first entry, whose interfaces stay installed.
+  const bool new_pass = post::PostPass::Begin();
   auto screens = std::make_unique<driver::Screens>();
   const EFI_STATUS status = driver::SetupEngineMain();
   if (EFI_ERROR(status)) {
     driver::ReleaseDriverGlobals();
+    screens.reset();
+    if (new_pass) post::PostPass::End();
     return status;
   }
   screens.release();  // NOLINT(bugprone-unused-return-value): kept until the boot services end

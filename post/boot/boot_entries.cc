@@ -10,10 +10,10 @@ namespace {
 
 // The cached order, with the options that it leaves out in place of its markers.
 Order ExpandedBootOrder() {
-  Order order = kBootOptions.CachedOrder();
-  for (const BOOT_OPTION& option : BootOptionList) {
+  Order order = BootOptions().CachedOrder();
+  for (const BOOT_OPTION& option : BootOptions().options) {
     if (option.IsHidden() || Contains(order, option.number)) continue;
-    const auto marker = std::ranges::find(order, DisabledBootMarker);
+    const auto marker = std::ranges::find(order, BootOptions().disabled_marker);
     if (marker != order.end()) *marker = option.number;
   }
   return order;
@@ -27,7 +27,7 @@ std::vector<BootEntry> ListBootEntries(EntryOrder order) {
     for (size_t device = 0; device < option.EntryCount(); ++device) entries.push_back({&option, device});
   };
   if (order == EntryOrder::kList) {
-    for (const BOOT_OPTION& option : BootOptionList) add(option);
+    for (const BOOT_OPTION& option : BootOptions().options) add(option);
     return entries;
   }
   for (const uint16_t number : ExpandedBootOrder()) {
@@ -47,7 +47,7 @@ std::optional<std::u16string> GetBootEntryName(size_t entry, EntryOrder order) {
 }
 
 bool IsBootEntryDisabled(size_t entry, EntryOrder order, DisabledBy test) {
-  if (order == EntryOrder::kBootOrder && kBootOptions.CachedOrder().empty()) return true;
+  if (order == EntryOrder::kBootOrder && BootOptions().CachedOrder().empty()) return true;
   const auto entries = ListBootEntries(order);
   return entry < entries.size() && entries[entry].IsDisabled(test);
 }
@@ -59,8 +59,8 @@ bool BootEntry::IsDisabled(DisabledBy test) const {
 
 bool IsBootOptionDisabled(const BOOT_OPTION& option, DisabledBy test) {
   if (test == DisabledBy::kAttribute) return !option.IsActive();
-  Order order = kBootOptions.CachedOrder();
-  order.resize(std::min(order.size(), BootOptionList.size()));
+  Order order = BootOptions().CachedOrder();
+  order.resize(std::min(order.size(), BootOptions().options.size()));
   return !Contains(order, option.number);
 }
 

@@ -13,7 +13,7 @@
 namespace post {
 
 enum class EntryOrder {
-  kList,       // as BootOptionList has them
+  kList,       // as the list of boot options has them
   kBootOrder,  // as the cached BootOrder has them, unsaved edits included
 };
 

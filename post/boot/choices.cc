@@ -59,11 +59,11 @@ void FillLanguageOptions(CONTROL_RECORD& control) {
 }
 
 void FillBootOptionChoices(CONTROL_RECORD& control, size_t current) {
-  FillOptionChoices(kBootOptions, control, current);
+  FillOptionChoices(BootOptions(), control, current);
 }
 
 void FillDriverOptionChoices(CONTROL_RECORD& control, size_t current) {
-  FillOptionChoices(kDriverOptions, control, current);
+  FillOptionChoices(DriverOptions(), control, current);
 }
 
 void FillLegacyDeviceChoices(CONTROL_RECORD& control, size_t current) {
@@ -77,7 +77,7 @@ void FillLegacyDeviceChoices(CONTROL_RECORD& control, size_t current) {
     choices.push_back(Choice(AddSharedHiiString(control.hii_handle, device.name), device.bbs_index,
                              choices.size() == current));
   }
-  OfferWithDisabled(control, std::move(choices), DisabledBootMarker);
+  OfferWithDisabled(control, std::move(choices), BootOptions().disabled_marker);
 }
 
 }  // namespace post

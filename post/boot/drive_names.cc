@@ -157,7 +157,7 @@ std::optional<std::u16string> GetBootDeviceDisplayName(const DevicePath& path,
 }
 
 void RenameHardDriveBootOptions() {
-  for (BOOT_OPTION& option : BootOptionList) {
+  for (BOOT_OPTION& option : BootOptions().options) {
     // This runs before the boot menu and again before setup, with no scan between them.
     if (option.named_after_drive) continue;
     const auto name = GetBootDeviceDisplayName(option.device_path, option.description);

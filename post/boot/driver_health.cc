@@ -9,6 +9,7 @@
 #include "engine/textscreen/box_kind.h"
 #include "engine/variables/cache.h"
 #include "post/boot/device_path_text.h"
+#include "post/boot/option_list.h"
 #include "strings/boot.h"
 #include "uefi/handles.h"
 #include "uefi/platform/setup_variables.h"
@@ -23,15 +24,9 @@ namespace {
 using enum EFI_DRIVER_HEALTH_STATUS;
 using engine::FormatText;
 
-struct DRIVER_HEALTH_ENTRY {
-  EFI_HANDLE controller;
-  EFI_HANDLE child;  // null for the controller itself
-  EFI_DRIVER_HEALTH_STATUS status;
-};
+using Entry = DriverHealthPage::Entry;
 
-// The driver whose controllers are listed. It can be unloaded, so its protocol is looked up each time.
-EFI_HANDLE HealthDriverHandle;
-std::vector<DRIVER_HEALTH_ENTRY> DriverHealthList;
+DriverHealthPage& Page() { return BootLists::Current().driver_health; }
 
 EFI_HANDLE FindHealthDriver(size_t index) {
   const auto drivers = uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>();
@@ -73,7 +68,7 @@ uintptr_t HandleValue(EFI_HANDLE handle) { return reinterpret_cast<uintptr_t>(ha
 void CollectDriverHealthControllers(EFI_DRIVER_HEALTH_PROTOCOL& driver) {
   const auto add_if_managed = [&driver](EFI_HANDLE controller, EFI_HANDLE child) {
     if (const auto status = ReadStatus(driver, controller, child))
-      DriverHealthList.push_back({controller, child, *status});
+      Page().entries.push_back({controller, child, *status});
   };
   const auto handles = uefi::EveryHandle();
   for (const EFI_HANDLE controller : handles) {
@@ -104,8 +99,7 @@ void LeadToForm(engine::CONTROL_RECORD& control, EFI_HII_HANDLE form) {
 }
 
 // Shows what the driver has to say, and offers its form when it wants to be configured.
-void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const DRIVER_HEALTH_ENTRY& entry,
-                   engine::CONTROL_RECORD& control) {
+void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const Entry& entry, engine::CONTROL_RECORD& control) {
   auto status = Failed;
   EFI_DRIVER_HEALTH_HII_MESSAGE* messages = nullptr;
   EFI_HII_HANDLE form = nullptr;
@@ -128,7 +122,7 @@ bool Confirm(POST_MANAGER_PROTOCOL& manager, EFI_STRING_ID question) {
 }
 
 void RepairAllAndReset(EFI_DRIVER_HEALTH_PROTOCOL& driver) {
-  for (const DRIVER_HEALTH_ENTRY& entry : std::exchange(DriverHealthList, {})) {
+  for (const Entry& entry : std::exchange(Page().entries, {})) {
     if (entry.status == RepairRequired) driver.Repair(&driver, entry.controller, entry.child, nullptr);
   }
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
@@ -152,11 +146,12 @@ std::optional<std::u16string> GetDriverHealthDriverName(size_t index) {
 }
 
 EFI_STATUS RefreshDriverHealthList(size_t index) {
-  DriverHealthList.clear();
-  HealthDriverHandle = FindHealthDriver(index);
-  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(HealthDriverHandle))
+  DriverHealthPage& page = Page();
+  page.entries.clear();
+  page.driver = FindHealthDriver(index);
+  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver))
     CollectDriverHealthControllers(*driver);
-  const uint64_t count = DriverHealthList.size();
+  const uint64_t count = page.entries.size();
   const EFI_STATUS status = uefi::PublishVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid,
                                                   uefi::kVolatile, BytesOf(count));
   // The forms read the count from the cache, which still has that of the driver chosen before.
@@ -165,14 +160,15 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
 }
 
 std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(HealthDriverHandle);
-  if (!driver || entry >= DriverHealthList.size()) return std::nullopt;
-  auto& [controller, child, stored_status] = DriverHealthList[entry];
+  DriverHealthPage& page = Page();
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
+  if (!driver || entry >= page.entries.size()) return std::nullopt;
+  auto& [controller, child, stored_status] = page.entries[entry];
   const auto status = ReadStatus(*driver, controller, child);
   if (!status) return std::nullopt;
 
   stored_status = *status;
-  const auto name = AskName(HealthDriverHandle, controller, child);
+  const auto name = AskName(page.driver, controller, child);
   return WithStatus(
       name.value_or(FormatText(u"Controller %x Child %x", HandleValue(controller), HandleValue(child))),
       *status);
@@ -180,10 +176,11 @@ std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
 
 void ProcessDriverHealthController(engine::CONTROL_RECORD& control, size_t entry) {
   auto* manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(HealthDriverHandle);
-  if (!manager || !driver || entry >= DriverHealthList.size()) return;
+  const DriverHealthPage& page = Page();
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
+  if (!manager || !driver || entry >= page.entries.size()) return;
 
-  const DRIVER_HEALTH_ENTRY chosen = DriverHealthList[entry];
+  const Entry chosen = page.entries[entry];
   switch (chosen.status) {
     case RepairRequired:
       if (EFI_ERROR(driver->Repair(driver, chosen.controller, chosen.child, nullptr))) return;

@@ -3,10 +3,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/data/model.h"
+#include "uefi/protocols/driver_health.h"
 
 namespace post {
+
+// The driver whose controllers the page lists, and those controllers with their children.
+struct DriverHealthPage {
+  struct Entry {
+    EFI_HANDLE controller;
+    EFI_HANDLE child;  // null for the controller itself
+    EFI_DRIVER_HEALTH_STATUS status;
+  };
+
+  // It can be unloaded, so its protocol is looked up each time.
+  EFI_HANDLE driver = nullptr;
+  std::vector<Entry> entries;
+};
 
 // The line of the index-th driver that reports its health.
 std::optional<std::u16string> GetDriverHealthDriverName(size_t index);

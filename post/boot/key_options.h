@@ -17,12 +17,10 @@ struct HOT_KEY_ENTRY {
   uint32_t boot_option_crc;
 };
 
-extern std::vector<HOT_KEY_ENTRY> HotKeyList;
-
-// Tells the operating system that key options are supported, and rebuilds HotKeyList.
+// Tells the operating system that key options are supported, and rebuilds the hot keys of BootLists.
 void LoadKeyOptions();
 
-// Appends the named variable to HotKeyList, unless its boot option has changed since it was bound.
+// Appends the named variable to those hot keys, unless its boot option has changed since it was bound.
 void AddKeyOption(const std::u16string& name);
 
 // Decodes an EFI_KEY_OPTION; nothing when it is cut short.

@@ -6,7 +6,7 @@
 #include "engine/textscreen/box_kind.h"
 #include "engine/textscreen/message_area.h"
 #include "engine/upcalls.h"
-#include "post/manager/boot_graphics_table.h"
+#include "post/manager/post_pass.h"
 #include "strings/boot.h"
 #include "strings/text_screen.h"
 #include "uefi/handles.h"
@@ -37,9 +37,10 @@ void ShowViolationBox() {
 }  // namespace
 
 void RestorePostScreenResolution() {
-  if (engine::PostScreen::Current().graphics_output && PostScreenResolution &&
-      *PostScreenResolution != engine::GetScreenResolution()) {
-    engine::SetNearestGraphicsMode(*PostScreenResolution);
+  const std::optional<engine::PixelSize> logo_resolution = PostPass::Current().screen_resolution;
+  if (engine::PostScreen::Current().graphics_output && logo_resolution &&
+      *logo_resolution != engine::GetScreenResolution()) {
+    engine::SetNearestGraphicsMode(*logo_resolution);
   }
 }
 

@@ -52,7 +52,7 @@ void AssignBbsPriorities(const BbsInfo& bbs, std::span<const uint16_t> order, El
 }  // namespace
 
 EFI_LEGACY_BIOS_PROTOCOL* LocateLegacyBios() {
-  static EFI_LEGACY_BIOS_PROTOCOL* legacy_bios;
+  EFI_LEGACY_BIOS_PROTOCOL*& legacy_bios = BootLists::Current().legacy_bios;
   if (!legacy_bios) legacy_bios = uefi::Locate<EFI_LEGACY_BIOS_PROTOCOL>();
   return legacy_bios;
 }
@@ -91,7 +91,7 @@ EFI_STATUS PrioritizeLegacyDevice(const BOOT_OPTION& option, size_t device) {
 
   ResetPriorities(*bbs);
   chosen->BootPriority = 0;
-  AssignBbsPriorities(*bbs, kBootOptions.StoredOrder(), IsUnprioritised, 1);
+  AssignBbsPriorities(*bbs, BootOptions().StoredOrder(), IsUnprioritised, 1);
   chosen->BootPriority = 0;  // the numbering bars a disabled device, but this one was asked for
   return EFI_SUCCESS;
 }

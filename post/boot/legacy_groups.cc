@@ -51,15 +51,15 @@ void DropOptionsWithoutGroup(Order order) {
     const BOOT_OPTION* option = FindBootOption(number);
     return !option || option->EntryCount() == 0;
   });
-  kBootOptions.StoreOrder(order);
-  for (BOOT_OPTION& option : BootOptionList) {
+  BootOptions().StoreOrder(order);
+  for (BOOT_OPTION& option : BootOptions().options) {
     if (!Contains(order, option.number)) option.attributes = LOAD_OPTION_HIDDEN;
   }
 }
 
 // The number of groups that found their option; nothing when LegacyDevOrder is corrupt.
 std::optional<size_t> AttachLegacyGroups(const BbsInfo& bbs) {
-  const Order order = kBootOptions.StoredOrder();
+  const Order order = BootOptions().StoredOrder();
   uefi::Variable stored;
   if (order.empty() || EFI_ERROR(uefi::ReadVariable(kLegacyDevOrderName, kLegacyDevOrderGuid, stored)))
     return 0;

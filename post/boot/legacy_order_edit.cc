@@ -20,27 +20,27 @@ void EditEntries(std::vector<uint16_t>& entries, size_t position, uint16_t value
   const auto chosen = std::ranges::find(entries, value);
   if (value == old) return;
 
-  if (value == DisabledBootMarker) {
+  if (value == BootOptions().disabled_marker) {
     entries.erase(entries.begin() + position);
-    entries.push_back(DisabledBootMarker);
-  } else if (old != DisabledBootMarker) {
+    entries.push_back(BootOptions().disabled_marker);
+  } else if (old != BootOptions().disabled_marker) {
     if (chosen != entries.end()) *chosen = old;
     entries[position] = value;
   } else if (chosen == entries.end()) {
-    *std::ranges::find(entries, DisabledBootMarker) = value;
+    *std::ranges::find(entries, BootOptions().disabled_marker) = value;
   } else {
-    std::rotate(chosen, chosen + 1, std::find(chosen, entries.end(), DisabledBootMarker));
+    std::rotate(chosen, chosen + 1, std::find(chosen, entries.end(), BootOptions().disabled_marker));
   }
 }
 
 // Turns the group's markers back into the devices they stand for, and collects those devices' paths.
 void MarkDisabledDevices(LegacyAssignment& assignment, const BbsInfo& bbs, ByteWriter& disabled_paths) {
   auto& entries = assignment.group.entries;
-  std::ranges::replace_if(entries, std::not_fn(IsEnabledEntry), DisabledBootMarker);
+  std::ranges::replace_if(entries, std::not_fn(IsEnabledEntry), BootOptions().disabled_marker);
   auto slot = entries.begin();
   for (const LEGACY_DEVICE& device : assignment.option->legacy_devices) {
     if (Contains(entries, device.bbs_index)) continue;
-    slot = std::find(slot, entries.end(), DisabledBootMarker);
+    slot = std::find(slot, entries.end(), BootOptions().disabled_marker);
     if (slot == entries.end()) return;
     *slot++ = device.bbs_index | LEGACY_DEV_ORDER_GROUP::kDisabled;
     if (const auto path = bbs.PathOf(device.bbs_index); !path.empty()) disabled_paths.Bytes(path.bytes());
@@ -75,7 +75,7 @@ std::optional<ByteVector> UpdateLegacyDevOrderEntry(uint16_t value, size_t offse
 
 void SyncLegacyDevOrder(ByteVector& current, ByteSpan defaults) {
   const auto bbs = GetBbsInfo();
-  const Order order = kBootOptions.StoredOrder();
+  const Order order = BootOptions().StoredOrder();
   if (!bbs || order.empty() || !std::ranges::all_of(order, FindBootOption)) return;
   const auto assignments = MatchLegacyGroups(order, defaults, *bbs);
   if (!assignments) return;
@@ -88,8 +88,8 @@ SaveBatch::Ticket SaveLegacyDevOrder(SaveBatch& batch, ByteVector& cached) {
   if (!bbs) return std::nullopt;
 
   // The groups follow the order that this save stores, and are stored only with it.
-  const SaveBatch::Ticket order_write = batch.Find(kBootOptions.order_name, EFI_GLOBAL_VARIABLE);
-  const Order order = order_write ? U16Elements(batch.Data(order_write)) : kBootOptions.StoredOrder();
+  const SaveBatch::Ticket order_write = batch.Find(BootOptions().order_name, EFI_GLOBAL_VARIABLE);
+  const Order order = order_write ? U16Elements(batch.Data(order_write)) : BootOptions().StoredOrder();
   std::vector<LegacyAssignment> assignments;
   for (const uint16_t number : order) {
     BOOT_OPTION* option = FindBootOption(number);

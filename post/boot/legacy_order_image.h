@@ -13,7 +13,7 @@ inline constexpr char16_t kLegacyDevOrderName[] = u"LegacyDevOrder";
 struct LEGACY_DEV_ORDER_GROUP {
   static constexpr size_t kHeaderSize = sizeof(uint32_t) + sizeof(uint16_t);
 
-  // The high byte of a disabled device's entry. The cached image holds DisabledBootMarker instead.
+  // The high byte of a disabled device's entry. The cached image holds the boot options' disabled marker.
   static constexpr uint16_t kDisabled = 0xFF00;
 
   uint32_t device_type = 0;

@@ -40,18 +40,18 @@ EFI_STATUS CacheCount(uint32_t variable, uint16_t count) {
 }  // namespace
 
 EFI_STATUS DeleteBootOption(uint16_t number) {
-  EFI_STATUS status = TakeOutOption(kBootOptions, number);
+  EFI_STATUS status = TakeOutOption(BootOptions(), number);
   if (EFI_ERROR(status)) return status;
-  CacheCount(engine::kBootOptionCountVariable, BootOptionList.size());
+  CacheCount(engine::kBootOptionCountVariable, BootOptions().options.size());
   status = CacheCount(engine::kBootEntryCountVariable, GetBootEntryCount());
   if (!EFI_ERROR(status)) engine::ShowNotice(u"SUCCESS", u"Boot Option Deleted Successfully");
   return status;
 }
 
 EFI_STATUS DeleteDriverOption(uint16_t number) {
-  EFI_STATUS status = TakeOutOption(kDriverOptions, number);
+  EFI_STATUS status = TakeOutOption(DriverOptions(), number);
   if (EFI_ERROR(status)) return status;
-  status = CacheCount(engine::kDriverOptionCountVariable, DriverOptionList.size());
+  status = CacheCount(engine::kDriverOptionCountVariable, DriverOptions().options.size());
   if (!EFI_ERROR(status)) engine::ShowNotice(u"SUCCESS", u"Driver Deleted Successfully");
   return status;
 }
@@ -66,7 +66,7 @@ void ForgetDeletedLoadOption(LoadOptionKind kind, uint16_t number) {
 }
 
 void RestoreDeletedLoadOptions() {
-  for (const post::OptionKind* kind : {&post::kBootOptions, &post::kDriverOptions}) {
+  for (const post::OptionKind* kind : {&post::BootOptions(), &post::DriverOptions()}) {
     for (; !kind->deleted.empty(); kind->deleted.pop_back()) {
       auto& [option, position] = kind->deleted.back();
       kind->options.insert(kind->options.begin() + std::min(position, kind->options.size()),

@@ -6,22 +6,9 @@
 #include "uefi/variables.h"
 
 namespace post {
-namespace {
 
-std::vector<DeletedOption> DeletedBootOptionList;
-std::vector<DeletedOption> DeletedDriverOptionList;
-
-}  // namespace
-
-const OptionKind kBootOptions = {
-    BootOptionList, DeletedBootOptionList, DisabledBootMarker,
-    u"Boot%04X",    u"BootOrder",          engine::kBootOrderVariable,
-};
-
-const OptionKind kDriverOptions = {
-    DriverOptionList, DeletedDriverOptionList, DisabledDriverMarker,
-    u"Driver%04X",    u"DriverOrder",          engine::kDriverOrderVariable,
-};
+const OptionKind& BootOptions() { return BootLists::Current().boot; }
+const OptionKind& DriverOptions() { return BootLists::Current().driver; }
 
 BOOT_OPTION* OptionKind::Find(uint16_t number) const {
   const auto found = std::ranges::find(options, number, &BOOT_OPTION::number);

@@ -54,11 +54,12 @@ struct OptionKind {
   void SinkHiddenOptions(Order& order) const;
 };
 
-extern const OptionKind kBootOptions;
-extern const OptionKind kDriverOptions;
+// Those of the boot manager's lists (BootLists::Current()).
+const OptionKind& BootOptions();
+const OptionKind& DriverOptions();
 
 inline const OptionKind& OptionsOf(engine::LoadOptionKind kind) {
-  return kind == engine::LoadOptionKind::kBoot ? kBootOptions : kDriverOptions;
+  return kind == engine::LoadOptionKind::kBoot ? BootOptions() : DriverOptions();
 }
 
 }  // namespace post

@@ -15,18 +15,9 @@
 #include "uefi/variables.h"
 
 namespace post {
-
-std::vector<BOOT_OPTION> BootOptionList;
-std::vector<BOOT_OPTION> DriverOptionList;
-uint16_t DisabledBootMarker = UINT16_MAX;
-uint16_t DisabledDriverMarker = UINT16_MAX;
-
 namespace {
 
-bool all_options_scanned = false;
-
-// A number, so that it survives whatever moves the records.
-std::optional<uint16_t> current_legacy_group;
+BootLists* current_lists = nullptr;
 
 void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
   const auto bytes = uefi::ReadVariable(variable.name.c_str(), EFI_GLOBAL_VARIABLE);
@@ -44,17 +35,17 @@ void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
 }
 
 void ReadFirstBootOption() {
-  const Order order = kBootOptions.CachedOrder();
+  const Order order = BootOptions().CachedOrder();
   if (order.empty()) return;
   if (auto name = FindNumberedVariable(u"Boot", order.front())) {
-    AddOption(kBootOptions, {std::move(*name), order.front()});
+    AddOption(BootOptions(), {std::move(*name), order.front()});
   }
 }
 
 void ReadAllOptions() {
   const auto variables = uefi::ListVariables();
-  for (const auto& boot : FindNumberedVariables(variables, u"Boot")) AddOption(kBootOptions, boot);
-  for (const auto& driver : FindNumberedVariables(variables, u"Driver")) AddOption(kDriverOptions, driver);
+  for (const auto& boot : FindNumberedVariables(variables, u"Boot")) AddOption(BootOptions(), boot);
+  for (const auto& driver : FindNumberedVariables(variables, u"Driver")) AddOption(DriverOptions(), driver);
   for (const auto& key : FindNumberedVariables(variables, u"Key")) AddKeyOption(key.name);
 }
 
@@ -92,47 +83,52 @@ void RebuildOrder(const OptionKind& kind) {
 }
 
 void RebuildBootOrder() {
-  RebuildOrder(kBootOptions);
+  RebuildOrder(BootOptions());
   BuildBootOptionList();
-  PublishCount(u"BootManager", kBootManagerGuid, BootOptionList.size());
+  PublishCount(u"BootManager", kBootManagerGuid, BootOptions().options.size());
   PublishCount(u"BootNowCount", kBootNowCountGuid, GetBootEntryCount());
   engine::ReloadCachedVariable(engine::kBootOrderVariable);
   engine::ReloadCachedVariable(engine::kLegacyDevOrderVariable);
 }
 
 void RebuildDriverOrder() {
-  RebuildOrder(kDriverOptions);
-  PublishCount(u"DriverManager", kDriverManagerGuid, DriverOptionList.size());
+  RebuildOrder(DriverOptions());
+  PublishCount(u"DriverManager", kDriverManagerGuid, DriverOptions().options.size());
   engine::ReloadCachedVariable(engine::kDriverOrderVariable);
 }
 
 }  // namespace
 
+BootLists::BootLists() { current_lists = this; }
+BootLists::~BootLists() { current_lists = nullptr; }
+BootLists& BootLists::Current() { return *current_lists; }
+
 EFI_STATUS ScanLoadOptions() {
-  all_options_scanned = false;
-  for (const OptionKind* kind : {&kBootOptions, &kDriverOptions}) {
+  BootLists& lists = BootLists::Current();
+  lists.all_options_scanned = false;
+  for (const OptionKind* kind : {&lists.boot, &lists.driver}) {
     kind->options.clear();
     kind->deleted.clear();
     kind->disabled_marker = UINT16_MAX;
   }
   if (!engine::LocateUnicodeCollation()) return EFI_NOT_FOUND;
-  HotKeyList.clear();
+  lists.hot_keys.clear();
 
   const bool fast_boot = uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid) == kBootFlowFastBoot;
   fast_boot ? ReadFirstBootOption() : ReadAllOptions();
-  for (BOOT_OPTION& option : BootOptionList) AppendDiskSize(option);
-  for (const OptionKind* kind : {&kBootOptions, &kDriverOptions}) {
+  for (BOOT_OPTION& option : lists.boot_options) AppendDiskSize(option);
+  for (const OptionKind* kind : {&lists.boot, &lists.driver}) {
     while (kind->Find(kind->disabled_marker)) --kind->disabled_marker;
   }
   if (fast_boot) return EFI_SUCCESS;
 
-  all_options_scanned = true;
+  lists.all_options_scanned = true;
   RebuildBootOrder();
   RebuildDriverOrder();
   return EFI_SUCCESS;
 }
 
-BOOT_OPTION* FindBootOption(uint16_t number) { return kBootOptions.Find(number); }
+BOOT_OPTION* FindBootOption(uint16_t number) { return BootOptions().Find(number); }
 
 std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option) {
   if (!option.IsLegacy()) return option.description;
@@ -146,18 +142,20 @@ std::u16string_view GetBootOptionDisplayName(const BOOT_OPTION& option) {
 }
 
 BOOT_OPTION* CurrentLegacyGroup() {
-  return current_legacy_group ? FindBootOption(*current_legacy_group) : nullptr;
+  const std::optional<uint16_t> group = BootLists::Current().current_legacy_group;
+  return group ? FindBootOption(*group) : nullptr;
 }
 
 BOOT_OPTION* FindLegacyGroup(size_t n) {
-  for (BOOT_OPTION& option : BootOptionList) {
+  for (BOOT_OPTION& option : BootOptions().options) {
     if (option.IsLegacy() && !option.IsHidden() && n-- == 0) return &option;
   }
   return nullptr;
 }
 
 void SelectLegacyGroup(size_t n) {
-  if (const BOOT_OPTION* option = FindLegacyGroup(n)) current_legacy_group = option->number;
+  if (const BOOT_OPTION* option = FindLegacyGroup(n))
+    BootLists::Current().current_legacy_group = option->number;
 }
 
 }  // namespace post
@@ -165,7 +163,7 @@ void SelectLegacyGroup(size_t n) {
 namespace engine {
 
 std::optional<LoadOptionList> ListLoadOptions(LoadOptionKind kind) {
-  if (!post::all_options_scanned) return std::nullopt;
+  if (!post::BootLists::Current().all_options_scanned) return std::nullopt;
   const post::OptionKind& source = post::OptionsOf(kind);
   LoadOptionList list{.disabled_marker = source.disabled_marker};
   for (const post::BOOT_OPTION& option : source.options)

@@ -2,22 +2,66 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/variables/cache_types.h"
+#include "post/boot/driver_health.h"
+#include "post/boot/key_options.h"
 #include "post/boot/load_option.h"
+#include "post/boot/option_kind.h"
 #include "uefi/base.h"
+#include "uefi/protocols/legacy_bios.h"
 
 namespace post {
 
-// In the order in which the firmware enumerates the variables. A scan or a deletion moves the
-// records, so keep an option's number, never its address.
-extern std::vector<BOOT_OPTION> BootOptionList;
-extern std::vector<BOOT_OPTION> DriverOptionList;
+// The boot manager's lists: the boot and driver options with what setup has done to them, the hot keys,
+// and the controllers on the driver health page. Each scan fills them anew. They belong to the POST pass
+// and live as long as it, since the platform's UI override keeps the addresses of the disabled markers.
+class BootLists {
+ public:
+  BootLists();
+  BootLists(const BootLists&) = delete;
+  BootLists& operator=(const BootLists&) = delete;
+  ~BootLists();
 
-// Numbers that no option uses. In a cached order they stand for a disabled position.
-extern uint16_t DisabledBootMarker;
-extern uint16_t DisabledDriverMarker;
+  static BootLists& Current();
+
+  // In the order in which the firmware enumerates the variables. A scan or a deletion moves the
+  // records, so keep an option's number, never its address.
+  std::vector<BOOT_OPTION> boot_options;
+  std::vector<BOOT_OPTION> driver_options;
+  std::vector<DeletedOption> deleted_boot_options;
+  std::vector<DeletedOption> deleted_driver_options;
+
+  // Numbers that no option uses. In a cached order they stand for a disabled position.
+  uint16_t disabled_boot_marker = UINT16_MAX;
+  uint16_t disabled_driver_marker = UINT16_MAX;
+
+  const OptionKind boot = {
+      boot_options, deleted_boot_options, disabled_boot_marker,
+      u"Boot%04X",  u"BootOrder",         engine::kBootOrderVariable,
+  };
+  const OptionKind driver = {
+      driver_options, deleted_driver_options, disabled_driver_marker,
+      u"Driver%04X",  u"DriverOrder",         engine::kDriverOrderVariable,
+  };
+
+  std::vector<HOT_KEY_ENTRY> hot_keys;
+
+  // False after a fast boot's scan, which reads only the first option.
+  bool all_options_scanned = false;
+
+  // The legacy option that the legacy order page edits; a number, so that it survives whatever moves the
+  // records.
+  std::optional<uint16_t> current_legacy_group;
+
+  DriverHealthPage driver_health;
+
+  // The legacy BIOS, once it has been found.
+  EFI_LEGACY_BIOS_PROTOCOL* legacy_bios = nullptr;
+};
 
 // Builds both lists and the hot keys, and rewrites BootOrder and DriverOrder so that they name
 // every option. A fast boot reads only the first option of BootOrder and rewrites nothing.

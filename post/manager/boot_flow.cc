@@ -9,6 +9,7 @@
 #include "engine/textscreen/post_boxes.h"
 #include "engine/textscreen/screen.h"
 #include "post/boot/launch.h"
+#include "post/manager/post_pass.h"
 #include "post/manager/sign_on.h"
 #include "post/security/setup_passwords.h"
 #include "uefi/handles.h"
@@ -57,7 +58,8 @@ EFI_STATUS RequestBootPopup() {
 }
 
 EFI_STATUS LaunchHotKeyOption() {
-  const EFI_STATUS status = HotKeyBootOption ? LaunchBootOptionNumber(*HotKeyBootOption) : EFI_NOT_FOUND;
+  const std::optional<uint16_t> option = PostPass::Current().hot_key_boot_option;
+  const EFI_STATUS status = option ? LaunchBootOptionNumber(*option) : EFI_NOT_FOUND;
   // From a flow, that status forbids all booting, which one unsuitable loader must not do.
   return status == EFI_UNSUPPORTED ? EFI_LOAD_ERROR : status;
 }
@@ -86,13 +88,6 @@ constexpr BOOT_FLOW_ENTRY kBootFlows[] = {
     {.id = kBootFlowFastBoot, .try_default_boot = true, .boots_at_once = true, .handler = SetBootFlowSeven},
 };
 
-// Remembered by its form, since parsing the forms moves the pages.
-struct RequestedForm {
-  EFI_GUID form_set;
-  uint16_t form_id;
-};
-std::optional<RequestedForm> requested_form;
-
 const BOOT_FLOW_ENTRY* FindCurrentFlow() {
   const uint32_t tpm_flow = uefi::ReadVariableAs<uint32_t>(u"TPMBootFlow", kTpmBootFlowGuid).value_or(0);
   const auto* flow =
@@ -105,7 +100,7 @@ void RequestSetupPage(const PageName& wanted) {
     const engine::FORMSET_RECORD* form_set = engine::GetFormSetRecord(page->form_set);
     if (form_set && form_set->form_class == wanted.form_class && form_set->subclass == wanted.subclass &&
         page->form_id == wanted.form_id) {
-      requested_form = {form_set->guid, page->form_id};
+      PostPass::Current().requested_form = {form_set->guid, page->form_id};
       engine::EnterSetupRequested = true;
       return;
     }
@@ -165,6 +160,7 @@ EFI_STATUS RunBootFlowFallback() {
 }
 
 std::optional<size_t> FindRequestedStartPage() {
+  const std::optional<RequestedForm>& requested_form = PostPass::Current().requested_form;
   if (!requested_form) return std::nullopt;
   const engine::PAGE_RECORD* page = engine::FindPageOfForm(requested_form->form_set, requested_form->form_id);
   if (!page) return std::nullopt;

@@ -7,8 +7,12 @@
 
 namespace post {
 
-// The boot option of the last Key#### combination that was pressed.
-inline std::optional<uint16_t> HotKeyBootOption;
+// The page on which a boot flow wants setup to open, remembered by its form, since parsing the forms moves
+// the pages.
+struct RequestedForm {
+  EFI_GUID form_set;
+  uint16_t form_id;
+};
 
 // Whether setup or a boot flow has been asked for.
 bool IsRequestPending();

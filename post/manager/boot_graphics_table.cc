@@ -1,6 +1,7 @@
 #include "post/manager/boot_graphics_table.h"
 
 #include "engine/upcalls.h"
+#include "post/manager/post_pass.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/acpi_sdt.h"
 
@@ -36,9 +37,10 @@ void UpdateChecksum(Table& table) {
 
 // The protocol that took the table away; null when there was none, or it is still installed.
 EFI_ACPI_TABLE_PROTOCOL* UninstallTable() {
-  auto* acpi = BootGraphicsTable ? uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>() : nullptr;
-  if (!acpi || EFI_ERROR(acpi->UninstallAcpiTable(acpi, BootGraphicsTableKey))) return nullptr;
-  BootGraphicsTableKey = 0;
+  PostPass& pass = PostPass::Current();
+  auto* acpi = pass.boot_graphics_table ? uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>() : nullptr;
+  if (!acpi || EFI_ERROR(acpi->UninstallAcpiTable(acpi, pass.boot_graphics_table_key))) return nullptr;
+  pass.boot_graphics_table_key = 0;
   return acpi;
 }
 
@@ -48,12 +50,13 @@ void UninstallOtherBootGraphicsTables(EFI_ACPI_TABLE_PROTOCOL& acpi) {
   constexpr size_t kMostTables = 256;
   auto* listing = uefi::Locate<EFI_ACPI_SDT_PROTOCOL>();
   if (!listing) return;
+  const PostPass& pass = PostPass::Current();
   for (size_t index = 0, asked = 0; asked < kMostTables; ++asked) {
     EFI_ACPI_DESCRIPTION_HEADER* header = nullptr;
     uint32_t version = 0;
     size_t key = 0;
     if (EFI_ERROR(listing->GetAcpiTable(index, &header, &version, &key))) return;
-    const bool ours = BootGraphicsTable && key == BootGraphicsTableKey;
+    const bool ours = pass.boot_graphics_table && key == pass.boot_graphics_table_key;
     const bool other = header && header->Signature == kSignature && !ours;
     // An uninstalled table leaves its place to the next one.
     if (!other || EFI_ERROR(acpi.UninstallAcpiTable(&acpi, key))) ++index;
@@ -69,28 +72,30 @@ void InstallBootGraphicsTable(uefi::Buffer image, const engine::PixelRect& area)
   auto copy = uefi::Buffer::CopyOf(BytesOf(table));
   auto* acpi = uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>();
   if (acpi) UninstallOtherBootGraphicsTables(*acpi);
+  PostPass& pass = PostPass::Current();
   if (!copy || !acpi ||
-      EFI_ERROR(acpi->InstallAcpiTable(acpi, &table, sizeof(table), &BootGraphicsTableKey))) {
+      EFI_ERROR(acpi->InstallAcpiTable(acpi, &table, sizeof(table), &pass.boot_graphics_table_key))) {
     return;
   }
-  BootGraphicsTable = reinterpret_cast<Table*>(copy->Release());
+  pass.boot_graphics_table = reinterpret_cast<Table*>(copy->Release());
   image.Release();
 }
 
 void RemoveBgrt() {
   if (!UninstallTable()) return;
-  const uefi::PoolPtr<Table> table(std::exchange(BootGraphicsTable, nullptr));
+  const uefi::PoolPtr<Table> table(std::exchange(PostPass::Current().boot_graphics_table, nullptr));
   const uefi::PoolPtr<const uint8_t> image(table->ImageAddress);
 }
 
 }  // namespace post
 
 void engine::InvalidateBgrt() {
-  post::Table* table = post::BootGraphicsTable;
+  post::PostPass& pass = post::PostPass::Current();
+  post::Table* table = pass.boot_graphics_table;
   if (!table) return;
   table->Status = 0;
   post::UpdateChecksum(*table);
   if (auto* acpi = post::UninstallTable()) {
-    acpi->InstallAcpiTable(acpi, table, sizeof(*table), &post::BootGraphicsTableKey);
+    acpi->InstallAcpiTable(acpi, table, sizeof(*table), &pass.boot_graphics_table_key);
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
+#include "post/manager/post_pass.h"
 #include "strings/setup.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/variables.h"
@@ -35,15 +36,16 @@ EFI_STATUS InitBootDevicePopup() {
 
   // The count is read back, as other components may have set it. A store too full to hold it leaves the
   // count that was counted, not a guess that would hide entries from the popup and from the fall-through.
-  BootPopupItems.resize(uefi::ReadVariableAs<uint16_t>(kBootNowCountName, kBootNowCountGuid).value_or(count));
-  for (size_t entry = 0; entry < BootPopupItems.size(); ++entry)
-    BootPopupItems[entry] = GetBootEntryName(entry);
+  auto& items = PostPass::Current().boot_popup_items;
+  items.resize(uefi::ReadVariableAs<uint16_t>(kBootNowCountName, kBootNowCountGuid).value_or(count));
+  for (size_t entry = 0; entry < items.size(); ++entry) items[entry] = GetBootEntryName(entry);
   return EFI_SUCCESS;
 }
 
 void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
   const uint16_t count = GetBootEntryCount();
-  BootPopupChoice = 0;
+  uint16_t& choice = PostPass::Current().boot_popup_choice;
+  choice = 0;
   if (count == UINT16_MAX) return;
 
   std::vector<POST_MENU_ITEM> items(count + 1);
@@ -61,15 +63,16 @@ void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
   if (chosen == count) {
     engine::EnterSetupRequested = true;
   } else {
-    BootPopupChoice = chosen;
+    choice = chosen;
   }
 }
 
 void BootPopupSelection() {
   if (engine::EnterSetupRequested) return;
-  LaunchListedBootEntry(BootPopupChoice);
-  for (size_t entry = 0; entry < BootPopupItems.size(); ++entry) {
-    if (entry != BootPopupChoice && !IsBootEntryDisabled(entry)) LaunchListedBootEntry(entry);
+  const PostPass& pass = PostPass::Current();
+  LaunchListedBootEntry(pass.boot_popup_choice);
+  for (size_t entry = 0; entry < pass.boot_popup_items.size(); ++entry) {
+    if (entry != pass.boot_popup_choice && !IsBootEntryDisabled(entry)) LaunchListedBootEntry(entry);
   }
 }
 

@@ -9,16 +9,10 @@
 
 namespace post {
 
-// The name of each boot entry, in BootOrder order; none for a hidden one.
-inline std::vector<std::optional<std::u16string>> BootPopupItems;
-
-// The index of the item that the user chose. A popup sets it, and then runs HOOK_BOOT_POPUP_CHOICE.
-inline uint16_t BootPopupChoice = 0;
-
-// Announces setup entry, reloads the variable cache and builds BootPopupItems.
+// Announces setup entry, reloads the variable cache and builds the popup items of the POST pass.
 EFI_STATUS InitBootDevicePopup();
 
-// Offers the enabled entries and "Enter Setup" in a menu. Sets BootPopupChoice, which is 0 unless an entry is
+// Offers the enabled entries and "Enter Setup" in a menu. Sets the choice, which is 0 unless an entry is
 // chosen, or EnterSetupRequested.
 void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu);
 

@@ -9,6 +9,7 @@
 #include "engine/images/post_screen.h"
 #include "engine/upcalls.h"
 #include "post/boot/key_options.h"
+#include "post/manager/post_pass.h"
 #include "post/manager/sign_on.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
@@ -22,45 +23,28 @@ namespace {
 
 constexpr uint64_t kHotKeyPeriod = uefi::Milliseconds(500);
 
-// One protocol that is watched for.
-struct CONSOLE_NOTIFY_RECORD {
-  EFI_GUID protocol;
-  // The console splitter's own instance has no device path, and no device behind it yet.
-  bool needs_device_path = false;
-  uefi::Event event{};
-  void* interface = nullptr;
-  bool present = false;
-};
-
-CONSOLE_NOTIFY_RECORD graphics = {EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, true};
-CONSOLE_NOTIFY_RECORD console_control = {EFI_CONSOLE_CONTROL_PROTOCOL::kGuid};
-CONSOLE_NOTIFY_RECORD text_input = {EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid};
-CONSOLE_NOTIFY_RECORD text_output = {EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid};
-CONSOLE_NOTIFY_RECORD pointer = {"C7A7030C-C3D8-45EE-BED9-5D9E76762953"_guid};
-constexpr std::array kRecords = {&graphics, &console_control, &text_input, &text_output, &pointer};
-
-uefi::Event graphics_changed;
-uefi::Event hot_key_timer;
-bool post_input_started = false;
+ConsoleWatch& Watch() { return PostPass::Current().consoles; }
 
 bool HasDevicePath(EFI_HANDLE handle) { return uefi::Get<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; }
 
 void SignOn() {
+  const ConsoleWatch& watch = Watch();
   engine::PostScreen::Current().console_control =
-      static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(console_control.interface);
-  ShowSignOn(graphics.present);
+      static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(watch.console_control.interface);
+  ShowSignOn(watch.graphics.present);
 }
 
 // Runs once. The passwords are asked here, so no road to setup or to a boot may pass it by.
 void StartPostInput() {
-  if (std::exchange(post_input_started, true)) return;
+  ConsoleWatch& watch = Watch();
+  if (std::exchange(watch.post_input_started, true)) return;
   LoadKeyOptions();
   auto logo = engine::CaptureGraphicsScreen();
   if (engine::HookPostChecks()) engine::RestoreGraphicsScreen(std::move(logo));
 
-  hot_key_timer = uefi::Event::Timer([] { engine::CallHook(engine::HOOK_CHECK_POST_KEYS); });
-  hot_key_timer.StartPeriodic(kHotKeyPeriod);
-  hot_key_timer.Signal();
+  watch.hot_key_timer = uefi::Event::Timer([] { engine::CallHook(engine::HOOK_CHECK_POST_KEYS); });
+  watch.hot_key_timer.StartPeriodic(kHotKeyPeriod);
+  watch.hot_key_timer.Signal();
 }
 
 EFI_HANDLE TakeNextHandle(const CONSOLE_NOTIFY_RECORD& record) {
@@ -75,36 +59,46 @@ EFI_HANDLE TakeNextHandle(const CONSOLE_NOTIFY_RECORD& record) {
 
 void OnConsoleProtocolNotify(CONSOLE_NOTIFY_RECORD& record) {
   if (engine::PostState >= POST_STATE::kInSetup) return;
+  const ConsoleWatch& watch = Watch();
   if (const EFI_HANDLE handle = TakeNextHandle(record)) {
     record.interface = uefi::Get<void>(handle, record.protocol);
     record.present = true;
-    if (&record == &graphics)
+    if (&record == &watch.graphics)
       engine::PostScreen::Current().graphics_output = uefi::Get<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
   }
-  if (!graphics.present || !console_control.present || !text_output.present) return;
+  if (!watch.graphics.present || !watch.console_control.present || !watch.text_output.present) return;
   if (!engine::PostScreen::Current().console_control) SignOn();
   if (gST->ConIn) StartPostInput();
 }
 
 }  // namespace
 
+ConsoleWatch::ConsoleWatch()
+    : graphics{EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, true},
+      console_control{EFI_CONSOLE_CONTROL_PROTOCOL::kGuid},
+      text_input{EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid},
+      text_output{EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid},
+      pointer{"C7A7030C-C3D8-45EE-BED9-5D9E76762953"_guid} {}
+
 EFI_STATUS RegisterConsoleNotifications() {
-  for (CONSOLE_NOTIFY_RECORD* record : kRecords) {
+  ConsoleWatch& watch = Watch();
+  for (CONSOLE_NOTIFY_RECORD* record : watch.Records()) {
     record->event = uefi::Event::OnProtocol(record->protocol, [record] { OnConsoleProtocolNotify(*record); });
   }
-  graphics_changed = uefi::Event::OnProtocol(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, FindGraphicsOutput);
-  if (!graphics_changed) return EFI_OUT_OF_RESOURCES;
+  watch.graphics_changed = uefi::Event::OnProtocol(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, FindGraphicsOutput);
+  if (!watch.graphics_changed) return EFI_OUT_OF_RESOURCES;
 
   // This finds the protocols that are there already, and may start what a failed driver could not take back.
-  for (CONSOLE_NOTIFY_RECORD* record : kRecords) record->event.Signal();
-  graphics_changed.Signal();
+  for (CONSOLE_NOTIFY_RECORD* record : watch.Records()) record->event.Signal();
+  watch.graphics_changed.Signal();
   return EFI_SUCCESS;
 }
 
 void CloseConsoleNotifications() {
-  for (CONSOLE_NOTIFY_RECORD* record : kRecords) record->event.Close();
-  graphics_changed.Close();
-  hot_key_timer.Close();
+  ConsoleWatch& watch = Watch();
+  for (CONSOLE_NOTIFY_RECORD* record : watch.Records()) record->event.Close();
+  watch.graphics_changed.Close();
+  watch.hot_key_timer.Close();
 }
 
 // Whichever instance LocateProtocol finds first may be one of no device (a remote console's, say), on which
@@ -123,4 +117,4 @@ void engine::EnsurePostConsole() {
   post::StartPostInput();
 }
 
-void engine::StopPostHotKeyTimer() { post::hot_key_timer.Close(); }
+void engine::StopPostHotKeyTimer() { post::Watch().hot_key_timer.Close(); }

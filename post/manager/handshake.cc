@@ -16,6 +16,7 @@
 #include "post/manager/boot_flow.h"
 #include "post/manager/post_manager.h"
 #include "post/manager/post_notices.h"
+#include "post/manager/post_pass.h"
 #include "post/security/setup_passwords.h"
 #include "post/upcalls.h"
 #include "strings/post.h"
@@ -48,13 +49,11 @@ constexpr uint64_t kTick = uefi::Milliseconds(100);
 constexpr uint16_t kLongestExactTimeout = 6552;  // seconds; all longer ones are kLongestWait
 constexpr uint64_t kLongestWait = 0xFFFE * kTick;
 
-unsigned HandshakeDepth = 0;
-
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
 EFI_STATUS LeaveBootFlowHandshake(EFI_STATUS status) {
   CurrentBootFlowId = 0;
-  --HandshakeDepth;
+  --PostPass::Current().handshake_depth;
   StoreBootFlow(0);
   return status;
 }
@@ -174,7 +173,7 @@ std::optional<EFI_STATUS> EnterSetupIfRequested() {
   if (SystemAccessLevel == AccessLevel::kUser) EnterSetupRequested = false;
   if (!EnterSetupRequested) return std::nullopt;
 
-  const uefi::ScopedValue silence(PostMessagesEnabled, false);
+  const uefi::ScopedValue silence(PostPass::Current().messages_enabled, false);
   if (PostState != POST_STATE::kBootPopup) PostState = POST_STATE::kInSetup;
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
   return engine::EnterSetup();
@@ -203,7 +202,7 @@ std::optional<uint16_t> TakeBootNext() {
 // BootOrder up to its first inactive option.
 Order ActiveBootOrder() {
   Order active;
-  for (const uint16_t number : kBootOptions.StoredOrder()) {
+  for (const uint16_t number : BootOptions().StoredOrder()) {
     const BOOT_OPTION* option = FindBootOption(number);
     if (!option) continue;
     if (!option->IsActive()) break;
@@ -288,10 +287,11 @@ EFI_STATUS RunSetupOrBoot() {
 }  // namespace
 
 EFI_STATUS EFIAPI BootFlowHandshake() {
-  if (++HandshakeDepth > 1) {
+  unsigned& depth = PostPass::Current().handshake_depth;
+  if (++depth > 1) {
     EnterSetupRequested = true;
     const EFI_STATUS status = EnterSetupIfRequested().value_or(EFI_SUCCESS);
-    --HandshakeDepth;
+    --depth;
     return status;
   }
   FinishPost();

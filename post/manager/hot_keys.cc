@@ -7,9 +7,11 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "post/boot/key_options.h"
+#include "post/boot/option_list.h"
 #include "post/manager/boot_flow.h"
 #include "post/manager/logo.h"
 #include "post/manager/post_manager.h"
+#include "post/manager/post_pass.h"
 #include "strings/post.h"
 #include "uefi/handles.h"
 #include "uefi/platform/boot_flow.h"
@@ -26,15 +28,15 @@ bool Matches(const KEY_RECORD& key, EFI_INPUT_KEY wanted, uint32_t shift_state =
 }
 
 const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
-  for (const HOT_KEY_ENTRY& entry : HotKeyList) {
+  for (const HOT_KEY_ENTRY& entry : BootLists::Current().hot_keys) {
     if (Matches(key, entry.key_data.Key, entry.key_data.KeyState.KeyShiftState)) return &entry;
   }
   return nullptr;
 }
 
 void RequestBootMenu() {
-  static bool announced = false;
-  if (!std::exchange(announced, true)) ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
+  if (!std::exchange(PostPass::Current().boot_menu_announced, true))
+    ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
   engine::CurrentBootFlowId = kBootFlowBootPopup;
 }
 
@@ -51,7 +53,7 @@ void HandleKey(const KEY_RECORD& key) {
   } else if (Matches(key, {SCAN_F8})) {
     RequestBootMenu();
   } else if (const HOT_KEY_ENTRY* entry = FindKeyOption(key)) {
-    HotKeyBootOption = entry->boot_option;
+    PostPass::Current().hot_key_boot_option = entry->boot_option;
     engine::CurrentBootFlowId = kBootFlowHotKey;
   } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::PostScreen::Current().logo_shown) {
     LeaveLogo();

@@ -6,6 +6,7 @@
 #include "engine/upcalls.h"
 #include "post/manager/boot_graphics_table.h"
 #include "post/manager/consoles.h"
+#include "post/manager/post_pass.h"
 #include "post/security/setup_passwords.h"
 #include "strings/post.h"
 #include "uefi/firmware_volume.h"
@@ -66,7 +67,8 @@ class LogoPainter {
     // Only the first picture may change the mode, which clears the screen.
     const auto mode_switch =
         std::exchange(first_, false) ? engine::ModeSwitch::kWhenTooLarge : engine::ModeSwitch::kNever;
-    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, LastLogoImageSize))) all_drawn_ = false;
+    engine::PixelSize& drawn_size = PostPass::Current().last_logo_image_size;
+    if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, drawn_size))) all_drawn_ = false;
   }
 
   uefi::ScopedValue<unsigned> group_{engine::PostScreen::Current().logo_group_drawing, 1};
@@ -120,8 +122,11 @@ void ShowPostLogo() {
   if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
     DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
-  if (engine::PostScreen::Current().graphics_output) PostScreenResolution = engine::GetScreenResolution();
+  if (engine::PostScreen::Current().graphics_output)
+    PostPass::Current().screen_resolution = engine::GetScreenResolution();
 }
+
+engine::PixelSize LastLogoImageSize() { return PostPass::Current().last_logo_image_size; }
 
 bool WantsNativeLogo() { return ReadPasswordRecord().quiet_boot == PASSWORD_RECORD::kNativeLogo; }
 

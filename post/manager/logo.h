@@ -8,7 +8,7 @@
 namespace post {
 
 // The size, before scaling, of the last picture that ShowPostLogo drew.
-inline engine::PixelSize LastLogoImageSize;
+engine::PixelSize LastLogoImageSize();
 
 // Draws the board's logo, the OEM badges and the setup prompt, and publishes the boot graphics table.
 void ShowPostLogo();

@@ -16,6 +16,7 @@
 #include "post/manager/consoles.h"
 #include "post/manager/handshake.h"
 #include "post/manager/logo.h"
+#include "post/manager/post_pass.h"
 #include "post/manager/ui_override.h"
 #include "post/security/hdd_security.h"
 #include "post/security/setup_passwords.h"
@@ -26,10 +27,13 @@ namespace {
 
 using engine::PostMessageArea;
 
+// Set for as long as the pass lives.
+PostPass* current_pass = nullptr;
+
 std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
 
 EFI_STATUS WriteMessage(const char16_t* message, engine::MessageMode mode) {
-  if (!PostMessagesEnabled) return EFI_UNSUPPORTED;
+  if (!PostPass::Current().messages_enabled) return EFI_UNSUPPORTED;
   if (!gST->ConOut) return EFI_NOT_READY;
   if (!message) return EFI_INVALID_PARAMETER;
   engine::WritePostMessage(message, mode);
@@ -67,7 +71,8 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* title, const char16_t* mess
 }
 
 EFI_STATUS EFIAPI ReturnToPostScreen() {
-  if (!PostMessagesEnabled || !engine::PostScreen::Current().logo_shown) return EFI_UNSUPPORTED;
+  if (!PostPass::Current().messages_enabled || !engine::PostScreen::Current().logo_shown)
+    return EFI_UNSUPPORTED;
   FindGraphicsOutput();
   if (!engine::PostScreen::Current().graphics_output) return EFI_UNSUPPORTED;
   engine::PostScreen::Current().logo_shown = false;
@@ -187,9 +192,6 @@ EFI_STATUS EFIAPI StopPostKeyPolling() {
 
 void EFIAPI FreezeDrives() { FreezeHddSecurity(); }
 
-POST_INTERFACE_PROTOCOL post_interface = {GetPostKeyRequest, StopPostKeyPolling, FreezeDrives};
-EFI_HANDLE post_interface_handle = nullptr;
-
 }  // namespace
 
 EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message) {
@@ -203,27 +205,44 @@ EFI_STATUS EFIAPI AdvanceProgressBar() {
   return EFI_SUCCESS;
 }
 
-POST_MANAGER_PROTOCOL PostManager = {
-    BootFlowHandshake,   ShowPostMessage,      ShowPostMessageEx,    ShowQuietBootText, ShowPostMessageBox,
-    ReturnToPostScreen,  SetPostCursor,        GetPostCursor,        StartProgressBar,  AdvanceProgressBar,
-    GetPostState,        ShowPostTextBox,      SetPostTextAttribute, ShowPostMenu,      ShowPostMessageBoxEx,
-    ShowPostProgressBox, GetPostTextAttribute, ShowPostSelection,
-};
+PostPass::PostPass()
+    : manager{BootFlowHandshake,    ShowPostMessage,    ShowPostMessageEx,    ShowQuietBootText,
+              ShowPostMessageBox,   ReturnToPostScreen, SetPostCursor,        GetPostCursor,
+              StartProgressBar,     AdvanceProgressBar, GetPostState,         ShowPostTextBox,
+              SetPostTextAttribute, ShowPostMenu,       ShowPostMessageBoxEx, ShowPostProgressBox,
+              GetPostTextAttribute, ShowPostSelection},
+      logo_invalidate{InvalidateLogo},
+      post_interface{GetPostKeyRequest, StopPostKeyPolling, FreezeDrives} {
+  current_pass = this;
+}
 
-LOGO_INVALIDATE_PROTOCOL LogoInvalidate = {InvalidateLogo};
+PostPass::~PostPass() { current_pass = nullptr; }
+
+PostPass& PostPass::Current() { return *current_pass; }
+
+bool PostPass::Begin() {
+  if (current_pass) return false;
+  new PostPass();  // It keeps itself in current_pass until End.
+  return true;
+}
+
+void PostPass::End() { delete current_pass; }
 
 void ResetPostMessageArea() {
   PostMessageArea() = {.bottom = engine::kFallbackRows, .right_limit = engine::kFallbackColumns};
 }
 
 void InstallPostInterface() {
-  uefi::Install(post_interface_handle, &post_interface);
-  PostCheckPolicy = uefi::Locate<POST_CHECK_POLICY_PROTOCOL>();
+  PostPass& pass = PostPass::Current();
+  uefi::Install(pass.post_interface_handle, &pass.post_interface);
+  pass.check_policy = uefi::Locate<POST_CHECK_POLICY_PROTOCOL>();
 }
 
 void WithdrawPostServices() {
   CloseConsoleNotifications();
-  if (post_interface_handle) uefi::Uninstall(std::exchange(post_interface_handle, nullptr), &post_interface);
+  PostPass& pass = PostPass::Current();
+  if (pass.post_interface_handle)
+    uefi::Uninstall(std::exchange(pass.post_interface_handle, nullptr), &pass.post_interface);
 }
 
 }  // namespace post

@@ -5,13 +5,6 @@
 
 namespace post {
 
-// Writable: the graphical session puts its own boxes into some slots while it runs.
-extern POST_MANAGER_PROTOCOL PostManager;
-extern LOGO_INVALIDATE_PROTOCOL LogoInvalidate;
-
-// Off while setup has the screen.
-inline bool PostMessagesEnabled = true;
-
 // Writes a line of the text POST screen.
 EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message);
 EFI_STATUS EFIAPI AdvanceProgressBar();

@@ -11,6 +11,7 @@
 #include "engine/textscreen/text_layout.h"
 #include "post/manager/boot_flow.h"
 #include "post/manager/boot_popup.h"
+#include "post/manager/post_pass.h"
 #include "uefi/handles.h"
 #include "uefi/platform/key_code_input.h"
 #include "uefi/protocols/simple_text_input.h"
@@ -36,8 +37,8 @@ void DrawMark(int column, int row, char16_t mark) { engine::DrawText(column, row
 class BbsMenu {
  public:
   BbsMenu() {
-    for (size_t entry = 0; entry < BootPopupItems.size(); ++entry) {
-      if (BootPopupItems[entry]) entries_.push_back(static_cast<uint16_t>(entry));
+    for (size_t entry = 0; entry < items_.size(); ++entry) {
+      if (items_[entry]) entries_.push_back(static_cast<uint16_t>(entry));
     }
   }
 
@@ -66,7 +67,7 @@ class BbsMenu {
 
     int row = kFirstNameRow;
     for (size_t i = first_shown_; i < first_shown_ + Rows(); ++i) {
-      engine::DrawText(kNameColumn, row++, engine::Ellipsize(*BootPopupItems[entries_[i]], kNameColumns),
+      engine::DrawText(kNameColumn, row++, engine::Ellipsize(*items_[entries_[i]], kNameColumns),
                        i == selected_ ? kBright : kNormal);
     }
     if (first_shown_ > 0) DrawMark(list.right() - 1, kFirstNameRow, engine::kArrowUp);
@@ -79,6 +80,7 @@ class BbsMenu {
  private:
   size_t Rows() const { return std::min(entries_.size(), kMostRows); }
 
+  const std::vector<std::optional<std::u16string>>& items_ = PostPass::Current().boot_popup_items;
   std::vector<uint16_t> entries_;
   size_t selected_ = 0;
   size_t first_shown_ = 0;
@@ -102,7 +104,7 @@ std::optional<EFI_INPUT_KEY> AwaitFreshKey() {
 
 void RunBootDevicePopup() {
   if (!gST->ConOut) return;
-  BootPopupChoice = 0;
+  PostPass::Current().boot_popup_choice = 0;
   BbsMenu menu;
   if (menu.empty()) return;
 
@@ -119,7 +121,7 @@ void RunBootDevicePopup() {
     if (key->ScanCode == SCAN_UP) menu.MoveUp();
     if (key->ScanCode == SCAN_DOWN) menu.MoveDown();
   }
-  BootPopupChoice = menu.selected_entry();
+  PostPass::Current().boot_popup_choice = menu.selected_entry();
 }
 
 EFI_STATUS ShowTextBootMenu() {

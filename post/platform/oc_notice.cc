@@ -118,7 +118,7 @@ void ShowOcNotice() {
   const uint64_t percent = PercentToShow();
   if (percent == 0) return;
   const engine::PixelSize screen = engine::GetScreenResolution();
-  const NoticeLayout layout = LayOutNotice(screen, LastLogoImageSize);
+  const NoticeLayout layout = LayOutNotice(screen, LastLogoImageSize());
   const std::pair<EFI_GUID, int64_t> pictures[] = {
       {kNoticeFile, layout.Scaled(kNoticeWidth)},
       {kDigitFiles[percent / 10], layout.Scaled(kDigitWidth)},

@@ -147,7 +147,7 @@ void FillChoices(ListElement& element, SpecialKind kind, size_t position) {
 
 bool IsHiddenLoadOption(SpecialKind kind, size_t index) {
   if (kind != SpecialKind::kBootOption && kind != SpecialKind::kDriverOption) return false;
-  const auto& options = kind == SpecialKind::kBootOption ? BootOptionList : DriverOptionList;
+  const auto& options = kind == SpecialKind::kBootOption ? BootOptions().options : DriverOptions().options;
   return index >= options.size() || options[index].IsHidden();
 }
 

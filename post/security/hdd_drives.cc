@@ -14,12 +14,7 @@
 namespace post {
 namespace {
 
-std::vector<HDD_SECURITY_DEVICE> drives;
-std::vector<EFI_HANDLE> enumerated_handles;
-
-// The platform's view of `drives`.
-HDD_SECURITY_DEVICE* HddDriveList;
-uint16_t HddDriveCount;
+DriveSecurity* current_security = nullptr;
 
 // A password in the form that drives take, for as long as it is needed.
 struct AsciiPassword {
@@ -76,8 +71,9 @@ std::optional<std::u16string> MakeLabel(EFI_HANDLE handle, HDD_BUS_TYPE bus, con
 std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t position) {
   auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
   if (!security) return std::nullopt;
-  security->DriveCountLink = &HddDriveCount;
-  security->DriveListLink = &HddDriveList;
+  DriveSecurity& known = DriveSecurity::Current();
+  security->DriveCountLink = &known.drive_count;
+  security->DriveListLink = &known.drive_list;
 
   HDD_SECURITY_DEVICE drive = {
       .security_interface = security, .hii_handle = engine::OwnHiiHandle, .handle = handle};
@@ -98,7 +94,8 @@ bool IsPresent(const HDD_SECURITY_DEVICE& drive) {
   return uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(drive.handle) == drive.security_interface;
 }
 
-void RebuildList(std::span<const EFI_HANDLE> handles) {
+void RebuildList(DriveSecurity& security, std::span<const EFI_HANDLE> handles) {
+  std::vector<HDD_SECURITY_DEVICE>& drives = security.drives;
   // Room for all, so that no growth leaves a copy of a password behind.
   std::vector<HDD_SECURITY_DEVICE> list;
   list.reserve(handles.size());
@@ -112,21 +109,32 @@ void RebuildList(std::span<const EFI_HANDLE> handles) {
   }
   for (HDD_SECURITY_DEVICE& drive : drives) uefi::Wipe(MutableBytesOf(drive.unlock_password));
   drives = std::move(list);
-  HddDriveList = drives.data();
-  HddDriveCount = drives.size();
+  security.drive_list = drives.data();
+  security.drive_count = drives.size();
 }
 
 }  // namespace
 
+DriveSecurity::DriveSecurity() { current_security = this; }
+DriveSecurity::~DriveSecurity() {
+  // The memory goes back to the pool, where no password may be left.
+  for (HDD_SECURITY_DEVICE& drive : drives) uefi::Wipe(MutableBytesOf(drive.unlock_password));
+  current_security = nullptr;
+}
+DriveSecurity& DriveSecurity::Current() { return *current_security; }
+
 std::span<HDD_SECURITY_DEVICE> EnumerateHddSecurityDrives() {
+  DriveSecurity& security = DriveSecurity::Current();
   auto handles = uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>();
-  if (drives.empty() || handles != enumerated_handles || !std::ranges::all_of(drives, IsPresent))
-    RebuildList(handles);
-  enumerated_handles = std::move(handles);
-  return drives;
+  if (security.drives.empty() || handles != security.enumerated_handles ||
+      !std::ranges::all_of(security.drives, IsPresent))
+    RebuildList(security, handles);
+  security.enumerated_handles = std::move(handles);
+  return security.drives;
 }
 
 HDD_SECURITY_DEVICE* GetHddDrive(size_t index) {
+  std::vector<HDD_SECURITY_DEVICE>& drives = DriveSecurity::Current().drives;
   if (drives.empty()) EnumerateHddSecurityDrives();
   return index < drives.size() && IsPresent(drives[index]) ? &drives[index] : nullptr;
 }

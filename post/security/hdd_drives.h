@@ -4,10 +4,42 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "uefi/event.h"
 #include "uefi/platform/hdd_security.h"
 
 namespace post {
+
+// What is known of the drives that have ATA security: their records, the drive that the setup page shows,
+// and whether they were frozen. It belongs to the POST pass and lives as long as it, since each drive's
+// interface is given the addresses of the platform's view of the records.
+class DriveSecurity {
+ public:
+  DriveSecurity();
+  DriveSecurity(const DriveSecurity&) = delete;
+  DriveSecurity& operator=(const DriveSecurity&) = delete;
+  ~DriveSecurity();
+
+  static DriveSecurity& Current();
+
+  std::vector<HDD_SECURITY_DEVICE> drives;
+  std::vector<EFI_HANDLE> enumerated_handles;
+
+  // The platform's view of `drives`.
+  HDD_SECURITY_DEVICE* drive_list = nullptr;
+  uint16_t drive_count = 0;
+
+  // The drive that the setup page shows.
+  size_t shown_drive = 0;
+
+  // The drives have been frozen, and take no more passwords.
+  bool frozen = false;
+
+  // Signalled for each drive that its driver has made ready for a password.
+  uefi::Event drives_ready;
+  bool first_notification = false;
+};
 
 // Brings the list up to date. A drive that was listed before keeps its record.
 std::span<HDD_SECURITY_DEVICE> EnumerateHddSecurityDrives();
@@ -23,8 +55,5 @@ EFI_STATUS UnlockHdd(std::u16string_view password, HDD_SECURITY_DEVICE& drive, H
 
 // An empty password removes the one that unlocked the drive. False when the drive refuses.
 bool SetHddPassword(const HDD_SECURITY_DEVICE& drive, std::u16string_view password, HDD_PASSWORD_TYPE type);
-
-// The drives have been frozen, and take no more passwords.
-inline bool HddFrozen = false;
 
 }  // namespace post

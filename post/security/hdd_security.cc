@@ -13,8 +13,7 @@
 namespace post {
 namespace {
 
-// The drive that the setup page shows.
-size_t CurrentHddDrive = 0;
+size_t& ShownDrive() { return DriveSecurity::Current().shown_drive; }
 
 std::optional<IDE_SECURITY_STATE> ReadCachedState() {
   const ByteVector cached = engine::CopyCachedVariable(engine::kHddSecurityVariable);
@@ -40,12 +39,12 @@ void FreezeHddSecurity() {
   for (const EFI_HANDLE handle : uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>()) {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
     if (!security || SaysItIsFrozen(*security)) continue;
-    if (!EFI_ERROR(security->FreezeLock(security))) HddFrozen = true;
+    if (!EFI_ERROR(security->FreezeLock(security))) DriveSecurity::Current().frozen = true;
   }
 }
 
 void GetHddSecurityStatus(IDE_SECURITY_STATE& state, size_t index) {
-  CurrentHddDrive = index;
+  DriveSecurity::Current().shown_drive = index;
   const HDD_SECURITY_DEVICE* drive = GetHddDrive(index);
   const auto status = drive ? ReadSecurityStatus(*drive) : std::nullopt;
   if (!status) return;
@@ -63,7 +62,7 @@ void GetHddSecurityStatus(IDE_SECURITY_STATE& state, size_t index) {
 
 EFI_STRING_ID SelectHddSecurityDrive(size_t index) {
   // The list of drives can be rebuilt while one's page is open. A password must still go to that one.
-  const uefi::ScopedValue open_page(CurrentHddDrive, index);
+  const uefi::ScopedValue open_page(ShownDrive(), index);
   auto state = uefi::ReadVariableAs<IDE_SECURITY_STATE>(kHddSecurityName, kHddSecurityGuid)
                    .value_or(IDE_SECURITY_STATE{});
   GetHddSecurityStatus(state, index);
@@ -79,7 +78,7 @@ void ShowHddSecurityDrive(size_t index) {
   engine::WriteVariableValue(engine::kHddSecurityVariable, 0, BytesOf(*state));
 }
 
-void RefreshHddSecurityState() { ShowHddSecurityDrive(CurrentHddDrive); }
+void RefreshHddSecurityState() { ShowHddSecurityDrive(ShownDrive()); }
 
 EFI_STATUS CheckHddPassword(const engine::CONTROL_RECORD& question,
                             std::optional<std::u16string_view> password) {
@@ -90,14 +89,14 @@ EFI_STATUS CheckHddPassword(const engine::CONTROL_RECORD& question,
     return EFI_UNSUPPORTED;
   if (!password) return EFI_SUCCESS;
 
-  HDD_SECURITY_DEVICE* drive = GetHddDrive(CurrentHddDrive);
+  HDD_SECURITY_DEVICE* drive = GetHddDrive(ShownDrive());
   return drive && !EFI_ERROR(UnlockHdd(*password, *drive, type)) ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 HddPasswordResult SetHddPasswordFromControl(const engine::CONTROL_RECORD& control,
                                             std::u16string_view password) {
   if (control.variable != engine::kHddSecurityVariable) return HddPasswordResult::kNotDriveQuestion;
-  const HDD_SECURITY_DEVICE* drive = GetHddDrive(CurrentHddDrive);
+  const HDD_SECURITY_DEVICE* drive = GetHddDrive(ShownDrive());
   if (!drive) {
     engine::ShowTextMessageBox({}, engine::OwnString(STR_HDD_PASSWORD_UNSUPPORTED), engine::BoxKind::kOk);
     return HddPasswordResult::kRefused;

@@ -22,9 +22,6 @@ namespace {
 constexpr int kTries = 3;
 constexpr uint32_t kDriveStillLockedCode = 0x03051004;
 
-uefi::Event drives_ready;
-bool first_notification;
-
 size_t ColumnsOf(EFI_STRING_ID id) { return engine::GetStringColumns(nullptr, id); }
 
 bool IsCountExpired(const HDD_SECURITY_DEVICE& drive) {
@@ -89,13 +86,15 @@ void PublishDriveCount(uint16_t count) {
 }
 
 std::vector<EFI_HANDLE> TakeReadyHandles() {
-  if (std::exchange(first_notification, false)) return uefi::HandlesWith<HDD_SECURITY_INIT_PROTOCOL>();
+  DriveSecurity& security = DriveSecurity::Current();
+  if (std::exchange(security.first_notification, false))
+    return uefi::HandlesWith<HDD_SECURITY_INIT_PROTOCOL>();
 
   std::vector<EFI_HANDLE> handles;
   EFI_HANDLE handle = nullptr;
   size_t size = sizeof(handle);
-  while (
-      !EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, drives_ready.registration(), &size, &handle))) {
+  while (!EFI_ERROR(
+      gBS->LocateHandle(ByRegisterNotify, nullptr, security.drives_ready.registration(), &size, &handle))) {
     handles.push_back(handle);
   }
   return handles;
@@ -116,7 +115,8 @@ void OnHddSecurityInit() {
   if (ready.empty()) return;
 
   const auto drives = EnumerateHddSecurityDrives();
-  if (!HddFrozen && std::ranges::any_of(drives, NeedsPrompt)) PromptLockedDrives(drives);
+  if (!DriveSecurity::Current().frozen && std::ranges::any_of(drives, NeedsPrompt))
+    PromptLockedDrives(drives);
   PublishDriveCount(drives.size());
 
   // The partitions of a drive that was locked can be found only now.
@@ -129,9 +129,10 @@ void OnHddSecurityInit() {
 }  // namespace
 
 bool RegisterHddSecurityNotify() {
-  first_notification = true;
-  drives_ready = uefi::Event::OnProtocol(HDD_SECURITY_INIT_PROTOCOL::kGuid, OnHddSecurityInit);
-  drives_ready.Signal();
+  DriveSecurity& security = DriveSecurity::Current();
+  security.first_notification = true;
+  security.drives_ready = uefi::Event::OnProtocol(HDD_SECURITY_INIT_PROTOCOL::kGuid, OnHddSecurityInit);
+  security.drives_ready.Signal();
   return false;
 }
 

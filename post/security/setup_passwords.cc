@@ -6,6 +6,7 @@
 #include "engine/strings/text_width.h"
 #include "engine/textscreen/screen.h"
 #include "engine/variables/cache.h"
+#include "post/manager/post_pass.h"
 #include "post/manager/ui_override.h"
 #include "post/security/password_box.h"
 #include "strings/post.h"
@@ -135,7 +136,8 @@ void CheckSetupPassword() {
 }
 
 bool CheckPostPasswordByPolicy() {
-  const bool waived = PostCheckPolicy && PostCheckPolicy->active && PostCheckPolicy->check_password != 1;
+  const POST_CHECK_POLICY_PROTOCOL* policy = PostPass::Current().check_policy;
+  const bool waived = policy && policy->active && policy->check_password != 1;
   return !waived && CheckPostPassword();
 }
 

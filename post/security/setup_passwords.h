@@ -4,8 +4,6 @@
 #include "engine/browser/passwords.h"
 #include "engine/core/globals.h"
 
-struct POST_CHECK_POLICY_PROTOCOL;
-
 namespace post {
 
 // The content of QELKVBSetup. What the variable is too short to hold reads as zero.
@@ -35,10 +33,7 @@ engine::AccessLevel PromptForPassword(uint64_t tries);
 bool CheckPostPassword();
 void CheckSetupPassword();
 
-// The platform's policy as it was found when the driver started, or null.
-inline const POST_CHECK_POLICY_PROTOCOL* PostCheckPolicy = nullptr;
-
-// CheckPostPassword, unless that policy waives it.
+// CheckPostPassword, unless the platform's policy, as it was found when the driver started, waives it.
 bool CheckPostPasswordByPolicy();
 
 }  // namespace post

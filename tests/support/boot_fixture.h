@@ -5,6 +5,7 @@
 
 #include "engine/data/model.h"
 #include "post/boot/load_option.h"
+#include "post/manager/post_pass.h"
 #include "tests/support/firmware_test.h"
 #include "uefi/platform/post_manager.h"
 
@@ -42,5 +43,7 @@ class BootTest : public FirmwareTest {
   static inline uint8_t box_answer = 0;
 
  private:
+  // What the driver makes when it starts: the option lists, the drives and the rest of POST.
+  post::PostPass pass_;
   POST_MANAGER_PROTOCOL manager_{};
 };

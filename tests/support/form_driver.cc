@@ -8,6 +8,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "post/manager/post_pass.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/support/paths.h"
 #include "uefi/handles.h"
@@ -151,6 +152,8 @@ EFI_STATUS FormDriver::CallBack(EFI_BROWSER_ACTION action, EFI_QUESTION_ID quest
 }
 
 void StartFormsEngine() {
+  // The engine reaches the boot manager's lists and the POST consoles, which the driver makes first.
+  post::PostPass::Begin();
   engine::LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();

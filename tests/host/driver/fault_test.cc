@@ -158,7 +158,7 @@ class SaveFaults : public Faults {
     Start([] { post::DeleteBootOption(2); });
     Press(Key::Enter);
     RunUntilFinished();
-    engine::WriteVariableNumber(engine::kBootOrderVariable, 0, 2, post::DisabledBootMarker);
+    engine::WriteVariableNumber(engine::kBootOrderVariable, 0, 2, post::BootOptions().disabled_marker);
     engine::WriteVariableNumber(engine::kBootOrderVariable, 0, 2, 4);
     engine::WriteVariableNumber(engine::kTimeoutVariable, 0, 2, 9);
     engine::WriteVariableNumber(engine::kSetupVariable, kEditedField, 1, new_setup_[kEditedField]);

@@ -102,10 +102,10 @@ TEST_F(DriveNames, TheFirstPortIsAnM2SocketOnlyWhenItsPadReadsLow) {
 
 TEST_F(DriveNames, AnOptionIsRenamedOnlyOnce) {
   const NamedDisk disk(firmware, fake::PciPath(0x17), 2, u"Disk");
-  BootOptionList = {{.description = u"OS", .device_path = fake::PartitionPath({}).AppendFile(u"os")}};
+  BootOptions().options = {{.description = u"OS", .device_path = fake::PartitionPath({}).AppendFile(u"os")}};
   RenameHardDriveBootOptions();
   RenameHardDriveBootOptions();
-  EXPECT_EQ(BootOptionList.front().description, u"OS (P3: Disk)");
+  EXPECT_EQ(BootOptions().options.front().description, u"OS (P3: Disk)");
 }
 
 TEST_F(DriveNames, ADescriptionGainsTheSizeOfTheWholeDisk) {

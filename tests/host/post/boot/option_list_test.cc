@@ -107,8 +107,8 @@ TEST_F(OptionList, DisabledMarkerAvoidsEveryOptionNumber) {
   AddOption(0xFFFE, u"A", FilePath(u"a"));
   AddOption(0xFFFF, u"B", FilePath(u"b"));
   Scan();
-  EXPECT_EQ(DisabledBootMarker, 0xFFFD);
-  EXPECT_EQ(DisabledDriverMarker, 0xFFFF);
+  EXPECT_EQ(BootOptions().disabled_marker, 0xFFFD);
+  EXPECT_EQ(DriverOptions().disabled_marker, 0xFFFF);
 }
 
 TEST_F(OptionList, FastBootReadsOnlyTheFirstOptionAndWritesNothing) {
@@ -123,7 +123,7 @@ TEST_F(OptionList, FastBootReadsOnlyTheFirstOptionAndWritesNothing) {
 TEST_F(OptionList, AnUnsavedEditCountsByPresenceButNotByAttribute) {
   AddFourOptions();
   Scan();
-  engine::WriteVariableNumber(engine::kBootOrderVariable, 0, sizeof(uint16_t), DisabledBootMarker);
+  engine::WriteVariableNumber(engine::kBootOrderVariable, 0, sizeof(uint16_t), BootOptions().disabled_marker);
   ASSERT_THAT(EntryNames(), ElementsAre("A", "B", "C", "-"));
   EXPECT_TRUE(IsBootEntryDisabled(1));
   EXPECT_FALSE(IsBootEntryDisabled(2));
@@ -158,7 +158,7 @@ TEST_F(OptionList, AnOptionNamedInLowerCaseIsDeletedAndDisabledUnderItsOwnName) 
   Scan();
   ASSERT_THAT(EntryNames(), ElementsAre("Deleted", "Disabled", "Kept"));
   engine::WriteVariableNumber(engine::kBootOrderVariable, sizeof(uint16_t), sizeof(uint16_t),
-                              DisabledBootMarker);
+                              BootOptions().disabled_marker);
   ASSERT_EQ(DeleteBootOption(0xA), EFI_SUCCESS);
 
   EXPECT_EQ(engine::SaveAllVariables(), EFI_SUCCESS);
@@ -230,8 +230,9 @@ TEST_F(OptionList, AKeyOfAnOptionNamedInLowerCaseIsLoaded) {
   SetGlobal(u"Key000b", fake::Pack(kOneKey, CrcOf(u"Boot000a"), uint16_t{0xA}, EFI_INPUT_KEY{SCAN_F1, 0}));
 
   LoadKeyOptions();
-  ASSERT_EQ(HotKeyList.size(), 1u);
-  EXPECT_EQ(HotKeyList[0].boot_option, 0xA);
+  const auto& keys = BootLists::Current().hot_keys;
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].boot_option, 0xA);
 }
 
 TEST_F(OptionList, AnOptionAddedInLowerCaseAfterTheScanKeepsItsPlace) {
@@ -263,11 +264,12 @@ TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
 
   LoadKeyOptions();
   Scan();
-  ASSERT_EQ(HotKeyList.size(), 2u);
-  EXPECT_EQ(HotKeyList[0].boot_option, 3);
-  EXPECT_EQ(HotKeyList[0].key_data.Key.ScanCode, SCAN_F1);
-  EXPECT_EQ(HotKeyList[0].key_data.KeyState.KeyShiftState, 0x8000000C);
-  EXPECT_EQ(HotKeyList[1].key_data.Key.ScanCode, 3);
+  const auto& keys = BootLists::Current().hot_keys;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].boot_option, 3);
+  EXPECT_EQ(keys[0].key_data.Key.ScanCode, SCAN_F1);
+  EXPECT_EQ(keys[0].key_data.KeyState.KeyShiftState, 0x8000000C);
+  EXPECT_EQ(keys[1].key_data.Key.ScanCode, 3);
   EXPECT_EQ(firmware.Variable(u"BootOptionSupport"), fake::Pack(uint32_t{0x301}));
 }
 

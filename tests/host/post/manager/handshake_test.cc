@@ -174,8 +174,9 @@ TEST_F(Handshake, ThePopupBootsTheChosenEntryAndThenTheOtherEnabledOnes) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   ScanLoadOptions();
   ASSERT_EQ(InitBootDevicePopup(), EFI_SUCCESS);
-  EXPECT_THAT(BootPopupItems, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003", u"Boot0004"));
-  BootPopupChoice = 1;
+  EXPECT_THAT(PostPass::Current().boot_popup_items,
+              ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003", u"Boot0004"));
+  PostPass::Current().boot_popup_choice = 1;
   Run([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
   EXPECT_THAT(started, ElementsAre(2, 1, 3));
   EXPECT_THAT(firmware.Variable(u"BbsPopupCalled"), ElementsAre(0xAA, 0x55, 0xAA, 0x55));
@@ -189,8 +190,8 @@ TEST_F(Handshake, ThePopupOffersAndTriesEveryEntryWhenItsCountCannotBeReadBack) 
   firmware.variables.Remove(u"BootNowCount");
   firmware.variables.FailWrites(u"BootNowCount", EFI_OUT_OF_RESOURCES);
   ASSERT_EQ(InitBootDevicePopup(), EFI_SUCCESS);
-  EXPECT_THAT(BootPopupItems, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003"));
-  BootPopupChoice = 2;
+  EXPECT_THAT(PostPass::Current().boot_popup_items, ElementsAre(u"Boot0001", u"Boot0002", u"Boot0003"));
+  PostPass::Current().boot_popup_choice = 2;
   Run([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
   EXPECT_THAT(started, ElementsAre(3, 1, 2));
 }

@@ -9,6 +9,7 @@
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/protocols/edid_active.h"
+#include "uefi/protocols/hii_font.h"
 #include "uefi/protocols/oem_badging.h"
 
 namespace post {
@@ -168,6 +169,14 @@ TEST_F(PostScreen, WaitsForAGraphicsDeviceAndTellsThePlatformOnceThereIsInput) {
   firmware.keyboard.Plug();
   EXPECT_EQ(ready, 1);
   EXPECT_NE(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+}
+
+TEST_F(PostScreen, ASecondEntryThatFailsLeavesTheFirstEntrysInterfacesWorking) {
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const POST_STATE state = PostManager().GetPostState();
+  firmware.handles.RemoveAll(EFI_HII_FONT_PROTOCOL::kGuid);
+  EXPECT_EQ(StartDriver(), EFI_NOT_FOUND);
+  EXPECT_EQ(PostManager().GetPostState(), state);
 }
 
 // A screen of no device, such as a remote console's, that has a mode but shows nothing drawn on it.

@@ -5,13 +5,19 @@
 #include "post/boot/option_list.h"
 #include "post/manager/boot_flow.h"
 #include "post/manager/boot_popup.h"
+#include "post/manager/post_pass.h"
 #include "tests/host/post/manager/post_fixture.h"
 #include "tests/support/text_screen_test.h"
 
 namespace post {
 namespace {
 
-using BbsMenu = TextScreenTest;
+// The popup's entries belong to the POST pass, which the driver makes when it starts.
+class BbsMenu : public TextScreenTest {
+ protected:
+  PostPass pass;
+};
+
 class TextBootMenu : public PostTest {
  protected:
   // Opens the menu as the boot flow that asks for it does, after the options were scanned.
@@ -30,8 +36,9 @@ class TextBootMenu : public PostTest {
 
 TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   const std::u16string long_name(30, u'x');
-  BootPopupItems = {long_name, std::nullopt};
-  for (int entry = 2; entry <= 12; ++entry) BootPopupItems.push_back(u"Entry " + uefi::ToDecimal(entry));
+  pass.boot_popup_items = {long_name, std::nullopt};
+  for (int entry = 2; entry <= 12; ++entry)
+    pass.boot_popup_items.push_back(u"Entry " + uefi::ToDecimal(entry));
 
   Open(RunBootDevicePopup);
   Press(Key::Down, 7);
@@ -43,36 +50,36 @@ TEST_F(BbsMenu, ScrollsOnTheEighthDownAndKeepsTheEntriesNumbers) {
   Press(Key::Down, 5);
   EXPECT_FALSE(Shows(u"▼"));
   Press(Key::Enter);
-  EXPECT_EQ(BootPopupChoice, 12);
-  EXPECT_TRUE(BootPopupItems[0] == long_name);
+  EXPECT_EQ(pass.boot_popup_choice, 12);
+  EXPECT_TRUE(pass.boot_popup_items[0] == long_name);
 
   Open(RunBootDevicePopup);
   Press(Key::Down);
   Press(Key::Esc);
-  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 
   // A short list: a frame that just holds it, no marks, and nothing above the first entry.
-  BootPopupItems = {u"A", u"B", u"C", u"D", u"E"};
+  pass.boot_popup_items = {u"A", u"B", u"C", u"D", u"E"};
   Open(RunBootDevicePopup);
   EXPECT_TRUE(TextAt(17, 15).starts_with(u"└"));
   EXPECT_FALSE(Shows(u"▼") || Shows(u"▲"));
   EXPECT_EQ(AttributeAt(20, 10), 0x0F);
   Press(Key::Up);
   Press(Key::Enter);
-  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 
-  BootPopupItems.clear();
+  pass.boot_popup_items.clear();
   EXPECT_TRUE(Run(RunBootDevicePopup));
 }
 
 // A console input whose queue never runs dry: every read gives Enter.
 TEST_F(BbsMenu, AKeyboardThatNeverRunsDryStillEndsIt) {
-  BootPopupItems = {u"A", u"B"};
+  pass.boot_popup_items = {u"A", u"B"};
   firmware.keyboard.Queue(u'x');
   firmware.keyboard.stuck = Key::Enter;
-  BootPopupChoice = 1;
+  pass.boot_popup_choice = 1;
   EXPECT_TRUE(Run(RunBootDevicePopup));
-  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_EQ(pass.boot_popup_choice, 0);
 }
 
 TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
@@ -87,10 +94,10 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
     EXPECT_EQ(ReadStoredBootFlow(), 0u);
   };
   choose(1);
-  EXPECT_EQ(BootPopupChoice, 1);
+  EXPECT_EQ(PostPass::Current().boot_popup_choice, 1);
   EXPECT_FALSE(engine::EnterSetupRequested);
   choose(2);
-  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
   EXPECT_TRUE(engine::EnterSetupRequested);
 }
 
@@ -98,7 +105,7 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
 TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
   // A name of 28 characters is shown whole.
   const std::u16string name(28, u'n');
-  BootPopupItems = {u"First", name};
+  pass.boot_popup_items = {u"First", name};
   firmware.keyboard.Queue(Key::Down);
   firmware.keyboard.Queue(Key::Enter);
   Open(RunBootDevicePopup);
@@ -107,20 +114,20 @@ TEST_F(BbsMenu, KeysStruckBeforeItOpensChooseNothing) {
   Press(Key::Down);
   Press(Key::Enter);
   EXPECT_TRUE(RunUntilFinished());
-  EXPECT_EQ(BootPopupChoice, 1);
+  EXPECT_EQ(pass.boot_popup_choice, 1);
 }
 
 TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
   AddOption(1);
   AddOption(2);
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
-  BootPopupChoice = 7;
+  PostPass::Current().boot_popup_choice = 7;
   OpenMenu();
   Press(Key::Down);
   Press(Key::Esc);
   EXPECT_TRUE(RunUntilFinished());
   EXPECT_EQ(ReadStoredBootFlow(), 0u);
-  EXPECT_EQ(BootPopupChoice, 0);
+  EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
   EXPECT_FALSE(engine::EnterSetupRequested);
 }
 
