@@ -1,8 +1,10 @@
 #include "driver/entry_point.h"
 
+#include <memory>
+
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/setup_data.h"
 #include "engine/strings/hii_strings.h"
@@ -12,17 +14,17 @@
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
 #include "uefi/handles.h"
-#include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
 
 namespace driver {
 namespace {
 
-void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  // The first system table stays in force, should the driver be entered again.
-  if (!engine::ImageHandle) uefi::Attach(system_table);
-  engine::ImageHandle = image;
-  engine::HobList = uefi::FindConfigurationTable(uefi::kHobListGuid);
+// A new instance, unless the driver is entered again: then the first instance and the first system table
+// stay in force.
+std::unique_ptr<engine::DriverInstance> CreateDriverInstance(EFI_SYSTEM_TABLE* system_table) {
+  if (engine::DriverInstance::Current()) return nullptr;
+  uefi::Attach(system_table);
+  return std::make_unique<engine::DriverInstance>();
 }
 
 void ReleaseDriverGlobals() {
@@ -50,18 +52,18 @@ void UninstallInterfaces(EFI_HANDLE handle) {
 }
 
 EFI_STATUS SetupEngineMain() {
-  EFI_STATUS status = engine::LocateHiiProtocols();
+  EFI_STATUS status = engine::DriverInstance::Current()->LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.
   engine::AllocScreenBuffers();
 
-  status = engine::LoadSetupData(engine::ImageHandle);
+  status = engine::LoadSetupData(engine::Handles().image);
   if (EFI_ERROR(status)) return engine::ExitSetupEngine(status);
   status = engine::InitVariableCache();
   if (EFI_ERROR(status)) return status;
 
   engine::CallHook(engine::HOOK_ENGINE_INIT);
-  engine::PostState = POST_STATE::kStarting;
+  post::SetPostState(POST_STATE::kStarting);
   const EFI_HANDLE handle = InstallInterfaces();
   status = post::RegisterConsoleNotifications();
   if (EFI_ERROR(status)) {
@@ -75,8 +77,14 @@ EFI_STATUS SetupEngineMain() {
 }  // namespace driver
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  driver::InitializeDriverGlobals(image, system_table);
+  std::unique_ptr<engine::DriverInstance> instance = driver::CreateDriverInstance(system_table);
+  engine::DriverInstance::Current()->Enter(image);
   const EFI_STATUS status = driver::SetupEngineMain();
-  if (EFI_ERROR(status)) driver::ReleaseDriverGlobals();
+  if (EFI_ERROR(status)) {
+    driver::ReleaseDriverGlobals();
+    return status;
+  }
+  // Lives as long as boot services do.
+  (void)instance.release();
   return status;
 }

@@ -1,7 +1,7 @@
 #include "engine/textbrowser/services.h"
 
 #include "engine/browser/special_controls.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/textbrowser/application.h"
 #include "engine/textscreen/query_box.h"
 #include "engine/textscreen/screen.h"
@@ -26,11 +26,11 @@ void PrepareConsole() {
 
 // Nothing may start on settings that wait for a reset, or while the boot flow keeps the user in setup.
 void Launch(APPLICATION& application, const std::function<void()>& launch) {
-  if (ResetRequired) {
+  if (State().reset_required) {
     if (SaveAndRequestReset(application)) application.Exit();
     return;
   }
-  if (StayInSetup) return;
+  if (State().stay_in_setup) return;
 
   auto screen = SaveScreen();
   PrepareConsole();
@@ -43,7 +43,7 @@ bool LaunchOrExplain(APPLICATION& application, const SPECIAL_CONTROL_RECORD& spe
   std::optional<bool> started;
   Launch(application, [&] { started = LaunchApplication(special); });
   if (started == false) AskQuery(kSecureBootNoticeQuery, BoxKind::kOk);
-  return started.value_or(ResetRequired);
+  return started.value_or(State().reset_required);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ bool SaveBootAndDriverOrder(const APPLICATION& application, const QUERY_RECORD* 
 
 bool SaveAndRequestReset(const APPLICATION& application) {
   if (!SaveBootAndDriverOrder(application, &kSaveResetQuery)) return false;
-  ResetRequired = true;
+  engine::SetResetRequired(true);
   return true;
 }
 
@@ -91,7 +91,7 @@ void HandleTextBrowserRequest(APPLICATION& application, size_t request) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       if (AskQuery(kResetNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) break;
-      ResetRequired = true;
+      engine::SetResetRequired(true);
       application.Exit();
       break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT:

@@ -1,6 +1,6 @@
 #include "post/boot/launch.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/textscreen/screen.h"
 #include "engine/upcalls.h"
@@ -31,7 +31,7 @@ constexpr uint32_t kReadyToBootCode = 0x03051001;
 constexpr uint32_t kLoadFailedCode = 0x03051002;
 constexpr uint32_t kStartFailedCode = 0x03051003;
 
-bool IsFastBoot() { return engine::CurrentBootFlowId == kBootFlowFastBoot; }
+bool IsFastBoot() { return engine::State().boot_flow_id == kBootFlowFastBoot; }
 
 void Report(uint32_t error_code, ReportFailure report) {
   if (report == ReportFailure::kYes) uefi::ReportStatusCode(EFI_ERROR_CODE | EFI_ERROR_MAJOR, error_code);
@@ -185,10 +185,11 @@ EFI_STATUS LaunchFilePath(std::u16string_view file_name) {
 }
 
 EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options, ReportFailure report) {
-  const POST_STATE previous_state = std::exchange(engine::PostState, POST_STATE::kBooting);
+  const POST_STATE previous_state = engine::State().post_state;
+  post::SetPostState(POST_STATE::kBooting);
   EFI_STATUS status = uefi::SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (EFI_ERROR(status)) {
-    engine::PostState = previous_state;
+    post::SetPostState(previous_state);
     return status;
   }
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
@@ -198,7 +199,7 @@ EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options,
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
   const bool legacy = BbsDeviceType(path).has_value();
   status = legacy ? BootLegacyDevice(path, load_options) : BootImage(path, load_options, report);
-  engine::PostState = previous_state;
+  post::SetPostState(previous_state);
   if (legacy) uefi::Announce(kAfterBootGuid);
   return status;
 }

@@ -10,6 +10,9 @@ namespace post {
 // The boot option of the last Key#### combination that was pressed.
 inline std::optional<uint16_t> HotKeyBootOption;
 
+// The one writer of the boot flow that this pass carries out; 0 for none.
+void SetBootFlowId(uint32_t id);
+
 // Whether setup or a boot flow has been asked for.
 bool IsRequestPending();
 

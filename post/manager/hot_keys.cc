@@ -1,7 +1,7 @@
 #include "post/manager/hot_keys.h"
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
@@ -34,7 +34,7 @@ const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 void RequestBootMenu() {
   static bool announced = false;
   if (!std::exchange(announced, true)) ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
-  engine::CurrentBootFlowId = kBootFlowBootPopup;
+  post::SetBootFlowId(kBootFlowBootPopup);
 }
 
 void LeaveLogo() {
@@ -46,12 +46,12 @@ void LeaveLogo() {
 
 void HandleKey(const KEY_RECORD& key) {
   if (Matches(key, {SCAN_DELETE}) || Matches(key, {SCAN_F2}) || Matches(key, {SCAN_NULL, u'.'})) {
-    engine::EnterSetupRequested = true;
+    engine::SetEnterSetupRequested(true);
   } else if (Matches(key, {SCAN_F8})) {
     RequestBootMenu();
   } else if (const HOT_KEY_ENTRY* entry = FindKeyOption(key)) {
     HotKeyBootOption = entry->boot_option;
-    engine::CurrentBootFlowId = kBootFlowHotKey;
+    post::SetBootFlowId(kBootFlowHotKey);
   } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::LogoShown) {
     LeaveLogo();
   }

@@ -5,6 +5,9 @@
 
 namespace post {
 
+// The one writer of the POST state, which GetPostState publishes.
+void SetPostState(POST_STATE state);
+
 // Writable: the graphical session puts its own boxes into some slots while it runs.
 extern POST_MANAGER_PROTOCOL PostManager;
 extern LOGO_INVALIDATE_PROTOCOL LogoInvalidate;

@@ -1,6 +1,6 @@
 #include "post/manager/ui_override.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/languages.h"
 #include "post/boot/option_list.h"
 #include "post/manager/boot_graphics_table.h"
@@ -46,15 +46,16 @@ POST_UI_OVERRIDE_PROTOCOL* ConnectPostUiOverride() {
   if (!override_ui) return nullptr;
 
   languages.Refresh();
+  using engine::DriverInstance;
   const struct {
     Override::SharedState index;
     void* first;
     void* second;
   } shared[] = {
-      {Override::kOwnHiiHandle, &engine::OwnHiiHandle, nullptr},
+      {Override::kOwnHiiHandle, &DriverInstance::MutableHandles().own_hii_handle, nullptr},
       {Override::kLanguages, &languages.first, &languages.count},
       {Override::kGraphicsOutput, &engine::GraphicsOutput, nullptr},
-      {Override::kPostState, nullptr, &engine::PostState},
+      {Override::kPostState, nullptr, &DriverInstance::MutableState().post_state},
       {Override::kLogoShown, nullptr, &engine::LogoShown},
       {Override::kSpareWord, nullptr, &spare_word},
       {Override::kDisabledBootMarker, nullptr, &DisabledBootMarker},
@@ -66,7 +67,7 @@ POST_UI_OVERRIDE_PROTOCOL* ConnectPostUiOverride() {
   for (const auto& [index, first, second] : shared) {
     last_status = override_ui->ShareState(index, true, first, second);
   }
-  override_ui->Attach(engine::ImageHandle, gST);
+  override_ui->Attach(engine::Handles().image, gST);
   return EFI_ERROR(last_status) ? nullptr : override_ui;
 }
 

@@ -1,7 +1,7 @@
 #include "setupapp/nodes/special_actions.h"
 
 #include "engine/browser/special_controls.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/conditions.h"
 #include "engine/upcalls.h"
 #include "setupapp/advanced/save_review.h"
@@ -32,8 +32,8 @@ constexpr GuiAction kGuiActions[] = {
 
 // Nothing may start on settings that wait for a reset, or while the boot flow keeps the user in setup.
 void Launch(const std::function<void()>& launch) {
-  if (engine::ResetRequired) return OpenSaveResetBox();
-  if (engine::StayInSetup) return;
+  if (engine::State().reset_required) return OpenSaveResetBox();
+  if (engine::State().stay_in_setup) return;
   RunOutsideSetup(launch);
   RefreshCurrentPageStates();
 }
