@@ -44,7 +44,7 @@ void EditQuestion(const CONTROL_RECORD& control, const std::function<EFI_STATUS(
     status = InvokeControlCallback(control, control.question_id, EngineAction::kChanging);
   }
   SaveControlOldValue(nullptr);
-  if (!EFI_ERROR(status) && control.Has(kControlResetRequired)) engine::SetResetRequired(true);
+  if (!EFI_ERROR(status) && control.Has(kControlResetRequired)) SetResetRequired(true);
 }
 
 }  // namespace engine

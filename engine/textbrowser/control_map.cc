@@ -65,7 +65,7 @@ void OnPasswordChanged(APPLICATION&, const CONTROL_RECORD& control, const Object
                                   entered->value.size() / sizeof(char16_t));
   switch (StorePassword(control, field.substr(0, field.find(u'\0')))) {
     case PasswordResult::kStored:
-      if (control.Has(kControlResetRequired)) engine::SetResetRequired(true);
+      if (control.Has(kControlResetRequired)) SetResetRequired(true);
       break;
     case PasswordResult::kRefused:
       AskQuery(kInvalidPasswordQuery, BoxKind::kOk);

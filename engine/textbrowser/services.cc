@@ -59,7 +59,7 @@ bool SaveBootAndDriverOrder(const APPLICATION& application, const QUERY_RECORD* 
 
 bool SaveAndRequestReset(const APPLICATION& application) {
   if (!SaveBootAndDriverOrder(application, &kSaveResetQuery)) return false;
-  engine::SetResetRequired(true);
+  SetResetRequired(true);
   return true;
 }
 
@@ -91,7 +91,7 @@ void HandleTextBrowserRequest(APPLICATION& application, size_t request) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       if (AskQuery(kResetNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) break;
-      engine::SetResetRequired(true);
+      SetResetRequired(true);
       application.Exit();
       break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT:

@@ -47,7 +47,7 @@ EFI_STATUS RESET_BUTTON_CONTROL::HandleInput(ACTION_INPUT& input) {
 
 EFI_STATUS ACTION_CONTROL::HandleInput(ACTION_INPUT& input) {
   if (!IsActivation(input)) return EFI_UNSUPPORTED;
-  if (record().Has(kControlResetRequired)) engine::SetResetRequired(true);
+  if (record().Has(kControlResetRequired)) SetResetRequired(true);
   ApplyActionQuestionConfig(record());
   CallDriverIfInteractive(record());
   return EFI_SUCCESS;

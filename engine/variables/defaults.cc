@@ -183,7 +183,7 @@ void LoadDefaults(const VARIABLE_CACHE& defaults, const QUERY_RECORD* query) {
     uefi::Announce(kDefaultsLoadedGuid);
   }
   RestoreLegacyDeviceCount();
-  engine::SetResetRequired(true);
+  SetResetRequired(true);
   CallHook(HOOK_AFTER_LOAD_DEFAULTS);
 }
 

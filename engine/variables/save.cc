@@ -153,7 +153,7 @@ EFI_STATUS SaveAllVariables() {
 EFI_STATUS SaveSession() {
   const EFI_STATUS status = SaveAllVariables();
   // Even after an error the other variables are stored, and may need their reset.
-  if (status != EFI_ABORTED) engine::SetValuesSavedInSession(true);
+  if (status != EFI_ABORTED) SetValuesSavedInSession(true);
   if (!EFI_ERROR(status)) EntryLanguage = GetSetupVariable(kLanguageVariable);
   return status;
 }
@@ -168,7 +168,7 @@ EFI_STATUS DiscardChanges(bool ask) {
   if (!EntryLanguage.empty()) SetSetupVariable(kLanguageVariable, EntryLanguage);
   CallHook(HOOK_AFTER_LOAD_PREVIOUS);
   RestoreLegacyDeviceCount();
-  engine::SetResetRequired(State().reset_required && State().values_saved_in_session);
+  SetResetRequired(State().reset_required && State().values_saved_in_session);
   BroadcastBrowserAction(EngineAction::kRetrieve);
   return uefi::Announce(kPreviousValuesLoadedGuid);
 }
@@ -176,7 +176,7 @@ EFI_STATUS DiscardChanges(bool ask) {
 bool ExitWithoutSaving() {
   if (AskQuery(kExitNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) return false;
   DiscardChanges();
-  engine::SetValuesSavedInSession(false);
+  SetValuesSavedInSession(false);
   return true;
 }
 

@@ -97,7 +97,7 @@ void RestoreUserDefaults() {
     RestoreEntry(entry);
   }
   CallHook(HOOK_AFTER_RESTORE_USER_DEFAULTS);
-  engine::SetResetRequired(true);
+  SetResetRequired(true);
 }
 
 }  // namespace engine

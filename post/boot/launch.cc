@@ -186,10 +186,10 @@ EFI_STATUS LaunchFilePath(std::u16string_view file_name) {
 
 EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options, ReportFailure report) {
   const POST_STATE previous_state = engine::State().post_state;
-  post::SetPostState(POST_STATE::kBooting);
+  SetPostState(POST_STATE::kBooting);
   EFI_STATUS status = uefi::SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (EFI_ERROR(status)) {
-    post::SetPostState(previous_state);
+    SetPostState(previous_state);
     return status;
   }
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
@@ -199,7 +199,7 @@ EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options,
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
   const bool legacy = BbsDeviceType(path).has_value();
   status = legacy ? BootLegacyDevice(path, load_options) : BootImage(path, load_options, report);
-  post::SetPostState(previous_state);
+  SetPostState(previous_state);
   if (legacy) uefi::Announce(kAfterBootGuid);
   return status;
 }

@@ -51,7 +51,7 @@ EFI_STATUS RequestBootPopup() {
   const bool withheld =
       user && (!administrator || engine::State().access_level == engine::AccessLevel::kUser);
   if (!withheld) {
-    post::SetPostState(POST_STATE::kBootPopup);
+    SetPostState(POST_STATE::kBootPopup);
     engine::SetEnterSetupRequested(true);
   }
   return EFI_SUCCESS;
@@ -64,7 +64,7 @@ EFI_STATUS LaunchHotKeyOption() {
 }
 
 EFI_STATUS SetBootFlowSeven() {
-  post::SetBootFlowId(kBootFlowFastBoot);
+  SetBootFlowId(kBootFlowFastBoot);
   return EFI_SUCCESS;
 }
 

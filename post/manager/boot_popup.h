@@ -19,7 +19,7 @@ inline uint16_t BootPopupChoice = 0;
 EFI_STATUS InitBootDevicePopup();
 
 // Offers the enabled entries and "Enter Setup" in a menu. Sets BootPopupChoice, which is 0 unless an entry is
-// chosen, or EnterSetupRequested.
+// chosen, or requests setup entry.
 void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu);
 
 // Boots the chosen entry and then each other enabled one, unless the user chose setup instead.

@@ -50,7 +50,7 @@ bool IsFastBoot() { return State().boot_flow_id == kBootFlowFastBoot; }
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
 EFI_STATUS LeaveBootFlowHandshake(EFI_STATUS status) {
-  post::SetBootFlowId(0);
+  SetBootFlowId(0);
   --HandshakeDepth;
   StoreBootFlow(0);
   return status;
@@ -74,7 +74,7 @@ void CatchKeyDuringFastBoot() {
 
 void FinishPost() {
   if (uefi::ReadVariableAs<uint8_t>(kWizardRaidFlagName, kBoardMakerGuid).value_or(0) != 0) {
-    post::SetBootFlowId(kBootFlowRaidWizard);
+    SetBootFlowId(kBootFlowRaidWizard);
   }
   CallHook(engine::HOOK_HANDSHAKE_START);
   engine::EnsurePostConsole();
@@ -89,7 +89,7 @@ void FinishPost() {
   ScanLoadOptions();
   engine::InitLanguageList();
   engine::UpdateVersionString();
-  post::SetPostState(POST_STATE::kHandshake);
+  SetPostState(POST_STATE::kHandshake);
 }
 
 // How long to wait for a hot key; nothing stands for ever.
@@ -114,7 +114,7 @@ bool StorePendingRequest() {
   if (stored == 0) {
     StoreBootFlow(State().boot_flow_id);
   } else {
-    post::SetBootFlowId(0);
+    SetBootFlowId(0);
   }
   return true;
 }
@@ -148,11 +148,11 @@ bool ChooseBootFlow() {
   const EFI_STATUS flow_status = RunBootFlow();
   if (flow_status == EFI_NOT_STARTED) wait = 0;
   if (flow_status == EFI_UNSUPPORTED) {
-    post::SetStayInSetup(true);
+    SetStayInSetup(true);
     if (wait != uint64_t{0}) wait.reset();
   }
   if (!IsFastBoot()) {
-    post::SetBootFlowId(0);
+    SetBootFlowId(0);
   } else if (State().access_level == AccessLevel::kNone && GetPasswordStatus().user_installed) {
     return false;
   }
@@ -173,7 +173,7 @@ std::optional<EFI_STATUS> EnterSetupIfRequested() {
   if (!State().enter_setup_requested) return std::nullopt;
 
   const uefi::ScopedValue silence(PostMessagesEnabled, false);
-  if (State().post_state != POST_STATE::kBootPopup) post::SetPostState(POST_STATE::kInSetup);
+  if (State().post_state != POST_STATE::kBootPopup) SetPostState(POST_STATE::kInSetup);
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
   return engine::EnterSetup();
 }
@@ -184,7 +184,7 @@ void PrepareToBoot() {
     engine::PrepareSetupVariables();
     engine::ExitSetupEngine();
   }
-  post::SetPostState(POST_STATE::kBooting);
+  SetPostState(POST_STATE::kBooting);
   CallHook(engine::HOOK_BEFORE_BOOT);
 }
 
@@ -228,7 +228,7 @@ PassEnd WaitForSomethingToBoot() {
     CheckPostKeys();
     if (State().enter_setup_requested) return PassEnd::kSetupRequested;
     fallback = RunBootFlowFallback();
-    post::SetBootFlowId(0);
+    SetBootFlowId(0);
   }
   return PassEnd::kNothingBooted;
 }
@@ -265,7 +265,7 @@ EFI_STATUS RunSetupOrBoot() {
   for (EFI_STATUS status = EFI_SUCCESS;;) {
     status = EnterSetupIfRequested().value_or(status);
     // A user-level login never gets setup, so the boot flow cannot keep it there; it boots.
-    if (State().access_level == AccessLevel::kUser) post::SetStayInSetup(false);
+    if (State().access_level == AccessLevel::kUser) SetStayInSetup(false);
     if (State().stay_in_setup) {
       engine::SetEnterSetupRequested(true);
       continue;

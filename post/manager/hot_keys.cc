@@ -34,7 +34,7 @@ const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 void RequestBootMenu() {
   static bool announced = false;
   if (!std::exchange(announced, true)) ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
-  post::SetBootFlowId(kBootFlowBootPopup);
+  SetBootFlowId(kBootFlowBootPopup);
 }
 
 void LeaveLogo() {
@@ -51,7 +51,7 @@ void HandleKey(const KEY_RECORD& key) {
     RequestBootMenu();
   } else if (const HOT_KEY_ENTRY* entry = FindKeyOption(key)) {
     HotKeyBootOption = entry->boot_option;
-    post::SetBootFlowId(kBootFlowHotKey);
+    SetBootFlowId(kBootFlowHotKey);
   } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::LogoShown) {
     LeaveLogo();
   }

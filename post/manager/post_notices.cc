@@ -42,7 +42,7 @@ void ShowAndAsk(POST_NOTICE_PROTOCOL& notices) {
   uint8_t answer = 0;
   if (notices.ShowAndAsk(&answer) == POST_NOTICE_PROTOCOL::kSetupWanted || answer == 1) {
     engine::SetEnterSetupRequested(true);
-    post::SetBootFlowId(0);
+    SetBootFlowId(0);
     StoreBootFlow(0);
   }
 }

@@ -38,7 +38,7 @@ void FitTextScreenToConsole() {
 }
 
 void ShowLogoScreen() {
-  post::SetPostState(POST_STATE::kLogoScreen);
+  SetPostState(POST_STATE::kLogoScreen);
   SelectGraphicsConsole();
   engine::CallHook(engine::HOOK_DRAW_POST_SCREEN);
   engine::PostProgressBar.drawable = true;

@@ -128,7 +128,7 @@ EFI_STATUS ShowTextBootMenu() {
   engine::ClearScreen();
   engine::SetFrameStyle();
   RunBootMenu(manager->ShowPostMenu);
-  post::SetBootFlowId(0);
+  SetBootFlowId(0);
   return StoreBootFlow(0);
 }
 

@@ -54,7 +54,7 @@ AccessLevel AskUntilRight(TextPosition entry, uint64_t tries) {
 void DemandPassword(POST_UI_OVERRIDE_PROTOCOL::PromptMode mode) {
   uint64_t tries = kTries;
   if (auto* ui = ConnectPostUiOverride()) {
-    post::SetAccessLevel(static_cast<AccessLevel>(ui->PromptForPassword(mode, &tries, 0)));
+    SetAccessLevel(static_cast<AccessLevel>(ui->PromptForPassword(mode, &tries, 0)));
   } else {
     PromptForPassword(tries);
   }
@@ -90,7 +90,7 @@ PasswordStatus GetPasswordStatus() {
 }
 
 void SetSystemAccess(AccessLevel level) {
-  post::SetAccessLevel(level);
+  SetAccessLevel(level);
   if (level == AccessLevel::kNone) return;
   const uint8_t restricted = level == AccessLevel::kUser;
   uefi::WriteVariable(u"SystemAccess", kSystemAccessGuid, uefi::kVolatile, BytesOf(restricted));

@@ -64,7 +64,7 @@ TEST_F(SetupEntry, SendFormRefusesWhatItCannotShow) {
   EXPECT_EQ(SendForm({}), EFI_INVALID_PARAMETER);
   EXPECT_EQ(SendForm({Handles().own_hii_handle}), EFI_NOT_FOUND);
 
-  engine::SetInSetup(true);
+  SetInSetup(true);
   EXPECT_EQ(SendForm({Show([] {}).hii_handle}), EFI_UNSUPPORTED);
   EXPECT_THAT(
       boxes,

@@ -439,7 +439,7 @@ TEST_F(TextBrowser, SpecialReferencesRunCommandsAndBootUnlessAResetIsDue) {
   Activate(u"Boot0002");
   Wait(5s);
   EXPECT_THAT(started, ElementsAre(2));
-  engine::SetResetRequired(true);
+  SetResetRequired(true);
   Press(Key::Enter);
   EXPECT_THAT(ConsoleText(), HasSubstr("Save configuration and reset?"));
   Press(Key::Enter);

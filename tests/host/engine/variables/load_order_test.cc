@@ -143,7 +143,7 @@ TEST_F(BootOrder, ADisablingThatFindsNoVariableFailsTheSave) {
 
 TEST_F(BootOrder, KeepsItsDisabledOptionsWhenSetupReloadsIt) {
   Scan();
-  engine::SetInSetup(true);
+  SetInSetup(true);
   SetBootOrder({3, 2, 1, 4});
   ReloadCachedVariable(kBootOrderVariable);
   SaveAllVariables();

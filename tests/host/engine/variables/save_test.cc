@@ -337,7 +337,7 @@ TEST_F(Save, TellsTheOverclockingStoreOfAComingReset) {
   Show([&] { Number(u"A", 0); });
   SaveAllVariables();
   EXPECT_THAT(firmware.Variable(u"Overclock"), ElementsAre(0, 0));
-  engine::SetResetRequired(true);
+  SetResetRequired(true);
   SaveAllVariables();
   EXPECT_THAT(firmware.Variable(u"Overclock"), ElementsAre(1, 0));
 }
@@ -347,8 +347,8 @@ TEST_F(Save, DiscardReloadsAndCallsOffTheResetUnlessSomethingWasSaved) {
   driver.store[0] = 3;
   for (const bool saved : {true, false}) {
     Edit(u"A", 7);
-    engine::SetResetRequired(true);
-    engine::SetValuesSavedInSession(saved);
+    SetResetRequired(true);
+    SetValuesSavedInSession(saved);
     EXPECT_EQ(DiscardChanges(), EFI_SUCCESS);
     EXPECT_EQ(Value(u"A"), 3u);
     EXPECT_EQ(State().reset_required, saved);
