@@ -14,37 +14,48 @@ namespace engine {
 
 enum class AccessLevel : uint8_t { kNone, kUser, kAdministrator };
 
-// What the engine, the POST code and the graphical setup share. Each field has one writer, the function
-// named beside it, in the module that decides the value; everyone else reads it through State().
+// What the engine, the POST code and the graphical setup share. Each field has one writer, named above it,
+// in the module that decides the value; everyone else reads the field through State().
 struct SharedState {
-  POST_STATE post_state = POST_STATE::kStarting;  // post::SetPostState
-  bool enter_setup_requested = false;             // engine::SetEnterSetupRequested
-  uint32_t boot_flow_id = 0;                      // post::SetBootFlowId
-  // The boot flow refuses booting, so nothing may be launched from setup either.
-  bool stay_in_setup = false;                     // post::SetStayInSetup
-  AccessLevel access_level = AccessLevel::kNone;  // post::SetAccessLevel
-  // Setup is running, so SendForm must refuse.
-  bool in_setup = false;  // engine::SetInSetup
-  // A change takes effect only after a reset, which follows when setup ends.
-  bool reset_required = false;  // engine::SetResetRequired
-  // Something was saved already, so discarding later edits must not call off the reset.
-  bool values_saved_in_session = false;  // engine::SetValuesSavedInSession
+  // Written by post::SetPostState.
+  POST_STATE post_state = POST_STATE::kStarting;
+  // Written by engine::SetEnterSetupRequested.
+  bool enter_setup_requested = false;
+  // Written by post::SetBootFlowId; 0 for none.
+  uint32_t boot_flow_id = 0;
+  // Written by post::SetStayInSetup. The boot flow refuses booting, so nothing may be launched from setup
+  // either.
+  bool stay_in_setup = false;
+  // Written by post::SetAccessLevel.
+  AccessLevel access_level = AccessLevel::kNone;
+  // Written by engine::SetInSetup. Setup is running, so SendForm must refuse.
+  bool in_setup = false;
+  // Written by engine::SetResetRequired. A change takes effect only after a reset, which follows when setup
+  // ends.
+  bool reset_required = false;
+  // Written by engine::SetValuesSavedInSession. Something was saved already, so discarding later edits must
+  // not call off the reset.
+  bool values_saved_in_session = false;
 };
 
 // What the driver finds when it is entered, and the package list that it registers then.
 struct DriverHandles {
+  // Written by DriverInstance::Enter.
   EFI_HANDLE image = nullptr;
-  // The hand-off blocks of the earlier boot phases; null when the platform has none.
+  // Written by DriverInstance::Enter. The hand-off blocks of the earlier boot phases; null when the platform
+  // has none.
   const void* hob_list = nullptr;
-  // The package list with every string of this driver.
+  // Written by engine::RegisterOwnStrings and UnregisterOwnStrings. The package list with every string of
+  // this driver.
   EFI_HII_HANDLE own_hii_handle = nullptr;
-  // Never null once the driver has started.
+  // Written by DriverInstance::LocateHiiProtocols. Never null once the driver has started.
   EFI_HII_FONT_PROTOCOL* hii_font = nullptr;
   EFI_HII_DATABASE_PROTOCOL* hii_database = nullptr;
   EFI_HII_STRING_PROTOCOL* hii_string = nullptr;
   EFI_HII_CONFIG_ROUTING_PROTOCOL* hii_config_routing = nullptr;
 };
 
+// The writers, which the headers of their own modules declare and describe.
 void SetEnterSetupRequested(bool requested);
 void SetInSetup(bool in_setup);
 void SetResetRequired(bool required);
@@ -56,6 +67,7 @@ void UnregisterOwnStrings();
 
 namespace post {
 
+// The writers in the POST code, which the headers of their own modules declare and describe.
 void SetPostState(POST_STATE state);
 void SetBootFlowId(uint32_t id);
 void SetStayInSetup(bool stay);
