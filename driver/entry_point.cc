@@ -4,7 +4,7 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/setup_data.h"
 #include "engine/images/post_screen.h"
@@ -17,7 +17,6 @@
 #include "post/manager/post_manager.h"
 #include "post/manager/post_pass.h"
 #include "uefi/handles.h"
-#include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
 
 namespace driver {
@@ -30,11 +29,12 @@ struct Screens {
   engine::BrowserOptions browser;
 };
 
-void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  // The first system table stays in force, should the driver be entered again.
-  if (!engine::ImageHandle) uefi::Attach(system_table);
-  engine::ImageHandle = image;
-  engine::HobList = uefi::FindConfigurationTable(uefi::kHobListGuid);
+// A new instance, unless the driver is entered again: then the first instance and the first system table
+// stay in force.
+std::unique_ptr<engine::DriverInstance> CreateDriverInstance(EFI_SYSTEM_TABLE* system_table) {
+  if (engine::DriverInstance::Current()) return nullptr;
+  uefi::Attach(system_table);
+  return std::make_unique<engine::DriverInstance>();
 }
 
 void ReleaseDriverGlobals() {
@@ -64,17 +64,17 @@ void UninstallInterfaces(EFI_HANDLE handle) {
 }
 
 EFI_STATUS SetupEngineMain() {
-  EFI_STATUS status = engine::LocateHiiProtocols();
+  EFI_STATUS status = engine::DriverInstance::Current()->LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.
 
-  status = engine::LoadSetupData(engine::ImageHandle);
+  status = engine::LoadSetupData(engine::Handles().image);
   if (EFI_ERROR(status)) return engine::ExitSetupEngine(status);
   status = engine::InitVariableCache();
   if (EFI_ERROR(status)) return status;
 
   engine::CallHook(engine::HOOK_ENGINE_INIT);
-  engine::PostState = POST_STATE::kStarting;
+  post::SetPostState(POST_STATE::kStarting);
   const EFI_HANDLE handle = InstallInterfaces();
   status = post::RegisterConsoleNotifications();
   if (EFI_ERROR(status)) {
@@ -88,7 +88,8 @@ EFI_STATUS SetupEngineMain() {
 }  // namespace driver
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  driver::InitializeDriverGlobals(image, system_table);
+  std::unique_ptr<engine::DriverInstance> instance = driver::CreateDriverInstance(system_table);
+  engine::DriverInstance::Current()->Enter(image);
   // Entered again, the driver carries on with the POST of its first entry, whose interfaces stay installed.
   const bool new_pass = post::PostPass::Begin();
   auto screens = std::make_unique<driver::Screens>();
@@ -99,6 +100,8 @@ EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_ta
     if (new_pass) post::PostPass::End();
     return status;
   }
-  screens.release();  // NOLINT(bugprone-unused-return-value): kept until the boot services end
+  // They live as long as boot services do.
+  (void)instance.release();
+  (void)screens.release();
   return status;
 }

@@ -3,7 +3,7 @@
 
 namespace post {
 
-// Defined by setupapp/: sets EnterSetupRequested when a secure erase is pending.
+// Defined by setupapp/: requests setup entry when a secure erase is pending.
 void ReadSecureEraseFlag();
 
 }  // namespace post

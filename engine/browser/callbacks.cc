@@ -5,8 +5,8 @@
 
 #include "engine/browser/passwords.h"
 #include "engine/browser/secret_bytes.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/ifr/notifications.h"
@@ -51,7 +51,8 @@ struct CallbackResult {
 CallbackResult CallConfigAccess(const CONTROL_RECORD& control, uint16_t question_id, uint8_t type,
                                 MutableByteSpan value, EFI_BROWSER_ACTION action) {
   EFI_HANDLE driver = nullptr;
-  EFI_STATUS status = HiiDatabase->GetPackageListHandle(HiiDatabase, control.hii_handle, &driver);
+  EFI_STATUS status =
+      Handles().hii_database->GetPackageListHandle(Handles().hii_database, control.hii_handle, &driver);
   if (EFI_ERROR(status)) return {status};
   auto* access = uefi::Get<EFI_HII_CONFIG_ACCESS_PROTOCOL>(driver);
   if (!access || !access->Callback) return {EFI_UNSUPPORTED};

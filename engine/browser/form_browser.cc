@@ -5,8 +5,8 @@
 
 #include "engine/browser/callbacks.h"
 #include "engine/browser/setup_entry.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/ifr/config_string.h"
 #include "engine/ifr/form_sets.h"
@@ -48,7 +48,9 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   gBS->RestoreTPL(TPL_APPLICATION);
   UpdateVersionString();
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
-  const uefi::ScopedValue request(EnterSetupRequested, EnterSetupRequested);
+  // A form shown for another driver leaves the request to enter setup as it found it.
+  const uefi::OnExit restore(
+      [requested = State().enter_setup_requested] { SetEnterSetupRequested(requested); });
   StopPostHotKeyTimer();
   return EnterSetup();
 }
@@ -56,7 +58,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
 EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, size_t handle_count,
                            const EFI_GUID* form_set, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
                            EFI_BROWSER_ACTION_REQUEST*) {
-  if (InSetup) {
+  if (State().in_setup) {
     ShowNotice(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;
   }

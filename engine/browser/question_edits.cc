@@ -4,7 +4,7 @@
 
 #include "engine/browser/callbacks.h"
 #include "engine/browser/date_time.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/load_order.h"
 
@@ -44,7 +44,7 @@ void EditQuestion(const CONTROL_RECORD& control, const std::function<EFI_STATUS(
     status = InvokeControlCallback(control, control.question_id, EngineAction::kChanging);
   }
   SaveControlOldValue(nullptr);
-  if (!EFI_ERROR(status) && control.Has(kControlResetRequired)) ResetRequired = true;
+  if (!EFI_ERROR(status) && control.Has(kControlResetRequired)) SetResetRequired(true);
 }
 
 }  // namespace engine

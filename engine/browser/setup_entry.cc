@@ -1,8 +1,8 @@
 #include "engine/browser/setup_entry.h"
 
 #include "engine/browser/callbacks.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/refresh_groups.h"
@@ -26,13 +26,19 @@ constexpr uint32_t kUserSetupProgressCode = 0x03050007;
 // The string is its own format. Once filled in it has no conversions left, so this can be repeated.
 template <typename... Args>
 void FillInAllLanguages(EFI_STRING_ID id, const Args&... args) {
-  for (const std::string& language : GetHiiLanguages(OwnHiiHandle)) {
-    const auto format = GetHiiString(OwnHiiHandle, id, language);
-    if (format) SetHiiStringInLanguage(OwnHiiHandle, id, language, FormatText(*format, args...));
+  for (const std::string& language : GetHiiLanguages(Handles().own_hii_handle)) {
+    const auto format = GetHiiString(Handles().own_hii_handle, id, language);
+    if (format) SetHiiStringInLanguage(Handles().own_hii_handle, id, language, FormatText(*format, args...));
   }
 }
 
 }  // namespace
+
+void SetEnterSetupRequested(bool requested) {
+  DriverInstance::MutableState().enter_setup_requested = requested;
+}
+
+void SetInSetup(bool in_setup) { DriverInstance::MutableState().in_setup = in_setup; }
 
 void UpdateVersionString() {
   const auto& [major, minor, build, year] = kEngineVersion;
@@ -41,7 +47,8 @@ void UpdateVersionString() {
 }
 
 EFI_STATUS EnterSetup() {
-  const uefi::ScopedValue in_setup(InSetup, true);
+  const uefi::OnExit restore([was_in_setup = State().in_setup] { SetInSetup(was_in_setup); });
+  SetInSetup(true);
   UpdateVersionString();
   return RunGraphicalSession();
 }
@@ -55,7 +62,7 @@ void SignalSetupEntry() {
   announced = true;
   CallHook(HOOK_BEFORE_SETUP);
   // The password prompt may have drawn in another mode.
-  if (PostState == POST_STATE::kGraphicalSession) SelectGuiVideoMode();
+  if (State().post_state == POST_STATE::kGraphicalSession) SelectGuiVideoMode();
   uefi::Announce(kSetupEntryGuid);
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kUserSetupProgressCode);
 }

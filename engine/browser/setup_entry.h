@@ -8,6 +8,11 @@ namespace engine {
 // Fills the version numbers into the title line and the version line, in every language.
 void UpdateVersionString();
 
+// The one writer of the request to enter setup, which hot keys, boot flows and pages make.
+void SetEnterSetupRequested(bool requested);
+// The one writer of whether setup is running, so that SendForm refuses.
+void SetInSetup(bool in_setup);
+
 // Runs the graphical session and returns its status.
 EFI_STATUS EnterSetup();
 

@@ -2,7 +2,7 @@
 #include "uefi/platform/setup_services.h"
 
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/data/model.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
@@ -120,7 +120,8 @@ SETUP_SERVICES_PROTOCOL setup_services = {
 }  // namespace
 
 void InstallSetupServices() {
-  if (!uefi::Get<SETUP_SERVICES_PROTOCOL>(ImageHandle)) uefi::Install(ImageHandle, &setup_services);
+  EFI_HANDLE image = Handles().image;
+  if (!uefi::Get<SETUP_SERVICES_PROTOCOL>(image)) uefi::Install(image, &setup_services);
   uefi::Announce(kSetupServicesInstalledGuid);
 }
 

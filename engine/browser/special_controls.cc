@@ -1,12 +1,12 @@
 #include "engine/browser/special_controls.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 
 namespace engine {
 
 void LaunchFromSetup(const std::function<void()>& reset_pending, const std::function<void()>& launch) {
-  if (ResetRequired) return reset_pending();
-  if (StayInSetup) return;
+  if (State().reset_required) return reset_pending();
+  if (State().stay_in_setup) return;
   launch();
 }
 

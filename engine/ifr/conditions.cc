@@ -1,7 +1,7 @@
 #include "engine/ifr/conditions.h"
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/ifr/expression.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
@@ -43,7 +43,7 @@ void RunReadWriteExpressions(const CONTROL_RECORD& control) {
 }
 
 ConditionResult ResultOfAccessBits(uint32_t access) {
-  if (SystemAccessLevel != AccessLevel::kUser) return ConditionResult::kNone;
+  if (State().access_level != AccessLevel::kUser) return ConditionResult::kNone;
   if (access == kControlGreyForUser) return ConditionResult::kGreyedOut;
   return access == kControlHiddenFromUser ? ConditionResult::kSuppressed : ConditionResult::kNone;
 }

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/config_string.h"
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
@@ -54,7 +54,8 @@ EFI_STATUS Extract(Protocol* source, const std::u16string& request, std::u16stri
 // A store that refused to be read may answer once it has been written.
 EFI_STATUS Route(const std::u16string& configuration) {
   const char16_t* progress = nullptr;
-  const EFI_STATUS status = HiiConfigRouting->RouteConfig(HiiConfigRouting, configuration.c_str(), &progress);
+  const EFI_STATUS status = Handles().hii_config_routing->RouteConfig(Handles().hii_config_routing,
+                                                                      configuration.c_str(), &progress);
   ForgetRefusedStores();
   return status;
 }
@@ -98,7 +99,7 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   const DriverCall call(variable.hii_handle, IndexOf(variable));
   std::u16string response;
   EFI_STATUS status = name_value ? Extract(GetConfigAccess(variable.hii_handle), *request, response)
-                                 : Extract(HiiConfigRouting, *request, response);
+                                 : Extract(Handles().hii_config_routing, *request, response);
   if (EFI_ERROR(status)) return status;
   if (!CheckConfigResponse(response, name_value)) return EFI_NOT_FOUND;
 

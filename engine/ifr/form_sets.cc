@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "uefi/handles.h"
 #include "uefi/platform/raid_config.h"
 #include "uefi/pool.h"
@@ -19,11 +19,13 @@ std::optional<uefi::Buffer> ExportPackageList(EFI_HII_HANDLE hii_handle) {
   if (!hii_handle) return std::nullopt;
 
   size_t size = 0;
-  if (HiiDatabase->ExportPackageLists(HiiDatabase, hii_handle, &size, nullptr) != EFI_BUFFER_TOO_SMALL) {
+  if (Handles().hii_database->ExportPackageLists(Handles().hii_database, hii_handle, &size, nullptr) !=
+      EFI_BUFFER_TOO_SMALL) {
     return std::nullopt;
   }
   auto list = uefi::Buffer::Allocate(size);
-  if (!list || EFI_ERROR(HiiDatabase->ExportPackageLists(HiiDatabase, hii_handle, &size, list->data()))) {
+  if (!list || EFI_ERROR(Handles().hii_database->ExportPackageLists(Handles().hii_database, hii_handle, &size,
+                                                                    list->data()))) {
     return std::nullopt;
   }
   return list;
@@ -40,7 +42,8 @@ bool HasForm(const FormsPackage& package, uint16_t form_id) {
 
 std::vector<EFI_HII_HANDLE> ListHiiPackageLists() {
   const auto list = [](size_t& size, EFI_HII_HANDLE* handles) {
-    return HiiDatabase->ListPackageLists(HiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles);
+    return Handles().hii_database->ListPackageLists(Handles().hii_database, EFI_HII_PACKAGE_TYPE_ALL, nullptr,
+                                                    &size, handles);
   };
   size_t size = 0;
   if (list(size, nullptr) != EFI_BUFFER_TOO_SMALL) return {};
@@ -65,7 +68,7 @@ void CollectFormSetHandles() {
   const auto& selected = SendFormSelection.handles;
   for (const EFI_HII_HANDLE hii_handle : selected.empty() ? ListHiiPackageLists() : selected) {
     // Our own list holds only strings, in every language: exporting it would copy them all for nothing.
-    if (hii_handle == OwnHiiHandle || FindFormSetItem(hii_handle)) continue;
+    if (hii_handle == Handles().own_hii_handle || FindFormSetItem(hii_handle)) continue;
     if (auto package = GetFormSetFromHandle(hii_handle)) {
       ReadFormSetClass(items.emplace_back(FORM_SET_ITEM{hii_handle, std::move(package)}));
     }
@@ -117,7 +120,8 @@ EFI_HII_HANDLE FindRaidConfigHandle(uint16_t& number) {
 
 EFI_HANDLE GetPackageListDriver(EFI_HII_HANDLE hii_handle) {
   EFI_HANDLE driver = nullptr;
-  if (!hii_handle || EFI_ERROR(HiiDatabase->GetPackageListHandle(HiiDatabase, hii_handle, &driver)))
+  if (!hii_handle ||
+      EFI_ERROR(Handles().hii_database->GetPackageListHandle(Handles().hii_database, hii_handle, &driver)))
     return nullptr;
   return driver;
 }

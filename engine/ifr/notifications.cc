@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/form_set_parser.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/references.h"
@@ -165,8 +165,8 @@ EFI_STATUS StartHiiNotifications() {
   for (const size_t type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
                             EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
     EFI_HANDLE registration = nullptr;
-    const EFI_STATUS status = HiiDatabase->RegisterPackageNotify(HiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr,
-                                                                 OnHiiPackageNotify, type, &registration);
+    const EFI_STATUS status = Handles().hii_database->RegisterPackageNotify(
+        Handles().hii_database, EFI_HII_PACKAGE_FORMS, nullptr, OnHiiPackageNotify, type, &registration);
     if (EFI_ERROR(status)) {
       StopHiiNotifications();
       return status;
@@ -178,7 +178,7 @@ EFI_STATUS StartHiiNotifications() {
 
 void StopHiiNotifications() {
   for (const EFI_HANDLE registration : std::exchange(registrations, {})) {
-    HiiDatabase->UnregisterPackageNotify(HiiDatabase, registration);
+    Handles().hii_database->UnregisterPackageNotify(Handles().hii_database, registration);
   }
   queue.clear();
   awaited_handle = nullptr;

@@ -1,6 +1,6 @@
 #include "engine/ifr/question.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/conditions.h"
 #include "engine/variables/cache_types.h"
 #include "strings/engine.h"
@@ -131,7 +131,8 @@ size_t GetControlStorageWidth(const CONTROL_RECORD& control) {
 }
 
 QuestionOptions GetQuestionOptions(const CONTROL_RECORD& control) {
-  if (control.question.Is(kCheckBox)) return {OwnHiiHandle, {{STR_DISABLED, 0}, {STR_ENABLED, 1}}};
+  if (control.question.Is(kCheckBox))
+    return {Handles().own_hii_handle, {{STR_DISABLED, 0}, {STR_ENABLED, 1}}};
 
   QuestionOptions result{control.hii_handle};
   for (const IfrOp option : ShownOptions(control)) {

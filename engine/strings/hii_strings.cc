@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/text_width.h"
 #include "strings/package_list.h"
@@ -24,7 +24,7 @@ struct SharedString {
 std::vector<SharedString> shared_strings;
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
-  return !handle || IsOwnStringsAlias(handle) ? OwnHiiHandle : handle;
+  return !handle || IsOwnStringsAlias(handle) ? Handles().own_hii_handle : handle;
 }
 
 // Calls `read(buffer, &size_in_bytes)`, once more if it wants more room, and cuts the text at its NUL.
@@ -43,26 +43,29 @@ std::optional<std::basic_string<Char>> ReadText(Read read) {
 }
 
 std::vector<std::string> SupportedLanguages(EFI_HII_HANDLE handle) {
-  if (!HiiString || !handle) return {};
-  const auto list = ReadText<char>(
-      [&](char* buffer, size_t* size) { return HiiString->GetLanguages(HiiString, handle, buffer, size); });
+  if (!Handles().hii_string || !handle) return {};
+  const auto list = ReadText<char>([&](char* buffer, size_t* size) {
+    return Handles().hii_string->GetLanguages(Handles().hii_string, handle, buffer, size);
+  });
   return SplitLanguages(list.value_or(""));
 }
 
 std::optional<std::u16string> ReadString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                          const std::string& language) {
   return ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
-    return HiiString->GetString(HiiString, language.c_str(), handle, id, buffer, size, nullptr);
+    return Handles().hii_string->GetString(Handles().hii_string, language.c_str(), handle, id, buffer, size,
+                                           nullptr);
   });
 }
 
 EFI_STRING_ID WriteString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::string& language,
                           std::u16string_view text) {
   std::u16string terminated(text);
+  auto* strings = Handles().hii_string;
   const EFI_STATUS status =
-      id == 0 ? HiiString->NewString(HiiString, handle, &id, language.c_str(), nullptr, terminated.c_str(),
-                                     nullptr)
-              : HiiString->SetString(HiiString, handle, id, language.c_str(), terminated.c_str(), nullptr);
+      id == 0
+          ? strings->NewString(strings, handle, &id, language.c_str(), nullptr, terminated.c_str(), nullptr)
+          : strings->SetString(strings, handle, id, language.c_str(), terminated.c_str(), nullptr);
   uefi::Wipe(terminated);  // A typed password comes this way on its way to a driver.
   return EFI_ERROR(status) ? kNoString : id;
 }
@@ -70,14 +73,18 @@ EFI_STRING_ID WriteString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::st
 }  // namespace
 
 EFI_STATUS RegisterOwnStrings() {
-  if (!HiiDatabase) return EFI_NOT_FOUND;
-  if (OwnHiiHandle) return EFI_ALREADY_STARTED;
-  return HiiDatabase->NewPackageList(HiiDatabase, kOwnPackageList, nullptr, &OwnHiiHandle);
+  DriverHandles& handles = DriverInstance::MutableHandles();
+  if (!handles.hii_database) return EFI_NOT_FOUND;
+  if (handles.own_hii_handle) return EFI_ALREADY_STARTED;
+  return handles.hii_database->NewPackageList(handles.hii_database, kOwnPackageList, nullptr,
+                                              &handles.own_hii_handle);
 }
 
 void UnregisterOwnStrings() {
-  if (OwnHiiHandle) HiiDatabase->RemovePackageList(HiiDatabase, OwnHiiHandle);
-  OwnHiiHandle = nullptr;
+  DriverHandles& handles = DriverInstance::MutableHandles();
+  if (handles.own_hii_handle)
+    handles.hii_database->RemovePackageList(handles.hii_database, handles.own_hii_handle);
+  handles.own_hii_handle = nullptr;
 }
 
 std::vector<std::string> GetHiiLanguages(EFI_HII_HANDLE handle) {
@@ -106,7 +113,9 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
   return std::nullopt;
 }
 
-std::u16string OwnString(EFI_STRING_ID id) { return GetHiiString(OwnHiiHandle, id).value_or(u""); }
+std::u16string OwnString(EFI_STRING_ID id) {
+  return GetHiiString(Handles().own_hii_handle, id).value_or(u"");
+}
 
 EFI_STRING_ID SetHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,
                                      std::u16string_view text) {

@@ -18,7 +18,7 @@ inline bool IsOwnStringsAlias(EFI_HII_HANDLE handle) {
   return reinterpret_cast<uintptr_t>(handle) == UINTPTR_MAX;
 }
 
-// Registers the driver's string packages as OwnHiiHandle, and takes them away again.
+// Registers the driver's string packages as Handles().own_hii_handle, and takes them away again.
 EFI_STATUS RegisterOwnStrings();
 void UnregisterOwnStrings();
 

@@ -1,6 +1,6 @@
 #include "engine/strings/languages.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "strings/language.h"
 #include "uefi/text.h"
@@ -20,7 +20,7 @@ std::string ReadAsciiVariable(const char16_t* name) {
 std::u16string LanguageName(const std::vector<std::string>& own_languages, const std::string& code) {
   const std::string* own = FindBestLanguage(own_languages, code);
   if (!own) return uefi::ToUcs2(code);
-  return GetHiiString(OwnHiiHandle, STR_LANGUAGE_NAME, *own).value_or(uefi::ToUcs2(code));
+  return GetHiiString(Handles().own_hii_handle, STR_LANGUAGE_NAME, *own).value_or(uefi::ToUcs2(code));
 }
 
 }  // namespace
@@ -30,11 +30,11 @@ void InitLanguageList() {
   std::vector<std::string> codes = SplitLanguages(ReadAsciiVariable(u"PlatformLangCodes"));
   if (codes.empty()) codes.push_back(platform_language);
 
-  const std::vector<std::string> own_languages = GetHiiLanguages(OwnHiiHandle);
+  const std::vector<std::string> own_languages = GetHiiLanguages(Handles().own_hii_handle);
   LanguageList.clear();
   for (const std::string& code : codes) {
     const std::u16string name = LanguageName(own_languages, code);
-    LanguageList.push_back({code, name, AddHiiStringAllLanguages(OwnHiiHandle, name)});
+    LanguageList.push_back({code, name, AddHiiStringAllLanguages(Handles().own_hii_handle, name)});
   }
 }
 

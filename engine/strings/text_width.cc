@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/hii_font.h"
@@ -21,9 +21,10 @@ struct Glyph {
 };
 
 std::optional<Glyph> FindGlyph(char16_t character) {
-  if (!HiiFont) return std::nullopt;
+  if (!Handles().hii_font) return std::nullopt;
   EFI_IMAGE_OUTPUT* image = nullptr;
-  const EFI_STATUS status = HiiFont->GetGlyph(HiiFont, character, nullptr, &image, nullptr);
+  const EFI_STATUS status =
+      Handles().hii_font->GetGlyph(Handles().hii_font, character, nullptr, &image, nullptr);
   if (EFI_ERROR(status)) return std::nullopt;
   const uefi::PoolPtr<EFI_IMAGE_OUTPUT> image_owner(image);
   const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> bitmap_owner(image ? image->Image.Bitmap : nullptr);

@@ -1,7 +1,7 @@
 // The text-mode setup browser. Nothing in the driver starts it: a board without graphics can.
 //
 // It works on the model and the cache that PrepareSetupVariables builds. Its caller resets the machine
-// afterwards if ResetRequired is set.
+// afterwards if a change requires a reset.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "engine/textbrowser/control_map.h"
 
 #include "engine/browser/question_edits.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/textbrowser/application.h"
 #include "engine/textbrowser/date_time_controls.h"
 #include "engine/textbrowser/entry_controls.h"
@@ -65,7 +65,7 @@ void OnPasswordChanged(APPLICATION&, const CONTROL_RECORD& control, const Object
                                   entered->value.size() / sizeof(char16_t));
   switch (StorePassword(control, field.substr(0, field.find(u'\0')))) {
     case PasswordResult::kStored:
-      if (control.Has(kControlResetRequired)) ResetRequired = true;
+      if (control.Has(kControlResetRequired)) SetResetRequired(true);
       break;
     case PasswordResult::kRefused:
       AskQuery(kInvalidPasswordQuery, BoxKind::kOk);

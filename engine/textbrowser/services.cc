@@ -1,7 +1,7 @@
 #include "engine/textbrowser/services.h"
 
 #include "engine/browser/special_controls.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/textbrowser/application.h"
 #include "engine/textscreen/query_box.h"
 #include "engine/textscreen/screen.h"
@@ -41,7 +41,7 @@ bool LaunchOrExplain(APPLICATION& application, const SPECIAL_CONTROL_RECORD& spe
   std::optional<bool> started;
   Launch(application, [&] { started = LaunchApplication(special); });
   if (started == false) AskQuery(kSecureBootNoticeQuery, BoxKind::kOk);
-  return started.value_or(ResetRequired);
+  return started.value_or(State().reset_required);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ bool SaveBootAndDriverOrder(const APPLICATION& application, const QUERY_RECORD* 
 
 bool SaveAndRequestReset(const APPLICATION& application) {
   if (!SaveBootAndDriverOrder(application, &kSaveResetQuery)) return false;
-  ResetRequired = true;
+  SetResetRequired(true);
   return true;
 }
 
@@ -89,7 +89,7 @@ void HandleTextBrowserRequest(APPLICATION& application, size_t request) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
       if (AskQuery(kResetNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) break;
-      ResetRequired = true;
+      SetResetRequired(true);
       application.Exit();
       break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT:

@@ -1,7 +1,7 @@
 #include "engine/textbrowser/simple_controls.h"
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textbrowser/default_store.h"
@@ -47,7 +47,7 @@ EFI_STATUS RESET_BUTTON_CONTROL::HandleInput(ACTION_INPUT& input) {
 
 EFI_STATUS ACTION_CONTROL::HandleInput(ACTION_INPUT& input) {
   if (!IsActivation(input)) return EFI_UNSUPPORTED;
-  if (record().Has(kControlResetRequired)) ResetRequired = true;
+  if (record().Has(kControlResetRequired)) SetResetRequired(true);
   ApplyActionQuestionConfig(record());
   CallDriverIfInteractive(record());
   return EFI_SUCCESS;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/images/graphics_screen.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
@@ -74,15 +74,15 @@ MESSAGE_BOX::MESSAGE_BOX(Contents contents)
   ChooseSize(contents.message);
   message_.SetText(std::move(contents.message));
 
-  if (PostState == POST_STATE::kGraphicalSession) SaveBackground();
-  if (PostState == POST_STATE::kBooting) {
+  if (State().post_state == POST_STATE::kGraphicalSession) SaveBackground();
+  if (State().post_state == POST_STATE::kBooting) {
     ClearGraphicsScreen();
     ClearScreen();
   }
 }
 
 MESSAGE_BOX::~MESSAGE_BOX() {
-  if (PostState != POST_STATE::kGraphicalSession) ForgetBackground();
+  if (State().post_state != POST_STATE::kGraphicalSession) ForgetBackground();
 }
 
 void MESSAGE_BOX::ChooseSize(std::u16string_view message) {

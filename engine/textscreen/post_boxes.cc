@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/message_box.h"

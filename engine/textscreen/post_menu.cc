@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/list_box.h"
@@ -111,7 +111,7 @@ class PostMenu {
 
   bool IsClickOutside() const {
     const MouseInput* mouse = input_.mouse();
-    if (!mouse || PostState != POST_STATE::kGraphicalSession) return false;
+    if (!mouse || State().post_state != POST_STATE::kGraphicalSession) return false;
     const KeyAction action = input_.Meaning();
     const CellRect& list = list_.area();
     const CellRect with_title = {list.column, list.row - 2, list.width + 1, list.height + 2};

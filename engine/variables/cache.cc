@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/ifr/config_routing.h"
@@ -99,7 +99,7 @@ void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value, c
   Entry(unknown_bytes, index) = unknown;
   CompleteFromDefaults(index, cache[index]);
   // An order without its markers would have the next save enable every option.
-  if (InSetup) MarkDisabledEntries(index, cache[index]);
+  if (State().in_setup) MarkDisabledEntries(index, cache[index]);
   AcceptCachedVariable(index);
 }
 
@@ -163,7 +163,7 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
 
 // Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
 void UpdateSnapshot() {
-  if (NvramSnapshot.size() == Variables().size() && PostState > POST_STATE::kInSetup) return;
+  if (NvramSnapshot.size() == Variables().size() && State().post_state > POST_STATE::kInSetup) return;
   VARIABLE_CACHE snapshot(Variables().size());
   std::vector<ByteMask> unknown(Variables().size());
   for (uint32_t index = 0; index < Variables().size(); ++index)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/ifr/parse_pass.h"
@@ -183,7 +183,7 @@ void LoadDefaults(const VARIABLE_CACHE& defaults, const QUERY_RECORD* query) {
     uefi::Announce(kDefaultsLoadedGuid);
   }
   RestoreLegacyDeviceCount();
-  ResetRequired = true;
+  SetResetRequired(true);
   CallHook(HOOK_AFTER_LOAD_DEFAULTS);
 }
 

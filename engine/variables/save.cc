@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/ifr/conditions.h"
@@ -122,10 +122,14 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
 
 }  // namespace
 
+void SetResetRequired(bool required) { DriverInstance::MutableState().reset_required = required; }
+
+void SetValuesSavedInSession(bool saved) { DriverInstance::MutableState().values_saved_in_session = saved; }
+
 EFI_STATUS SaveAllVariables() {
   if (CheckNoSubmitConditions()) return EFI_ABORTED;
   uefi::Announce(kBeforeSaveGuid);
-  if (const auto store = FindFixedIdVariable(); store && ResetRequired) {
+  if (const auto store = FindFixedIdVariable(); store && State().reset_required) {
     WriteVariableNumber(*store, 0, sizeof(uint16_t), 1);
   }
 
@@ -149,7 +153,7 @@ EFI_STATUS SaveAllVariables() {
 EFI_STATUS SaveSession() {
   const EFI_STATUS status = SaveAllVariables();
   // Even after an error the other variables are stored, and may need their reset.
-  if (status != EFI_ABORTED) ValuesSavedInSession = true;
+  if (status != EFI_ABORTED) SetValuesSavedInSession(true);
   if (!EFI_ERROR(status)) EntryLanguage = GetSetupVariable(kLanguageVariable);
   return status;
 }
@@ -164,7 +168,7 @@ EFI_STATUS DiscardChanges(bool ask) {
   if (!EntryLanguage.empty()) SetSetupVariable(kLanguageVariable, EntryLanguage);
   CallHook(HOOK_AFTER_LOAD_PREVIOUS);
   RestoreLegacyDeviceCount();
-  ResetRequired = ResetRequired && ValuesSavedInSession;
+  SetResetRequired(State().reset_required && State().values_saved_in_session);
   BroadcastBrowserAction(EngineAction::kRetrieve);
   return uefi::Announce(kPreviousValuesLoadedGuid);
 }
@@ -172,7 +176,7 @@ EFI_STATUS DiscardChanges(bool ask) {
 bool ExitWithoutSaving() {
   if (AskQuery(kExitNoSaveQuery, BoxKind::kYesNo) != kAnswerYes) return false;
   DiscardChanges();
-  ValuesSavedInSession = false;
+  SetValuesSavedInSession(false);
   return true;
 }
 

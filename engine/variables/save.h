@@ -5,6 +5,11 @@
 
 namespace engine {
 
+// The one writer of whether a change waits for a reset, which follows when setup ends.
+void SetResetRequired(bool required);
+// The one writer of whether something was saved in this session, so that a discard keeps the reset.
+void SetValuesSavedInSession(bool saved);
+
 // EFI_ABORTED when a no-submit condition blocks the save (its message has been shown), or the first
 // error of a changed variable that could not be written. Either way those edits stay in the cache.
 EFI_STATUS SaveAllVariables();

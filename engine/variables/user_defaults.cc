@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/variables/cache.h"
@@ -97,7 +97,7 @@ void RestoreUserDefaults() {
     RestoreEntry(entry);
   }
   CallHook(HOOK_AFTER_RESTORE_USER_DEFAULTS);
-  ResetRequired = true;
+  SetResetRequired(true);
 }
 
 }  // namespace engine

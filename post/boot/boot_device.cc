@@ -1,6 +1,6 @@
 #include "post/boot/boot_device.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "post/boot/path_nodes.h"
 #include "uefi/handles.h"
 #include "uefi/platform/boot_flow.h"
@@ -137,7 +137,7 @@ std::optional<DevicePath> FindRemovableMediaFile(const DevicePath& path) {
 
 EFI_STATUS LoadBootImage(const DevicePath& path, EFI_HANDLE& image) {
   EFI_HANDLE loaded = nullptr;
-  const EFI_STATUS status = gBS->LoadImage(true, engine::ImageHandle, path.get(), nullptr, 0, &loaded);
+  const EFI_STATUS status = gBS->LoadImage(true, engine::Handles().image, path.get(), nullptr, 0, &loaded);
   if (!EFI_ERROR(status)) {
     image = loaded;
   } else if (status == EFI_SECURITY_VIOLATION && loaded) {

@@ -1,6 +1,6 @@
 #include "post/boot/choices.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
@@ -44,17 +44,17 @@ void FillOptionChoices(const OptionKind& kind, CONTROL_RECORD& control, size_t c
 void FillLanguageOptions(CONTROL_RECORD& control) {
   std::vector<QuestionOption> choices;
   for (engine::LANGUAGE_ENTRY& language : engine::LanguageList) {
-    language.name_token =
-        engine::SetHiiStringAllLanguages(engine::OwnHiiHandle, language.name_token, language.name);
+    language.name_token = engine::SetHiiStringAllLanguages(engine::Handles().own_hii_handle,
+                                                           language.name_token, language.name);
     choices.push_back(Choice(language.name_token, choices.size()));
   }
   const auto adopt = [&control](EFI_STRING_ID id) {
-    return AddSharedHiiString(engine::OwnHiiHandle,
+    return AddSharedHiiString(engine::Handles().own_hii_handle,
                               engine::GetHiiString(control.hii_handle, id).value_or(u""));
   };
   control.prompt = adopt(control.prompt);
   control.help = adopt(control.help);
-  control.hii_handle = engine::OwnHiiHandle;
+  control.hii_handle = engine::Handles().own_hii_handle;
   engine::CloneQuestionOpcodes(control, choices, control.prompt);
 }
 

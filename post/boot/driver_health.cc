@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/box_kind.h"

@@ -1,6 +1,6 @@
 #include "post/boot/launch.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/textscreen/screen.h"
 #include "engine/upcalls.h"
@@ -184,10 +184,11 @@ EFI_STATUS LaunchFilePath(std::u16string_view file_name) {
 }
 
 EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options, ReportFailure report) {
-  const POST_STATE previous_state = std::exchange(engine::PostState, POST_STATE::kBooting);
+  const POST_STATE previous_state = engine::State().post_state;
+  SetPostState(POST_STATE::kBooting);
   EFI_STATUS status = uefi::SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (EFI_ERROR(status)) {
-    engine::PostState = previous_state;
+    SetPostState(previous_state);
     return status;
   }
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
@@ -197,7 +198,7 @@ EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options,
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
   const bool legacy = BbsDeviceType(path).has_value();
   status = legacy ? BootLegacyDevice(path, load_options) : BootImage(path, load_options, report);
-  engine::PostState = previous_state;
+  SetPostState(previous_state);
   if (legacy) uefi::Announce(kAfterBootGuid);
   return status;
 }

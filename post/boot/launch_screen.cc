@@ -1,6 +1,6 @@
 #include "post/boot/launch_screen.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/box_kind.h"
@@ -74,7 +74,9 @@ void ShowSecureBootViolation(EFI_STATUS status) {
 
 void ShowSecureBootViolationEx(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
-  const uefi::ScopedValue state(engine::PostState, POST_STATE::kGraphicalSession);
+  const POST_STATE previous_state = engine::State().post_state;
+  SetPostState(POST_STATE::kGraphicalSession);
+  const uefi::OnExit restore([previous_state] { SetPostState(previous_state); });
   ShowViolationBox();
   engine::InvalidateBgrt();
 }

@@ -1,7 +1,7 @@
 #include "post/boot/option_deletion.h"
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_kind.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/data/model.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/post_boxes.h"
@@ -49,10 +49,11 @@ struct BOOT_FLOW_ENTRY {
 EFI_STATUS RequestBootPopup() {
   uefi::ReportStatusCode(engine::kFrontEndStatusCode, kBootPopupEnteredCode);
   const auto [user, administrator] = GetPasswordStatus();
-  const bool withheld = user && (!administrator || engine::SystemAccessLevel == engine::AccessLevel::kUser);
+  const bool withheld =
+      user && (!administrator || engine::State().access_level == engine::AccessLevel::kUser);
   if (!withheld) {
-    engine::PostState = POST_STATE::kBootPopup;
-    engine::EnterSetupRequested = true;
+    SetPostState(POST_STATE::kBootPopup);
+    engine::SetEnterSetupRequested(true);
   }
   return EFI_SUCCESS;
 }
@@ -65,7 +66,7 @@ EFI_STATUS LaunchHotKeyOption() {
 }
 
 EFI_STATUS SetBootFlowSeven() {
-  engine::CurrentBootFlowId = kBootFlowFastBoot;
+  SetBootFlowId(kBootFlowFastBoot);
   return EFI_SUCCESS;
 }
 
@@ -101,7 +102,7 @@ void RequestSetupPage(const PageName& wanted) {
     if (form_set && form_set->form_class == wanted.form_class && form_set->subclass == wanted.subclass &&
         page->form_id == wanted.form_id) {
       PostPass::Current().requested_form = {form_set->guid, page->form_id};
-      engine::EnterSetupRequested = true;
+      engine::SetEnterSetupRequested(true);
       return;
     }
   }
@@ -119,9 +120,11 @@ void ShowFlowMessage(const BOOT_FLOW_ENTRY& flow) {
 
 }  // namespace
 
-bool IsRequestPending() { return engine::EnterSetupRequested || engine::CurrentBootFlowId != 0; }
+void SetBootFlowId(uint32_t id) { engine::DriverInstance::MutableState().boot_flow_id = id; }
 
-bool IsFastBoot() { return engine::CurrentBootFlowId == kBootFlowFastBoot; }
+bool IsRequestPending() { return engine::State().enter_setup_requested || engine::State().boot_flow_id != 0; }
+
+bool IsFastBoot() { return engine::State().boot_flow_id == kBootFlowFastBoot; }
 
 uint32_t ReadStoredBootFlow() {
   return uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid).value_or(0);
@@ -138,7 +141,7 @@ EFI_STATUS RunBootFlow() {
   if (flow->message != 0) ShowFlowMessage(*flow);
   if (flow->page.form_class != 0) RequestSetupPage(flow->page);
   if (flow->boots_at_once) {
-    engine::EnterSetupRequested = false;
+    engine::SetEnterSetupRequested(false);
     return EFI_NOT_STARTED;
   }
   return flow->refuses_boot ? EFI_UNSUPPORTED : status;

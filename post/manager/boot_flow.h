@@ -14,6 +14,9 @@ struct RequestedForm {
   uint16_t form_id;
 };
 
+// The one writer of the boot flow that this pass carries out; 0 for none.
+void SetBootFlowId(uint32_t id);
+
 // Whether setup or a boot flow has been asked for.
 bool IsRequestPending();
 

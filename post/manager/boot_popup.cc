@@ -1,7 +1,7 @@
 #include "post/manager/boot_popup.h"
 
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/screen.h"
@@ -51,24 +51,25 @@ void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
   std::vector<POST_MENU_ITEM> items(count + 1);
   for (size_t entry = 0; entry < count; ++entry) {
     const auto name = IsBootEntryDisabled(entry) ? std::nullopt : GetBootEntryName(entry);
-    items[entry].text = name ? engine::AddHiiStringAllLanguages(engine::OwnHiiHandle, *name) : kHiddenItem;
+    items[entry].text =
+        name ? engine::AddHiiStringAllLanguages(engine::Handles().own_hii_handle, *name) : kHiddenItem;
   }
   items.back().text = STR_ENTER_SETUP;
 
   uint16_t chosen = 0;
-  const EFI_STATUS status = show_menu(engine::OwnHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP,
-                                      items.data(), count + 1, &chosen);
+  const EFI_STATUS status = show_menu(engine::Handles().own_hii_handle, STR_BOOT_POPUP_TITLE,
+                                      STR_BOOT_POPUP_HELP, items.data(), count + 1, &chosen);
   if (status == EFI_ABORTED) engine::CallHook(engine::HOOK_BEFORE_BOOT);
   if (EFI_ERROR(status)) return;
   if (chosen == count) {
-    engine::EnterSetupRequested = true;
+    engine::SetEnterSetupRequested(true);
   } else {
     choice = chosen;
   }
 }
 
 void BootPopupSelection() {
-  if (engine::EnterSetupRequested) return;
+  if (engine::State().enter_setup_requested) return;
   const PostPass& pass = PostPass::Current();
   LaunchListedBootEntry(pass.boot_popup_choice);
   for (size_t entry = 0; entry < pass.boot_popup_items.size(); ++entry) {

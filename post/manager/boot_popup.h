@@ -12,8 +12,8 @@ namespace post {
 // Announces setup entry, reloads the variable cache and builds the popup items of the POST pass.
 EFI_STATUS InitBootDevicePopup();
 
-// Offers the enabled entries and "Enter Setup" in a menu. Sets the choice, which is 0 unless an entry is
-// chosen, or EnterSetupRequested.
+// Offers the enabled entries and "Enter Setup" in a menu. Sets BootPopupChoice, which is 0 unless an entry is
+// chosen, or requests setup entry.
 void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu);
 
 // Boots the chosen entry and then each other enabled one, unless the user chose setup instead.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
 #include "engine/images/post_screen.h"
@@ -58,7 +58,7 @@ EFI_HANDLE TakeNextHandle(const CONSOLE_NOTIFY_RECORD& record) {
 }
 
 void OnConsoleProtocolNotify(CONSOLE_NOTIFY_RECORD& record) {
-  if (engine::PostState >= POST_STATE::kInSetup) return;
+  if (engine::State().post_state >= POST_STATE::kInSetup) return;
   const ConsoleWatch& watch = Watch();
   if (const EFI_HANDLE handle = TakeNextHandle(record)) {
     record.interface = uefi::Get<void>(handle, record.protocol);

@@ -1,7 +1,7 @@
 #include "post/manager/handshake.h"
 
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
@@ -37,11 +37,7 @@ namespace {
 
 using engine::AccessLevel;
 using engine::CallHook;
-using engine::CurrentBootFlowId;
-using engine::EnterSetupRequested;
-using engine::PostState;
-using engine::StayInSetup;
-using engine::SystemAccessLevel;
+using engine::State;
 
 constexpr uint16_t kDefaultTimeoutSeconds = 10;
 constexpr uint16_t kNoTimeout = 0xFFFF;
@@ -52,7 +48,7 @@ constexpr uint64_t kLongestWait = 0xFFFE * kTick;
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
 EFI_STATUS LeaveBootFlowHandshake(EFI_STATUS status) {
-  CurrentBootFlowId = 0;
+  SetBootFlowId(0);
   --PostPass::Current().handshake_depth;
   StoreBootFlow(0);
   return status;
@@ -64,7 +60,7 @@ void CatchKeyDuringFastBoot() {
   constexpr uint8_t kOutputBufferFull = 0x01;
   constexpr uint16_t kPostCodePort = 0x80;
   constexpr size_t kOneSecond = 1'000'000;
-  if (EnterSetupRequested || ReadStoredBootFlow() != kBootFlowFastBoot) return;
+  if (State().enter_setup_requested || ReadStoredBootFlow() != kBootFlowFastBoot) return;
   if (!(uefi::ReadPort<uint8_t>(kKeyboardStatusPort) & kOutputBufferFull)) return;
 
   uefi::Event poll = uefi::Event::Timer(CheckPostKeys);
@@ -76,7 +72,7 @@ void CatchKeyDuringFastBoot() {
 
 void FinishPost() {
   if (uefi::ReadVariableAs<uint8_t>(kWizardRaidFlagName, kBoardMakerGuid).value_or(0) != 0) {
-    CurrentBootFlowId = kBootFlowRaidWizard;
+    SetBootFlowId(kBootFlowRaidWizard);
   }
   CallHook(engine::HOOK_HANDSHAKE_START);
   engine::EnsurePostConsole();
@@ -91,7 +87,7 @@ void FinishPost() {
   ScanLoadOptions();
   engine::InitLanguageList();
   engine::UpdateVersionString();
-  PostState = POST_STATE::kHandshake;
+  SetPostState(POST_STATE::kHandshake);
 }
 
 // How long to wait for a hot key; nothing stands for ever.
@@ -112,11 +108,11 @@ std::optional<uint64_t> ReadKeyWaitTime() {
 bool StorePendingRequest() {
   if (!IsRequestPending()) return true;
   const uint32_t stored = ReadStoredBootFlow();
-  if (stored == kBootFlowFastBoot && (!IsFastBoot() || EnterSetupRequested)) return false;
+  if (stored == kBootFlowFastBoot && (!IsFastBoot() || State().enter_setup_requested)) return false;
   if (stored == 0) {
-    StoreBootFlow(CurrentBootFlowId);
+    StoreBootFlow(State().boot_flow_id);
   } else {
-    CurrentBootFlowId = 0;
+    SetBootFlowId(0);
   }
   return true;
 }
@@ -150,18 +146,18 @@ bool ChooseBootFlow() {
   const EFI_STATUS flow_status = RunBootFlow();
   if (flow_status == EFI_NOT_STARTED) wait = 0;
   if (flow_status == EFI_UNSUPPORTED) {
-    StayInSetup = true;
+    SetStayInSetup(true);
     if (wait != uint64_t{0}) wait.reset();
   }
   if (!IsFastBoot()) {
-    CurrentBootFlowId = 0;
-  } else if (SystemAccessLevel == AccessLevel::kNone && GetPasswordStatus().user_installed) {
+    SetBootFlowId(0);
+  } else if (State().access_level == AccessLevel::kNone && GetPasswordStatus().user_installed) {
     return false;
   }
 
   WaitForHotKey(wait);
-  if (!StayInSetup && CurrentBootFlowId != 0) {
-    StoreBootFlow(CurrentBootFlowId);
+  if (!State().stay_in_setup && State().boot_flow_id != 0) {
+    StoreBootFlow(State().boot_flow_id);
     RunBootFlow();
   }
   return true;
@@ -169,12 +165,13 @@ bool ChooseBootFlow() {
 
 // The status of the session; nothing when there was none.
 std::optional<EFI_STATUS> EnterSetupIfRequested() {
-  if (uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1) EnterSetupRequested = true;
-  if (SystemAccessLevel == AccessLevel::kUser) EnterSetupRequested = false;
-  if (!EnterSetupRequested) return std::nullopt;
+  if (uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1)
+    engine::SetEnterSetupRequested(true);
+  if (State().access_level == AccessLevel::kUser) engine::SetEnterSetupRequested(false);
+  if (!State().enter_setup_requested) return std::nullopt;
 
   const uefi::ScopedValue silence(PostPass::Current().messages_enabled, false);
-  if (PostState != POST_STATE::kBootPopup) PostState = POST_STATE::kInSetup;
+  if (State().post_state != POST_STATE::kBootPopup) SetPostState(POST_STATE::kInSetup);
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
   return engine::EnterSetup();
 }
@@ -185,7 +182,7 @@ void PrepareToBoot() {
     engine::PrepareSetupVariables();
     engine::ExitSetupEngine();
   }
-  PostState = POST_STATE::kBooting;
+  SetPostState(POST_STATE::kBooting);
   CallHook(engine::HOOK_BEFORE_BOOT);
 }
 
@@ -227,9 +224,9 @@ PassEnd WaitForSomethingToBoot() {
     size_t signalled = 0;
     if (gST->ConIn) gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &signalled);
     CheckPostKeys();
-    if (EnterSetupRequested) return PassEnd::kSetupRequested;
+    if (State().enter_setup_requested) return PassEnd::kSetupRequested;
     fallback = RunBootFlowFallback();
-    CurrentBootFlowId = 0;
+    SetBootFlowId(0);
   }
   return PassEnd::kNothingBooted;
 }
@@ -246,7 +243,7 @@ PassEnd BootInOrder(std::span<const uint16_t> order, EFI_STATUS& status) {
 
     if (next == order.size() && RunBootFlowFallback() == EFI_NOT_STARTED) {
       CheckPostKeys();
-      if (EnterSetupRequested) return PassEnd::kSetupRequested;
+      if (State().enter_setup_requested) return PassEnd::kSetupRequested;
       next = 0;
     }
   }
@@ -254,8 +251,8 @@ PassEnd BootInOrder(std::span<const uint16_t> order, EFI_STATUS& status) {
 }
 
 void OfferLastResort() {
-  if (SystemAccessLevel != AccessLevel::kUser) {
-    EnterSetupRequested = true;
+  if (State().access_level != AccessLevel::kUser) {
+    engine::SetEnterSetupRequested(true);
   } else if (auto* bios = LocateLegacyBios()) {
     bios->LegacyBoot(bios, nullptr, 0, nullptr);
   }
@@ -266,9 +263,9 @@ EFI_STATUS RunSetupOrBoot() {
   for (EFI_STATUS status = EFI_SUCCESS;;) {
     status = EnterSetupIfRequested().value_or(status);
     // A user-level login never gets setup, so the boot flow cannot keep it there; it boots.
-    if (SystemAccessLevel == AccessLevel::kUser) StayInSetup = false;
-    if (StayInSetup) {
-      EnterSetupRequested = true;
+    if (State().access_level == AccessLevel::kUser) SetStayInSetup(false);
+    if (State().stay_in_setup) {
+      engine::SetEnterSetupRequested(true);
       continue;
     }
 
@@ -286,10 +283,12 @@ EFI_STATUS RunSetupOrBoot() {
 
 }  // namespace
 
+void SetStayInSetup(bool stay) { engine::DriverInstance::MutableState().stay_in_setup = stay; }
+
 EFI_STATUS EFIAPI BootFlowHandshake() {
   unsigned& depth = PostPass::Current().handshake_depth;
   if (++depth > 1) {
-    EnterSetupRequested = true;
+    engine::SetEnterSetupRequested(true);
     const EFI_STATUS status = EnterSetupIfRequested().value_or(EFI_SUCCESS);
     --depth;
     return status;

@@ -9,4 +9,7 @@ namespace post {
 // the core then connects every device and calls again, and when it was called from within setup.
 EFI_STATUS EFIAPI BootFlowHandshake();
 
+// The one writer of whether the boot flow refuses booting, so that setup launches nothing either.
+void SetStayInSetup(bool stay);
+
 }  // namespace post

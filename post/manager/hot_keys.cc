@@ -1,7 +1,7 @@
 #include "post/manager/hot_keys.h"
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/core/hooks.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
@@ -37,7 +37,7 @@ const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 void RequestBootMenu() {
   if (!std::exchange(PostPass::Current().boot_menu_announced, true))
     ShowPostMessage(engine::OwnString(STR_ENTERING_BOOT_MENU).c_str());
-  engine::CurrentBootFlowId = kBootFlowBootPopup;
+  SetBootFlowId(kBootFlowBootPopup);
 }
 
 void LeaveLogo() {
@@ -49,12 +49,12 @@ void LeaveLogo() {
 
 void HandleKey(const KEY_RECORD& key) {
   if (Matches(key, {SCAN_DELETE}) || Matches(key, {SCAN_F2}) || Matches(key, {SCAN_NULL, u'.'})) {
-    engine::EnterSetupRequested = true;
+    engine::SetEnterSetupRequested(true);
   } else if (Matches(key, {SCAN_F8})) {
     RequestBootMenu();
   } else if (const HOT_KEY_ENTRY* entry = FindKeyOption(key)) {
     PostPass::Current().hot_key_boot_option = entry->boot_option;
-    engine::CurrentBootFlowId = kBootFlowHotKey;
+    SetBootFlowId(kBootFlowHotKey);
   } else if (Is(key, {SCAN_NULL, CHAR_TAB}) && engine::PostScreen::Current().logo_shown) {
     LeaveLogo();
   }

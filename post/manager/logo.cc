@@ -1,6 +1,6 @@
 #include "post/manager/logo.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
@@ -88,7 +88,7 @@ bool DrawLogoPictures() {
 // The font draws twice: once to measure the line, and once into a picture of that size.
 EFI_STATUS RenderTextImage(const std::u16string& text, Pixel foreground, Pixel background,
                            PixelImage& image) {
-  EFI_HII_FONT_PROTOCOL* font = engine::HiiFont;
+  EFI_HII_FONT_PROTOCOL* font = engine::Handles().hii_font;
   const EFI_FONT_DISPLAY_INFO display = {foreground, background};
   EFI_IMAGE_OUTPUT* output = nullptr;
   EFI_HII_ROW_INFO* rows = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/images/post_screen.h"
 #include "engine/images/progress_bar.h"
@@ -61,7 +61,7 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* title, const char16_t* mess
   // The text POST screen has a picture on it, which the box cannot put back by itself.
   const engine::PixelSize screen = engine::GetScreenResolution();
   std::optional<engine::PixelImage> behind;
-  if (engine::PostState == POST_STATE::kTextScreen) {
+  if (engine::State().post_state == POST_STATE::kTextScreen) {
     behind = engine::CaptureGraphicsRect({0, 0, screen.width, screen.height});
   }
   const EFI_STATUS status =
@@ -111,7 +111,7 @@ EFI_STATUS EFIAPI StartProgressBar(size_t x, size_t y, size_t width, size_t heig
   return EFI_SUCCESS;
 }
 
-POST_STATE EFIAPI GetPostState() { return engine::PostState; }
+POST_STATE EFIAPI GetPostState() { return engine::State().post_state; }
 
 EFI_STATUS EFIAPI ShowPostTextBox(const char16_t* title, const char16_t* message, uint64_t timeout_seconds,
                                   EFI_EVENT* event) {
@@ -134,7 +134,7 @@ EFI_STATUS EFIAPI GetPostTextAttribute(uint8_t* attribute) {
 
 EFI_STATUS EFIAPI ShowPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
                                POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
-  if (!gST->ConOut || engine::PostState < POST_STATE::kHandshake) return EFI_NOT_READY;
+  if (!gST->ConOut || engine::State().post_state < POST_STATE::kHandshake) return EFI_NOT_READY;
   auto* ui = ConnectPostUiOverride();
   return ui ? ui->ShowPostMenu(strings, title, legend, items, count, selection)
             : engine::RunPostMenu(strings, title, legend, items, count, selection);
@@ -180,8 +180,8 @@ EFI_STATUS EFIAPI InvalidateLogo() {
 EFI_STATUS EFIAPI GetPostKeyRequest(BOOLEAN* enter_setup, uint32_t* boot_flow_id) {
   if (!enter_setup || !boot_flow_id) return EFI_INVALID_PARAMETER;
   engine::CallHook(engine::HOOK_CHECK_POST_KEYS);
-  *enter_setup = engine::EnterSetupRequested;
-  *boot_flow_id = engine::CurrentBootFlowId;
+  *enter_setup = engine::State().enter_setup_requested;
+  *boot_flow_id = engine::State().boot_flow_id;
   return IsRequestPending() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
@@ -193,6 +193,8 @@ EFI_STATUS EFIAPI StopPostKeyPolling() {
 void EFIAPI FreezeDrives() { FreezeHddSecurity(); }
 
 }  // namespace
+
+void SetPostState(POST_STATE state) { engine::DriverInstance::MutableState().post_state = state; }
 
 EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message) {
   return WriteMessage(message, engine::MessageMode::kLine);

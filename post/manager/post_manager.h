@@ -5,6 +5,9 @@
 
 namespace post {
 
+// The one writer of the POST state, which GetPostState publishes.
+void SetPostState(POST_STATE state);
+
 // Writes a line of the text POST screen.
 EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message);
 EFI_STATUS EFIAPI AdvanceProgressBar();

@@ -1,6 +1,6 @@
 #include "post/manager/post_notices.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "post/manager/boot_flow.h"
 #include "post/manager/logo.h"
 #include "post/platform/stored_setup.h"
@@ -41,8 +41,8 @@ void ShowAndAsk(POST_NOTICE_PROTOCOL& notices) {
   WipeLogo();
   uint8_t answer = 0;
   if (notices.ShowAndAsk(&answer) == POST_NOTICE_PROTOCOL::kSetupWanted || answer == 1) {
-    engine::EnterSetupRequested = true;
-    engine::CurrentBootFlowId = 0;
+    engine::SetEnterSetupRequested(true);
+    SetBootFlowId(0);
     StoreBootFlow(0);
   }
 }

@@ -1,6 +1,6 @@
 #include "post/manager/sign_on.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/images/logo_drawing.h"
 #include "engine/images/post_screen.h"
@@ -39,7 +39,7 @@ void FitTextScreenToConsole() {
 }
 
 void ShowLogoScreen() {
-  engine::PostState = POST_STATE::kLogoScreen;
+  SetPostState(POST_STATE::kLogoScreen);
   SelectGraphicsConsole();
   engine::CallHook(engine::HOOK_DRAW_POST_SCREEN);
   engine::PostScreen::Current().progress_bar.drawable = true;
@@ -103,8 +103,8 @@ void SelectGraphicsConsole() { SelectConsoleMode(EfiConsoleControlScreenGraphics
 void engine::DrawPostScreen() {
   auto* console = gST->ConOut;
   if (!console) return;
-  const bool post_is_over = PostState >= POST_STATE::kBootPopup;
-  if (!post_is_over) PostState = POST_STATE::kTextScreen;
+  const bool post_is_over = State().post_state >= POST_STATE::kBootPopup;
+  if (!post_is_over) post::SetPostState(POST_STATE::kTextScreen);
 
   post::SelectTextConsole();
   if (post::ExceedsTextScreen(post::QueryConsoleSize())) ResetTextMode();

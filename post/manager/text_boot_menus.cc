@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
 #include "engine/textscreen/drawing.h"
@@ -130,7 +130,7 @@ EFI_STATUS ShowTextBootMenu() {
   engine::ClearScreen();
   engine::SetFrameStyle();
   RunBootMenu(manager->ShowPostMenu);
-  engine::CurrentBootFlowId = 0;
+  SetBootFlowId(0);
   return StoreBootFlow(0);
 }
 

@@ -1,6 +1,6 @@
 #include "post/manager/ui_override.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/languages.h"
 #include "post/manager/post_pass.h"
@@ -35,15 +35,16 @@ POST_UI_OVERRIDE_PROTOCOL* ConnectPostUiOverride() {
   if (!override_ui) return nullptr;
 
   link.languages.Refresh();
+  using engine::DriverInstance;
   const struct {
     Override::SharedState index;
     void* first;
     void* second;
   } shared[] = {
-      {Override::kOwnHiiHandle, &engine::OwnHiiHandle, nullptr},
+      {Override::kOwnHiiHandle, &DriverInstance::MutableHandles().own_hii_handle, nullptr},
       {Override::kLanguages, &link.languages.first, &link.languages.count},
       {Override::kGraphicsOutput, &engine::PostScreen::Current().graphics_output, nullptr},
-      {Override::kPostState, nullptr, &engine::PostState},
+      {Override::kPostState, nullptr, &DriverInstance::MutableState().post_state},
       {Override::kLogoShown, nullptr, &engine::PostScreen::Current().logo_shown},
       {Override::kSpareWord, nullptr, &link.spare_word},
       {Override::kDisabledBootMarker, nullptr, &pass.boot_lists.disabled_boot_marker},
@@ -55,7 +56,7 @@ POST_UI_OVERRIDE_PROTOCOL* ConnectPostUiOverride() {
   for (const auto& [index, first, second] : shared) {
     last_status = override_ui->ShareState(index, true, first, second);
   }
-  override_ui->Attach(engine::ImageHandle, gST);
+  override_ui->Attach(engine::Handles().image, gST);
   return EFI_ERROR(last_status) ? nullptr : override_ui;
 }
 

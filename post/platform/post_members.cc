@@ -1,6 +1,6 @@
 #include "post/platform/post_members.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "uefi/bytes.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
@@ -37,8 +37,8 @@ void CallPostKeyCheck() {
 }
 
 void CheckSetupRequestHob() {
-  const auto request = uefi::FindGuidHob(engine::HobList, SETUP_REQUEST_HOB);
-  if (request && ByteReader(*request).U8() != 0) engine::EnterSetupRequested = true;
+  const auto request = uefi::FindGuidHob(engine::Handles().hob_list, SETUP_REQUEST_HOB);
+  if (request && ByteReader(*request).U8() != 0) engine::SetEnterSetupRequested(true);
 }
 
 }  // namespace post

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
@@ -31,7 +31,7 @@ struct AsciiPassword {
 // Drives can arrive before the platform's languages are known.
 EFI_STRING_ID AddHddString(std::u16string_view text) {
   if (engine::LanguageList.empty()) engine::InitLanguageList();
-  return engine::AddHiiStringAllLanguages(engine::OwnHiiHandle, text);
+  return engine::AddHiiStringAllLanguages(engine::Handles().own_hii_handle, text);
 }
 
 // The model of the drive's IDENTIFY data, else the name that its driver gives it.
@@ -76,7 +76,7 @@ std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t posit
   security->DriveListLink = &known.drive_list;
 
   HDD_SECURITY_DEVICE drive = {
-      .security_interface = security, .hii_handle = engine::OwnHiiHandle, .handle = handle};
+      .security_interface = security, .hii_handle = engine::Handles().own_hii_handle, .handle = handle};
   const auto status = ReadSecurityStatus(drive);
   if (!status || !uefi::DevicePath::Of(handle).Find(HARDWARE_DEVICE_PATH, HW_PCI_DP)) return std::nullopt;
   const std::u16string model = GetHddModelName(handle);

@@ -55,17 +55,19 @@ AccessLevel AskUntilRight(TextPosition entry, uint64_t tries) {
 void DemandPassword(POST_UI_OVERRIDE_PROTOCOL::PromptMode mode) {
   uint64_t tries = kTries;
   if (auto* ui = ConnectPostUiOverride()) {
-    engine::SystemAccessLevel = static_cast<AccessLevel>(ui->PromptForPassword(mode, &tries, 0));
+    SetAccessLevel(static_cast<AccessLevel>(ui->PromptForPassword(mode, &tries, 0)));
   } else {
     PromptForPassword(tries);
   }
   // Only a reset ends this.
-  if (engine::SystemAccessLevel == AccessLevel::kNone) {
+  if (engine::State().access_level == AccessLevel::kNone) {
     for (;;) WaitForKeyStroke();
   }
 }
 
 }  // namespace
+
+void SetAccessLevel(AccessLevel level) { engine::DriverInstance::MutableState().access_level = level; }
 
 PasswordRecord::~PasswordRecord() {
   uefi::Wipe(user);
@@ -89,7 +91,7 @@ PasswordStatus GetPasswordStatus() {
 }
 
 void SetSystemAccess(AccessLevel level) {
-  engine::SystemAccessLevel = level;
+  SetAccessLevel(level);
   if (level == AccessLevel::kNone) return;
   const uint8_t restricted = level == AccessLevel::kUser;
   uefi::PublishVariable(u"SystemAccess", kSystemAccessGuid, uefi::kVolatile, BytesOf(restricted));
@@ -121,13 +123,13 @@ AccessLevel PromptForPassword(uint64_t tries) {
 }
 
 bool CheckPostPassword() {
-  if (engine::SystemAccessLevel != AccessLevel::kNone || !GetPasswordStatus().user_installed) return false;
+  if (engine::State().access_level != AccessLevel::kNone || !GetPasswordStatus().user_installed) return false;
   DemandPassword(POST_UI_OVERRIDE_PROTOCOL::kAtPost);
   return true;
 }
 
 void CheckSetupPassword() {
-  if (engine::SystemAccessLevel != AccessLevel::kNone) return;
+  if (engine::State().access_level != AccessLevel::kNone) return;
   if (GetPasswordStatus().administrator_installed) {
     DemandPassword(POST_UI_OVERRIDE_PROTOCOL::kAtSetupEntry);
   } else {

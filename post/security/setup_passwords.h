@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/browser/passwords.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 
 namespace post {
 
@@ -21,6 +21,9 @@ struct PasswordStatus {
   bool administrator_installed;
 };
 PasswordStatus GetPasswordStatus();
+
+// The one writer of the access level that a password granted.
+void SetAccessLevel(engine::AccessLevel level);
 
 // Also tells the other firmware components, through the SystemAccess variable.
 void SetSystemAccess(engine::AccessLevel level);

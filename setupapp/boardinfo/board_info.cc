@@ -1,6 +1,6 @@
 #include "setupapp/boardinfo/board_info.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/format.h"
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/identity.h"
@@ -34,7 +34,7 @@ bool IsBaseClockOverridden() {
   constexpr size_t kHeaderAndNameSize = 24;
   constexpr size_t kFlagsOffset = 9586 - kHeaderAndNameSize;
   constexpr uint8_t kOverridden = 1 << 4;
-  const auto state = uefi::FindGuidHob(engine::HobList, kOcStateHob);
+  const auto state = uefi::FindGuidHob(engine::Handles().hob_list, kOcStateHob);
   return state && (ByteAt(*state, kFlagsOffset).value_or(0) & kOverridden);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/session/session_state.h"
 #include "uefi/platform/setup_layout.h"
@@ -44,7 +44,7 @@ TuningProfile GetTuningProfile() {
 void SetTuningProfile(TuningProfile profile) {
   if (profile == GetTuningProfile() || !StoreProfile(profile)) return;
   ApplyTuningProfileToOcSettings(profile);
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
 }
 
 void CheckOcSettingsChange() {

@@ -1,6 +1,6 @@
 #include "setupapp/boardinfo/update_capsule.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "uefi/hob.h"
 #include "uefi/platform/flash_update.h"
 
@@ -23,7 +23,7 @@ CapsuleHeader HeaderOf(ByteSpan capsule) { return ByteReader(capsule).Read<Capsu
 }  // namespace
 
 ByteSpan FindUpdateCapsuleInHob() {
-  for (const ByteSpan block : uefi::FindHobs(engine::HobList, EFI_HOB_TYPE_UEFI_CAPSULE)) {
+  for (const ByteSpan block : uefi::FindHobs(engine::Handles().hob_list, EFI_HOB_TYPE_UEFI_CAPSULE)) {
     ByteReader in(block);
     const auto* base = reinterpret_cast<const uint8_t*>(in.U64());
     ByteSpan capsule(base, in.U64());

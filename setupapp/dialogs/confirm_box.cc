@@ -1,6 +1,6 @@
 #include "setupapp/dialogs/confirm_box.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/textscreen/query_box.h"
 #include "engine/upcalls.h"
@@ -56,18 +56,18 @@ void SaveValues() {
 
 void ExitWithoutSaving() {
   Discard();
-  engine::ValuesSavedInSession = false;
+  engine::SetValuesSavedInSession(false);
   LeaveSetup();
 }
 
 void ResetWithoutSaving() {
-  engine::ValuesSavedInSession = false;
+  engine::SetValuesSavedInSession(false);
   LeaveSetupAndReset();
 }
 
 void QuitToStartScreen() {
   Discard();
-  engine::ValuesSavedInSession = false;
+  engine::SetValuesSavedInSession(false);
   RefreshMainPageTexts();
   RefreshAfterSettingsChange();
   EnterStartScreen();

@@ -1,6 +1,6 @@
 #include "setupapp/dialogs/save_settings.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/save.h"
 #include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/message_box.h"
@@ -32,7 +32,7 @@ bool SaveSettings() {
 }
 
 void LeaveSetupAndReset() {
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   ui::GetUiApplication().ExitMainLoop();
 }
 

@@ -1,7 +1,7 @@
 #include "setupapp/nodes/special_actions.h"
 
 #include "engine/browser/special_controls.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/conditions.h"
 #include "engine/upcalls.h"
 #include "setupapp/advanced/save_review.h"

@@ -1,6 +1,6 @@
 #include "setupapp/session/boot_popup.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "post/manager/boot_popup.h"
 #include "setupapp/dialogs/post_dialogs.h"
@@ -9,11 +9,11 @@
 namespace setupapp {
 
 void ShowGuiBootPopup() {
-  engine::EnterSetupRequested = false;
+  engine::SetEnterSetupRequested(false);
   post::InitBootDevicePopup();
   post::RunBootMenu(ShowPopupList);
   RunOutsideSetup([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
-  engine::EnterSetupRequested = true;
+  engine::SetEnterSetupRequested(true);
 }
 
 }  // namespace setupapp

@@ -1,6 +1,6 @@
 // The frame around every use of the graphical setup.
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/images/graphics_screen.h"
 #include "engine/images/post_screen.h"
@@ -75,10 +75,10 @@ void BuildGuiSession() {
   engine::InvalidateBgrt();
   engine::PostScreen::Current().logo_shown = false;
 
-  if (engine::PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
-  engine::PostState = POST_STATE::kGraphicalSession;
+  if (engine::State().post_state == POST_STATE::kBootPopup) ShowGuiBootPopup();
+  post::SetPostState(POST_STATE::kGraphicalSession);
 
-  const bool flash_boot = uefi::IsFlashBoot(engine::HobList);
+  const bool flash_boot = uefi::IsFlashBoot(engine::Handles().hob_list);
   if (!flash_boot && !StartSetupUi()) return;
   if (flash_boot || uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1)
     EnterFlashUtility();
@@ -87,8 +87,8 @@ void BuildGuiSession() {
 
 // A handshake from within setup shares the open session. Leaving it ends the outer one too, which tidies up.
 EFI_STATUS JoinOpenSession() {
-  engine::EnterSetupRequested = false;
-  engine::PostState = POST_STATE::kGraphicalSession;
+  engine::SetEnterSetupRequested(false);
+  post::SetPostState(POST_STATE::kGraphicalSession);
   if (StartSetupUi()) ui::GetUiApplication().RunMainLoop();
   return EFI_SUCCESS;
 }
@@ -123,7 +123,7 @@ EFI_STATUS engine::RunGraphicalSession() {
   if (EFI_ERROR(status)) return status;
 
   setupapp::CloseSetupModel();
-  if (ResetRequired) setupapp::ResetPlatform();
+  if (State().reset_required) setupapp::ResetPlatform();
   return EFI_SUCCESS;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/browser/setup_entry.h"
 #include "engine/browser/special_controls.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/form_sets.h"
@@ -56,8 +56,8 @@ void AttachFormSets() {
 }
 
 bool OpenSetupModel() {
-  engine::EnterSetupRequested = false;
-  engine::ValuesSavedInSession = false;
+  engine::SetEnterSetupRequested(false);
+  engine::SetValuesSavedInSession(false);
   engine::SignalSetupEntry();
   ui::GetCompositor().InvalidateScreen();  // A password prompt has drawn over it.
 

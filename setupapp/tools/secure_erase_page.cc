@@ -1,6 +1,6 @@
 #include "setupapp/tools/secure_erase_page.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "pictures/tools.h"
@@ -204,6 +204,6 @@ void SecureEraseAction() {
 
 void post::ReadSecureEraseFlag() {
   if (uefi::ReadVariableAs<uint8_t>(kSecureEraseName, kSecureEraseGuid).value_or(0)) {
-    engine::EnterSetupRequested = true;
+    engine::SetEnterSetupRequested(true);
   }
 }

@@ -53,7 +53,8 @@ double Seconds(fake::Firmware& firmware, uint16_t questions) {
 
 int main() {
   fake::Firmware firmware;
-  fake::StartFormsEngine();
+  engine::DriverInstance driver_instance;
+  fake::StartFormsEngine(driver_instance);
   engine::UnregisterOwnStrings();  // Exporting them is a fixed cost that would hide the growth.
   const double small = Seconds(firmware, 500);
   std::printf("parse_growth: %.1f\n", Seconds(firmware, 5000) / small);

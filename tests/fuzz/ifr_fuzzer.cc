@@ -41,8 +41,9 @@ void EvaluateAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fake::Firmware& firmware = *new fake::Firmware;
+  static engine::DriverInstance& driver_instance = *new engine::DriverInstance;
   if (engine::Variables().empty()) {
-    fake::StartFormsEngine();
+    fake::StartFormsEngine(driver_instance);
     // The log of writes would grow with every input, and the fuzzer would spend its time on a search for
     // leaks.
     firmware.variables.FailWrites(u"DynamicPageCount");

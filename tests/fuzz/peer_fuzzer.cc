@@ -8,7 +8,7 @@
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/question.h"
 #include "engine/ifr/value.h"
@@ -84,7 +84,7 @@ struct Peer {
 Peer& ThePeer() {
   static Peer& peer = *[] {
     auto* made = new Peer;
-    fake::StartFormsEngine();
+    fake::StartFormsEngine(*new engine::DriverInstance);
     // The log of writes would grow with every input.
     made->firmware.variables.FailWrites(u"DynamicPageCount");
     return made;

@@ -1,7 +1,7 @@
 // Splitting, drawing and flushing a text that another driver supplies, at any width and position.
 #include <cstdlib>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/message_area.h"
 #include "engine/textscreen/text_layout.h"
@@ -13,7 +13,8 @@ using namespace engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* const firmware = new fake::Firmware;
-  LocateHiiProtocols();
+  static auto* const driver_instance = new DriverInstance;
+  driver_instance->LocateHiiProtocols();
   firmware->text.transcript.clear();
 
   ByteReader in({data, size});

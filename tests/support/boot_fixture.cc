@@ -1,6 +1,6 @@
 #include "tests/support/boot_fixture.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
@@ -47,7 +47,7 @@ uefi::DevicePath FilePath(std::u16string_view name) { return fake::PciPath(9).Ap
 
 engine::CONTROL_RECORD EmptyOneOf() {
   static const ByteVector kOpcodes = {0x05, 0x80 | 17, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0x29, 2};
-  return {.hii_handle = engine::OwnHiiHandle,
+  return {.hii_handle = engine::Handles().own_hii_handle,
           .type = engine::ControlType::kOneOf,
           .question = engine::IfrOp(kOpcodes)};
 }
@@ -63,8 +63,8 @@ std::vector<std::string> ChoicesOf(const engine::CONTROL_RECORD& question) {
 }
 
 BootTest::BootTest() {
-  engine::ImageHandle = image;
-  engine::LocateHiiProtocols();
+  driver_instance.Enter(image);
+  driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
   for (uint32_t index = 0; index <= engine::kDeleteDriverOptionVariable; ++index) {

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/driver_instance.h"
 #include "engine/data/model.h"
 #include "post/boot/load_option.h"
 #include "post/manager/post_pass.h"
@@ -41,6 +42,8 @@ class BootTest : public FirmwareTest {
   // The post-screen manager's message boxes are recorded as "title: message", and answered at once.
   static inline std::vector<std::string> boxes;
   static inline uint8_t box_answer = 0;
+
+  engine::DriverInstance driver_instance;
 
  private:
   // What the driver makes when it starts: the option lists, the drives and the rest of POST.

@@ -1,6 +1,6 @@
 #include "tests/support/form_driver.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/data/setup_data.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/value.h"
@@ -151,10 +151,10 @@ EFI_STATUS FormDriver::CallBack(EFI_BROWSER_ACTION action, EFI_QUESTION_ID quest
   return status;
 }
 
-void StartFormsEngine() {
+void StartFormsEngine(engine::DriverInstance& driver_instance) {
   // The engine reaches the boot manager's lists and the POST consoles, which the driver makes first.
   post::PostPass::Begin();
-  engine::LocateHiiProtocols();
+  driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
   engine::SetCompiledModel(

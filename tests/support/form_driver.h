@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/forms/form_builder.h"
+#include "engine/core/driver_instance.h"
 #include "engine/data/model.h"
 #include "tests/support/firmware_test.h"
 #include "uefi/protocols/hii_config_access.h"
@@ -93,7 +94,7 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 };
 
 // Gives the engine its protocols, strings and compiled setup data, without starting the rest of the driver.
-void StartFormsEngine();
+void StartFormsEngine(engine::DriverInstance& driver_instance);
 // Leaves the engine with no forms and no cached values, as the next run of a fuzzer must find it.
 void ReleaseFormsModel();
 
@@ -104,7 +105,7 @@ class FormsTest : public FirmwareTest {
   static constexpr EFI_GUID kTestFormSet = "11111111-2222-3333-4444-555555555555"_guid;
   static constexpr uint16_t kStoreSize = 64;
 
-  FormsTest() { fake::StartFormsEngine(); }
+  FormsTest() { fake::StartFormsEngine(driver_instance); }
 
   // Publishes a form set that lives as long as the test. Its store starts as zeros.
   fake::FormDriver& Publish(const board::FormBuilder& form_set);
@@ -121,6 +122,7 @@ class FormsTest : public FirmwareTest {
   static uint64_t Value(std::u16string_view prompt);
   static void Edit(std::u16string_view prompt, uint64_t value);
 
+  engine::DriverInstance driver_instance;
   board::FormBuilder forms{{.guid = kTestFormSet, .title = u"Test Forms"}};
   const board::Store store = forms.BufferStore(kTestFormSet, "Store", kStoreSize);
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/console/console.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/screen.h"
 #include "tests/support/firmware_test.h"
@@ -12,7 +12,7 @@ class TextScreenTest : public FirmwareTest {
  protected:
   TextScreenTest() {
     board::InstallConsoleServices();
-    engine::LocateHiiProtocols();
+    driver_instance.LocateHiiProtocols();
     engine::RegisterOwnStrings();
     engine::ResetTextMode();
     engine::ClearScreen();
@@ -34,4 +34,6 @@ class TextScreenTest : public FirmwareTest {
   uint8_t AttributeAt(size_t column, size_t row) const { return firmware.text.At(column, row).attribute; }
   bool Shows(std::u16string_view text) const { return firmware.text.Shows(text); }
   bool IsBlank() const { return firmware.text.Text().find_first_not_of(u" \n") == std::u16string::npos; }
+
+  engine::DriverInstance driver_instance;
 };

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "board/pictures/picture_service.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "tests/support/paths.h"
 #include "ui/core/application.h"
@@ -41,10 +41,10 @@ void CollectTexts(ui::CView& view, ui::Rect clip, bool opaque, std::vector<Visib
   for (ui::CView& child : view.Children()) CollectTexts(child, clip, opaque, texts);
 }
 
-ui::CView& OpenScreen(fake::Firmware& firmware) {
+ui::CView& OpenScreen(fake::Firmware& firmware, engine::DriverInstance& driver_instance) {
   firmware.volume.Load(fake::ReadHostFile(fake::BuildPath("resources.fv")));
   board::InstallPictureService();
-  engine::LocateHiiProtocols();
+  driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   if (EFI_ERROR(ui::GetUiScreen().Open())) std::abort();
   return ui::GetUiScreen().GetContentView();
@@ -132,7 +132,7 @@ void ScreenUser::SavePng(const std::string& path) {
   firmware_.display.SavePng(path);
 }
 
-UiTest::UiTest() : ScreenUser(firmware), content(OpenScreen(firmware)) {
+UiTest::UiTest() : ScreenUser(firmware), content(OpenScreen(firmware, driver_instance)) {
   Start([] { ui::GetUiApplication().RunMainLoop(); });
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/driver_instance.h"
 #include "tests/fake_firmware/mouse.h"
 #include "tests/support/firmware_test.h"
 #include "ui/core/screen.h"
@@ -75,5 +76,6 @@ class UiTest : public FirmwareTest, public ScreenUser {
   // A plain view.
   static ui::CView& AddView(ui::CView& parent, const ui::Rect& frame, ui::Colour colour = ui::kTransparent);
 
+  engine::DriverInstance driver_instance;
   ui::CView& content;
 };

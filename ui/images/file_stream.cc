@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "embedded/built_in_font.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/loaded_image.h"
 #include "uefi/text.h"
@@ -44,7 +44,7 @@ std::optional<FILE_STREAM> OpenOnNumberedVolume(std::span<const EFI_HANDLE> volu
 
 std::optional<FILE_STREAM> OpenOnAnyVolume(std::string_view path, uint64_t mode) {
   const std::vector<EFI_HANDLE> volumes = uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
-  const auto* image = uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(engine::ImageHandle);
+  const auto* image = uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(engine::Handles().image);
   const EFI_HANDLE own_volume = image ? image->DeviceHandle : nullptr;
 
   if (auto stream = FileHandleOpen(own_volume, path, mode)) return stream;

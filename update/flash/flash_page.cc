@@ -1,7 +1,7 @@
 #include "update/flash/flash_page.h"
 
+#include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
-#include "engine/core/globals.h"
 #include "engine/strings/hii_strings.h"
 #include "pictures/flash.h"
 #include "setupapp/boardinfo/identity.h"
@@ -69,7 +69,7 @@ void LeaveFlashUtility() {
   // A link kept for the next check would carry the rest of the boot's traffic, in a PPPoE session too.
   if (IsNetworkConnected()) DisconnectNetwork();
   // Such a boot has no setup to return to.
-  if (uefi::IsFlashBoot(engine::HobList)) ResetSystemCold();
+  if (uefi::IsFlashBoot(engine::Handles().hob_list)) ResetSystemCold();
   if (State().saved_page) EnterPage(*State().saved_page);
 }
 
@@ -213,5 +213,5 @@ void setupapp::EnterFlashUtility() {
   uefi::WriteVariable(kEnterKyUpdateName, kEnterKyUpdateGuid, uefi::kPersistent, BytesOf(uint8_t{0}));
   update::OpenFlashPage();
   update::FlashCapsuleOnBoot();
-  if (!uefi::IsFlashBoot(engine::HobList)) update::ShowMethodPage();
+  if (!uefi::IsFlashBoot(engine::Handles().hob_list)) update::ShowMethodPage();
 }

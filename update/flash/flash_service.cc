@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "strings/flash.h"
 #include "uefi/handles.h"
@@ -141,7 +141,7 @@ EFI_STATUS StartImageFlashDriver(ByteSpan image) {
   if (EFI_ERROR(status)) return status;
 
   EFI_HANDLE driver = nullptr;
-  status = gBS->LoadImage(false, engine::ImageHandle, nullptr, code.data(), code.size(), &driver);
+  status = gBS->LoadImage(false, engine::Handles().image, nullptr, code.data(), code.size(), &driver);
   // An image that Secure Boot rejects is loaded all the same.
   if (status == EFI_SECURITY_VIOLATION && driver) gBS->UnloadImage(driver);
   return EFI_ERROR(status) ? status : StartInPlaceOfServices(driver);

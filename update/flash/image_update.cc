@@ -1,6 +1,6 @@
 #include "update/flash/image_update.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "setupapp/boardinfo/update_capsule.h"
@@ -152,7 +152,7 @@ void UpdateFromDownload(ByteSpan image) {
 }
 
 void FlashCapsuleOnBoot() {
-  if (uefi::BootModeOf(engine::HobList) != BOOT_ON_FLASH_UPDATE) return;
+  if (uefi::BootModeOf(engine::Handles().hob_list) != BOOT_ON_FLASH_UPDATE) return;
   const ByteSpan capsule = setupapp::FindUpdateCapsuleInHob();
   std::u16string reason;
   if (!EFI_ERROR(StartImageFlashDriver(capsule)) && !EFI_ERROR(CheckImageByFlashService(capsule)) &&

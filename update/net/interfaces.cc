@@ -1,6 +1,6 @@
 #include "update/net/interfaces.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "uefi/text.h"
 #include "update/net/cable_service.h"
 #include "update/net/dns_client.h"
@@ -242,7 +242,7 @@ EFI_STATUS Install(Services& own) {
       static_cast<VELK_CABLE_PROTOCOL*>(&own.cable), &VELK_DOWNLOAD_FILE_PROTOCOL::kGuid,
       static_cast<VELK_DOWNLOAD_FILE_PROTOCOL*>(&own.download), nullptr);
   own.pppoe.ImageHandle = own.http.ImageHandle = own.dns.ImageHandle = own.cable.ImageHandle =
-      engine::ImageHandle;
+      engine::Handles().image;
   own.pppoe.NetworkHandle = own.http.NetworkHandle = own.dns.NetworkHandle = own.handle;
   return status;
 }
@@ -251,8 +251,8 @@ template <class Protocol>
 bool Open(Protocol*& opened) {
   void* interface = nullptr;
   const EFI_STATUS status =
-      gBS->OpenProtocol(services->handle, &Protocol::kGuid, &interface, engine::ImageHandle, services->handle,
-                        EFI_OPEN_PROTOCOL_BY_DRIVER);
+      gBS->OpenProtocol(services->handle, &Protocol::kGuid, &interface, engine::Handles().image,
+                        services->handle, EFI_OPEN_PROTOCOL_BY_DRIVER);
   opened = static_cast<Protocol*>(interface);
   return !EFI_ERROR(status) || status == EFI_ALREADY_STARTED;
 }

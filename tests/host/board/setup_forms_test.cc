@@ -8,7 +8,7 @@
 #include "board/forms/oc_profile.h"
 #include "board/forms/sata_mode.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/data/model.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/question.h"

@@ -4,7 +4,7 @@
 
 #include "engine/browser/date_time.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "tests/support/form_driver.h"
 

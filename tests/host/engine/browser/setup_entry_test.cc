@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/browser/form_browser.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "strings/engine.h"
 #include "tests/support/form_driver.h"
@@ -29,7 +29,7 @@ EFI_STATUS EFIAPI RecordBox(const char16_t* title, const char16_t* message, uint
 class SetupEntry : public FormsTest {
  protected:
   SetupEntry() {
-    ImageHandle = image;
+    driver_instance.Enter(image);
     firmware.handles.Add<POST_MANAGER_PROTOCOL>(&manager_);
   }
 
@@ -62,9 +62,9 @@ TEST_F(SetupEntry, VersionLineCanBeFilledInTwice) {
 
 TEST_F(SetupEntry, SendFormRefusesWhatItCannotShow) {
   EXPECT_EQ(SendForm({}), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(SendForm({OwnHiiHandle}), EFI_NOT_FOUND);
+  EXPECT_EQ(SendForm({Handles().own_hii_handle}), EFI_NOT_FOUND);
 
-  InSetup = true;
+  SetInSetup(true);
   EXPECT_EQ(SendForm({Show([] {}).hii_handle}), EFI_UNSUPPORTED);
   EXPECT_THAT(
       boxes,

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/browser/callbacks.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/question.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
@@ -72,7 +72,7 @@ TEST_F(Conditions, NestedOnesCombine) {
   Control(u"On a form").flags |= kControlGreyForUser;
   Control(u"Switch").flags |= kControlHiddenFromUser;
   EXPECT_EQ(Of(u"On a form"), kNone);
-  SystemAccessLevel = AccessLevel::kUser;
+  post::SetAccessLevel(AccessLevel::kUser);
   EXPECT_EQ(Of(u"On a form"), kGreyedOut);
   EXPECT_EQ(Of(u"Switch"), kSuppressed);
 }

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/text_width.h"
 #include "strings/text_screen.h"
@@ -17,9 +17,11 @@ using testing::Field;
 class HiiStrings : public FirmwareTest {
  protected:
   HiiStrings() {
-    LocateHiiProtocols();
+    driver_instance.LocateHiiProtocols();
     RegisterOwnStrings();
   }
+
+  DriverInstance driver_instance;
 
   void SetText(const char16_t* variable, std::string_view text) {
     firmware.variables.Set(variable, EFI_GLOBAL_VARIABLE, fake::TerminatedBytes(text));

@@ -3,7 +3,7 @@
 #include "board/forms/fields.h"
 #include "engine/browser/date_time.h"
 #include "engine/browser/passwords.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
 #include "engine/textbrowser/application.h"
@@ -439,7 +439,7 @@ TEST_F(TextBrowser, SpecialReferencesRunCommandsAndBootUnlessAResetIsDue) {
   Activate(u"Boot0002");
   Wait(5s);
   EXPECT_THAT(started, ElementsAre(2));
-  ResetRequired = true;
+  SetResetRequired(true);
   Press(Key::Enter);
   EXPECT_THAT(ConsoleText(), HasSubstr("Save configuration and reset?"));
   Press(Key::Enter);

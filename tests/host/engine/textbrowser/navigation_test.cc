@@ -16,8 +16,9 @@ class Item : public CONTROL {
 class BrowserFrames : public TextScreenTest {
  protected:
   PAGE_RECORD& AddPage(uint16_t parent) {
-    return AddPageRecord(
-        {.hii_handle = OwnHiiHandle, .form_id = static_cast<uint16_t>(Pages().size()), .parent = parent});
+    return AddPageRecord({.hii_handle = Handles().own_hii_handle,
+                          .form_id = static_cast<uint16_t>(Pages().size()),
+                          .parent = parent});
   }
 
   FrameContents frame{{FrameType::kPageArea, {1, 3, 50, 5}}, [](ControlType type) {

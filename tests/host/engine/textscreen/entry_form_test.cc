@@ -1,6 +1,6 @@
 #include "engine/textscreen/entry_form.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/textscreen/post_boxes.h"
 #include "tests/support/text_screen_test.h"
 #include "uefi/event.h"
@@ -81,7 +81,7 @@ TEST_F(EntryFormTest, TheCallersFilterDecidesOnCharactersButNotOnEnter) {
 }
 
 TEST_F(EntryFormTest, ATimedBoxThatClosesBeneathTheFormLeavesItWhole) {
-  PostState = POST_STATE::kGraphicalSession;
+  post::SetPostState(POST_STATE::kGraphicalSession);
   ShowTextBox(u"Note", u"Beneath the form", 1);
   OpenForm();
   Type(u"12");

@@ -50,7 +50,7 @@ TEST_F(TextBoxes, AYesNoBoxIsCentredAndAnswers) {
 }
 
 TEST_F(TextBoxes, AQueryWorksInANotifyFunctionAndRestoresTheGraphicalSessionsScreen) {
-  PostState = POST_STATE::kGraphicalSession;
+  post::SetPostState(POST_STATE::kGraphicalSession);
   Open([this] {
     const uefi::RaisedTpl callback(TPL_CALLBACK);
     answer = AskQuery(kInvalidPasswordQuery, BoxKind::kOk);
@@ -61,7 +61,7 @@ TEST_F(TextBoxes, AQueryWorksInANotifyFunctionAndRestoresTheGraphicalSessionsScr
 }
 
 TEST_F(TextBoxes, WhileBootingEachBoxAppearsOnAClearedScreen) {
-  PostState = POST_STATE::kBooting;
+  post::SetPostState(POST_STATE::kBooting);
   for (int round = 0; round < 2; ++round) {
     WritePostMessage(u"Old", MessageMode::kLine);
     OpenRequest({.title = u"Again", .message = u"The same box in the same place", .kind = 1});
@@ -183,7 +183,7 @@ TEST_F(TextBoxes, AProgressBoxShowsItsShareAndReportsAKey) {
 }
 
 TEST_F(TextBoxes, EachTimedBoxClosesWithItsOwnTimer) {
-  PostState = POST_STATE::kGraphicalSession;
+  post::SetPostState(POST_STATE::kGraphicalSession);
   EFI_EVENT event = nullptr;
   ShowTextBox(u"First", u"A wide box that lies beneath", 1);
   ShowTextBox(u"Second", u"On top", 3, &event);
@@ -199,7 +199,7 @@ TEST_F(TextBoxes, EachTimedBoxClosesWithItsOwnTimer) {
 }
 
 TEST_F(TextBoxes, ATimedBoxThatClosesBeneathAQuestionStaysClosed) {
-  PostState = POST_STATE::kGraphicalSession;
+  post::SetPostState(POST_STATE::kGraphicalSession);
   ShowTextBox(u"Note", u"Beneath", 1);
   Open([this] { ShowTextMessageBox(u"Ask", u"On top of it", BoxKind::kYesNo, &answer); });
   Wait(2s);

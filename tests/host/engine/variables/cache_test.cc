@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
@@ -22,9 +22,11 @@ class VariableCache : public DriverTest {
     InstallBoard();
     firmware.variables.Set(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes("fr;en-US"));
     firmware.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, fake::TerminatedBytes("en-US"));
-    fake::StartFormsEngine();
+    fake::StartFormsEngine(driver_instance);
     InitVariableCache();
   }
+
+  engine::DriverInstance driver_instance;
 };
 
 TEST_F(VariableCache, ReadsZerosBeyondAVariableAndGrowsItOnAWriteUpToItsStoresSize) {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
 #include "tests/host/engine/variables/nvar_image.h"
@@ -52,7 +52,7 @@ TEST_F(Defaults, ComeFromTheImageBeforeTheFormsAndTouchOnlyQuestions) {
   LoadDefaults(StandardDefaults);
   EXPECT_THAT(Values(), ElementsAre(11, 10));
   EXPECT_EQ(CopyCachedVariable(Control(u"A").variable)[1], 0);
-  EXPECT_TRUE(ResetRequired);
+  EXPECT_TRUE(State().reset_required);
   LoadDefaults(ManufacturingDefaults);
   EXPECT_THAT(Values(), ElementsAre(20, 20));
 }

@@ -1,6 +1,6 @@
 #include "engine/variables/load_order.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
@@ -143,7 +143,7 @@ TEST_F(BootOrder, ADisablingThatFindsNoVariableFailsTheSave) {
 
 TEST_F(BootOrder, KeepsItsDisabledOptionsWhenSetupReloadsIt) {
   Scan();
-  InSetup = true;
+  SetInSetup(true);
   SetBootOrder({3, 2, 1, 4});
   ReloadCachedVariable(kBootOrderVariable);
   SaveAllVariables();

@@ -4,7 +4,7 @@
 
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/value.h"
 #include "engine/variables/cache.h"
@@ -337,7 +337,7 @@ TEST_F(Save, TellsTheOverclockingStoreOfAComingReset) {
   Show([&] { Number(u"A", 0); });
   SaveAllVariables();
   EXPECT_THAT(firmware.Variable(u"Overclock"), ElementsAre(0, 0));
-  ResetRequired = true;
+  SetResetRequired(true);
   SaveAllVariables();
   EXPECT_THAT(firmware.Variable(u"Overclock"), ElementsAre(1, 0));
 }
@@ -347,11 +347,11 @@ TEST_F(Save, DiscardReloadsAndCallsOffTheResetUnlessSomethingWasSaved) {
   driver.store[0] = 3;
   for (const bool saved : {true, false}) {
     Edit(u"A", 7);
-    ResetRequired = true;
-    ValuesSavedInSession = saved;
+    SetResetRequired(true);
+    SetValuesSavedInSession(saved);
     EXPECT_EQ(DiscardChanges(), EFI_SUCCESS);
     EXPECT_EQ(Value(u"A"), 3u);
-    EXPECT_EQ(ResetRequired, saved);
+    EXPECT_EQ(State().reset_required, saved);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "post/boot/device_repair.h"
 #include "post/boot/launch.h"
@@ -77,10 +77,10 @@ class Health : public BootTest, public EFI_DRIVER_HEALTH_PROTOCOL, public EFI_CO
                        EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* form) {
     if ((asked && asked != controller) || !health.contains(child)) return EFI_UNSUPPORTED;
     *status = health[child];
-    if (form) *form = engine::OwnHiiHandle;
+    if (form) *form = engine::Handles().own_hii_handle;
     if (messages) {
       const EFI_DRIVER_HEALTH_HII_MESSAGE list[] = {
-          {engine::OwnHiiHandle, STR_HDD}, {engine::OwnHiiHandle, 0xFFFF}, {}};
+          {engine::Handles().own_hii_handle, STR_HDD}, {engine::Handles().own_hii_handle, 0xFFFF}, {}};
       *messages =
           reinterpret_cast<EFI_DRIVER_HEALTH_HII_MESSAGE*>(uefi::Buffer::CopyOf(BytesOf(list))->Release());
     }
@@ -142,8 +142,8 @@ TEST_F(Health, TheFormsSeeTheCountOfTheDriverChosenLast) {
 
 TEST_F(Health, ARepairThatWantsConfigurationLeadsToTheDriversForm) {
   control.page = engine::AddPageRecord({}).index;
-  const auto& form =
-      engine::AddPageRecord({.hii_handle = engine::OwnHiiHandle, .parent = 9, .flags = engine::kPageHidden});
+  const auto& form = engine::AddPageRecord(
+      {.hii_handle = engine::Handles().own_hii_handle, .parent = 9, .flags = engine::kPageHidden});
   after_repair = ConfigurationRequired;
   Select(1);
   EXPECT_THAT(repaired, ElementsAre(disk));

@@ -1,6 +1,6 @@
 #include "post/boot/launch.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "post/boot/option_list.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/support/boot_fixture.h"
@@ -46,7 +46,7 @@ struct UsbStick : EFI_USB_IO_PROTOCOL {
     const EFI_HANDLE device = firmware.handles.Add<EFI_USB_IO_PROTOCOL>(this);
     firmware.handles.Add(kDiskIoProtocolGuid, this, device);
     void* opened = nullptr;
-    gBS->OpenProtocol(device, &kDiskIoProtocolGuid, &opened, engine::ImageHandle, partition.handle(),
+    gBS->OpenProtocol(device, &kDiskIoProtocolGuid, &opened, engine::Handles().image, partition.handle(),
                       EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
     firmware.images.Add({.path = loader});
   }
@@ -80,19 +80,19 @@ TEST_F(Launch, TheLoaderSeesItsOptionAndAMachineReadyToBoot) {
   firmware.images.Add({.path = FilePath(u"os"), .main = [&](EFI_HANDLE) {
                          EXPECT_TRUE(ready);
                          EXPECT_THAT(StoredNumbers(u"BootCurrent"), ElementsAre(7));
-                         EXPECT_EQ(engine::PostState, POST_STATE::kBooting);
+                         EXPECT_EQ(engine::State().post_state, POST_STATE::kBooting);
                          EXPECT_EQ(uefi::CurrentTpl(), TPL_APPLICATION);
                          EXPECT_EQ(firmware.handles.TimesInstalled(kBeforeBootGuid), 1u);
                          return EFI_ABORTED;
                        }});
 
-  engine::PostState = POST_STATE::kHandshake;
+  post::SetPostState(POST_STATE::kHandshake);
   const uefi::RaisedTpl raised(TPL_CALLBACK);
   EXPECT_EQ(LaunchBootOptionNumber(7), EFI_ABORTED);
   EXPECT_THAT(firmware.images.started.at(0).options, ElementsAre(1, 2, 3));
   EXPECT_TRUE(firmware.machine.Reported(0x03051003));
   EXPECT_FALSE(firmware.variables.Find(u"BootCurrent"));
-  EXPECT_EQ(engine::PostState, POST_STATE::kHandshake);
+  EXPECT_EQ(engine::State().post_state, POST_STATE::kHandshake);
   EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
   EXPECT_EQ(firmware.handles.TimesInstalled(kAfterBootGuid), 1u);
   EXPECT_EQ(LaunchBootOptionNumber(8), EFI_NOT_FOUND);
@@ -183,13 +183,13 @@ TEST_F(Launch, AFastBootIsLeftToThePlatform) {
   struct Platform {
     static EFI_STATUS EFIAPI Launch() { return EFI_NOT_STARTED; }
   };
-  engine::CurrentBootFlowId = kBootFlowFastBoot;
+  post::SetBootFlowId(kBootFlowFastBoot);
   EXPECT_EQ(Boot(FilePath(u"os")), EFI_UNSUPPORTED);
   FAST_BOOT_PROTOCOL fast_boot = {Platform::Launch};
   firmware.handles.Add<FAST_BOOT_PROTOCOL>(&fast_boot);
   EXPECT_EQ(Boot(FilePath(u"os")), EFI_NOT_STARTED);
   EXPECT_THAT(firmware.images.attempts, IsEmpty());
-  EXPECT_EQ(engine::PostState, POST_STATE::kBooting);
+  EXPECT_EQ(engine::State().post_state, POST_STATE::kBooting);
 }
 
 }  // namespace

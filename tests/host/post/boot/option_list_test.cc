@@ -1,6 +1,6 @@
 #include "post/boot/option_list.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/cache.h"
@@ -206,7 +206,7 @@ TEST_F(OptionList, TheLanguageQuestionTakesItsTextsIntoTheDriversPackage) {
   question.prompt = 1;
   question.help = 2;
   FillLanguageOptions(question);
-  EXPECT_EQ(question.hii_handle, engine::OwnHiiHandle);
+  EXPECT_EQ(question.hii_handle, engine::Handles().own_hii_handle);
   EXPECT_EQ(engine::OwnString(question.prompt), u"Language");
   EXPECT_EQ(engine::OwnString(question.help), u"Help");
   EXPECT_EQ(ChoicesOf(question).at(0), "English=0");

@@ -37,7 +37,7 @@ TEST_F(Handshake, OnlyTheSetupKeysWithoutModifiersAskForSetup) {
                {u'.', true, 0},        {Key(Key::Delete).Control(), false, 0},
                {Key::F1, false, 0},    {Key::F8, false, kBootFlowBootPopup}};
   for (const auto& [key, setup, flow] : cases) {
-    engine::EnterSetupRequested = false;
+    engine::SetEnterSetupRequested(false);
     firmware.keyboard.Queue(key);
     BOOLEAN enter_setup = false;
     uint32_t boot_flow = 0;
@@ -148,7 +148,7 @@ TEST_F(Handshake, TheTpmsFlowWinsAndCanKeepSetupAway) {
   PowerOn();
   Wait(100ms);
   EXPECT_THAT(ConsoleText(), HasSubstr("No option to boot to."));
-  EXPECT_FALSE(engine::InSetup);
+  EXPECT_FALSE(engine::State().in_setup);
 }
 
 TEST_F(Handshake, TheAnswerToANoticeCanAskForSetup) {

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/driver_test.h"
 #include "uefi/platform/boot_flow.h"
@@ -52,10 +52,10 @@ class PostTest : public DriverTest {
   }
 
   bool Boots(fake::Duration limit = 20s) {
-    return RunUntil([this] { return booted || engine::InSetup; }, limit) && booted;
+    return RunUntil([this] { return booted || engine::State().in_setup; }, limit) && booted;
   }
   bool EntersSetup() {
-    return RunUntil([this] { return booted || engine::InSetup; }, 20s) && !booted;
+    return RunUntil([this] { return booted || engine::State().in_setup; }, 20s) && !booted;
   }
 
   std::vector<uint16_t> started;

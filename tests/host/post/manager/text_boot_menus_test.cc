@@ -1,6 +1,6 @@
 #include "post/manager/text_boot_menus.h"
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/upcalls.h"
 #include "post/boot/option_list.h"
 #include "post/manager/boot_flow.h"
@@ -26,7 +26,7 @@ class TextBootMenu : public PostTest {
     Start([] {
       ScanLoadOptions();
       engine::StopPostHotKeyTimer();
-      engine::PostState = POST_STATE::kHandshake;
+      post::SetPostState(POST_STATE::kHandshake);
       InitBootDevicePopup();
       ShowTextBootMenu();
     });
@@ -95,10 +95,10 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   };
   choose(1);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 1);
-  EXPECT_FALSE(engine::EnterSetupRequested);
+  EXPECT_FALSE(engine::State().enter_setup_requested);
   choose(2);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
-  EXPECT_TRUE(engine::EnterSetupRequested);
+  EXPECT_TRUE(engine::State().enter_setup_requested);
 }
 
 // Keys struck before the menu is shown were meant for something else.
@@ -128,7 +128,7 @@ TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
   EXPECT_TRUE(RunUntilFinished());
   EXPECT_EQ(ReadStoredBootFlow(), 0u);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
-  EXPECT_FALSE(engine::EnterSetupRequested);
+  EXPECT_FALSE(engine::State().enter_setup_requested);
 }
 
 }  // namespace

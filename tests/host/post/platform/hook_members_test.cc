@@ -1,4 +1,5 @@
 // The board's hook members, each run through its hook.
+#include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
 #include "engine/data/model.h"
 #include "engine/variables/cache.h"
@@ -7,6 +8,7 @@
 #include "tests/host/post/manager/post_fixture.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/hob.h"
 #include "uefi/platform/board_forms.h"
 #include "uefi/platform/management_engine.h"
 #include "uefi/platform/platform_policy.h"
@@ -129,9 +131,11 @@ TEST_F(Members, TheFirstSetupRequestHobCounts) {
     hobs.U16(1).U16(16).Zeros(12);
     for (const uint8_t request : {first, uint8_t{1}})
       hobs.U16(4).U16(32).U32(0).Guid(SETUP_REQUEST_HOB).U64(request);
-    engine::HobList = hobs.U16(0xFFFF).U16(8).U32(0).bytes().data();
+    ByteVector list = hobs.U16(0xFFFF).U16(8).U32(0).Take();
+    gBS->InstallConfigurationTable(&uefi::kHobListGuid, list.data());
+    engine::DriverInstance::Current()->Enter(image);
     CallHook(engine::HOOK_CHECK_POST_KEYS);
-    EXPECT_EQ(engine::EnterSetupRequested, first == 1);
+    EXPECT_EQ(engine::State().enter_setup_requested, first == 1);
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "board/forms/fields.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "setupapp/advanced/form_map.h"
@@ -33,6 +33,9 @@ class AdvancedMode : public SetupTest {
   size_t TimesShown(std::string_view text) {
     return std::ranges::count(VisibleTexts(), text, &VisibleText::text);
   }
+
+  // There before the driver starts, for what POST would have granted already.
+  engine::DriverInstance driver_instance;
 };
 
 TEST_F(AdvancedMode, TheWayBackLeadsToTheRowThatWasLeft) {
@@ -314,7 +317,7 @@ TEST_F(Favorites, AreAddedOnceRemovedAndVisitedByKeys) {
 TEST_F(Favorites, AUserMayPickTheSettingsThatAreGreyedForHim) {
   // As the password at POST leaves it.
   firmware.variables.Set(u"SystemAccess", kSystemAccessGuid, {1}, uefi::kVolatile);
-  engine::SystemAccessLevel = engine::AccessLevel::kUser;
+  post::SetAccessLevel(engine::AccessLevel::kUser);
   firmware.variables.Set(u"CheckFavDelAll", kBoardMakerGuid, {1}, uefi::kPersistent);
   EnterSetup();
   Press(Key::F3);

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/oc_items.h"
 #include "setupapp/boardinfo/raid_settings.h"
@@ -83,8 +83,8 @@ TEST_P(BaseClock, IsTheStoredOneUnlessTheEarlyFirmwareSetItAside) {
   const bool set_aside = GetParam();
   ByteVector state = ByteWriter().Guid("2193D8E5-4A71-45BF-A326-B1485754D3AA"_guid).Zeros(9600).Take();
   state[9586 - 8] = set_aside ? 0x10 : 0xEF;
-  const ByteVector hobs = HobList({{EFI_HOB_TYPE_GUID_EXTENSION, state}});
-  engine::HobList = hobs.data();
+  ByteVector hobs = HobList({{EFI_HOB_TYPE_GUID_EXTENSION, state}});
+  HandOff(hobs);
   oc[0] = 1;
   uefi::StoreBytes(oc, oc_field::kBaseClock, BytesOf(uint32_t{1'025'000}));
   firmware.hardware.msrs[IA32_PERF_STATUS] = 0x1234'2800;
@@ -185,8 +185,8 @@ TEST_F(BoardInformation, TheUpdateCapsuleIsTheFirstWholeOne) {
                    wrapped = capsule(kWrapper, 28, 0, whole);
 
   EXPECT_TRUE(FindUpdateCapsuleInHob().empty());
-  const ByteVector hobs = HobList({hob(cut_short), hob(overlong_wrapper), hob(wrapped), hob(whole)});
-  engine::HobList = hobs.data();
+  ByteVector hobs = HobList({hob(cut_short), hob(overlong_wrapper), hob(wrapped), hob(whole)});
+  HandOff(hobs);
   EXPECT_EQ(FindUpdateCapsuleInHob().data(), &wrapped[28]);
   EXPECT_EQ(FindUpdateCapsuleInHob().size(), whole.size());
 }

@@ -3,7 +3,7 @@
 
 #include "board/forms/fields.h"
 #include "engine/browser/passwords.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "post/security/hdd_security.h"
 #include "setupapp/dialogs/confirm_box.h"
@@ -64,7 +64,7 @@ TEST_F(Commands, ABlockedSaveStaysInSetup) {
 
 TEST_F(Commands, LeavingWithoutSavingCallsOffTheReset) {
   SwitchFastBootOff();
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   Confirm(ConfirmCommand::kExitWithoutSaving);
   EXPECT_TRUE(RunUntilFinished());
   EXPECT_FALSE(firmware.machine.reset);
@@ -72,7 +72,7 @@ TEST_F(Commands, LeavingWithoutSavingCallsOffTheReset) {
 }
 
 TEST_F(Commands, AnEarlierSaveKeepsItsReset) {
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   Confirm(ConfirmCommand::kSaveValues);
   Confirm(ConfirmCommand::kExitWithoutSaving);
   RunUntilFinished();

@@ -1,7 +1,7 @@
 // KY Mode on the sample board.
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/tuning_profile.h"
@@ -120,7 +120,7 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   EnterSetup();
   for (const char* name : {"Normal", "Fast Tuning", "Extreme Tuning"}) Click(name);
   Press(Key::F7);
-  EXPECT_FALSE(engine::ResetRequired);
+  EXPECT_FALSE(engine::State().reset_required);
 
   Press(Key::F7);
   Click("Normal");
@@ -128,7 +128,7 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   Click("Advanced Mode(F7)");
   EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), 1);
   EXPECT_EQ(CachedOcBytes()[oc_field::kTuning], 1);
-  EXPECT_TRUE(engine::ResetRequired);
+  EXPECT_TRUE(engine::State().reset_required);
 
   CachedOcBytes()[oc_field::kTuning] = 2;
   Press(Key::F7);
@@ -149,18 +149,18 @@ TEST_F(KyMode, EachTuningProfileSetsTheOcSettingsAndOnlyNormalAndExtremeAreRepor
   for (const Case& test : kCases) {
     SCOPED_TRACE(static_cast<int>(test.profile));
     firmware.machine.status_codes.clear();
-    engine::ResetRequired = false;
+    engine::SetResetRequired(false);
     InSetup([&] { SetTuningProfile(test.profile); });
     EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), static_cast<uint8_t>(test.profile));
     EXPECT_EQ(CachedOcBytes()[oc_field::kTuning], test.oc_tuning);
     std::vector<uint32_t> reported;
     for (const auto& code : firmware.machine.status_codes) reported.push_back(code.value);
     EXPECT_EQ(reported, test.reported);
-    EXPECT_TRUE(engine::ResetRequired);
+    EXPECT_TRUE(engine::State().reset_required);
   }
-  engine::ResetRequired = false;
+  engine::SetResetRequired(false);
   InSetup([] { SetTuningProfile(TuningProfile::kCustomised); });
-  EXPECT_FALSE(engine::ResetRequired) << "the profile was already set";
+  EXPECT_FALSE(engine::State().reset_required) << "the profile was already set";
 }
 
 TEST_F(KyMode, NeitherADiscardNorASaveCountsAsCustomising) {

@@ -1,7 +1,7 @@
 // Another driver's questions, as the user meets them under the Advanced tab.
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/variables/cache.h"
 #include "setupapp/session/setup_start.h"
 #include "tests/support/form_driver.h"
@@ -122,11 +122,11 @@ TEST_F(Questions, OnlyAnAcceptedChangeAsksForAReset) {
   FocusRow("Other");
   Fill("Limit", u"60");
   EXPECT_EQ(ValueOf("Limit"), "7");
-  EXPECT_FALSE(engine::ResetRequired);
+  EXPECT_FALSE(engine::State().reset_required);
 
   Fill("Limit", u"40");
   EXPECT_EQ(Cached(0), 40u);
-  EXPECT_TRUE(engine::ResetRequired);
+  EXPECT_TRUE(engine::State().reset_required);
 }
 
 TEST_F(Questions, AnExitRequestWithoutASessionIsIgnored) {

@@ -3,7 +3,7 @@
 #include "board/forms/fields.h"
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "post/boot/load_option.h"
 #include "tests/fake_firmware/acpi_tables.h"
 #include "tests/support/boot_fixture.h"
@@ -83,7 +83,7 @@ TEST_F(Session, AResetPolicyMakesTheResetCold) {
   firmware.handles.RemoveAll(OC_PLATFORM_PROTOCOL::kGuid);
   firmware.handles.RemoveAll(PICTURE_RESOURCE_PROTOCOL::kGuid);
   EnterSetup();
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   LeaveSetup();
   EXPECT_EQ(firmware.machine.reset, EfiResetCold);
 }
@@ -96,7 +96,7 @@ TEST_F(Session, AResetPolicyYieldsToAWarmResetThatSuffices) {
   ASSERT_TRUE(overclocking);
   overclocking->SetItem(overclocking, OC_PLATFORM_PROTOCOL::kWarmResetSuffices, 1);
   EnterSetup();
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   LeaveSetup();
   EXPECT_EQ(firmware.machine.reset, EfiResetWarm);
   uint8_t suffices = 1;
@@ -113,7 +113,7 @@ TEST_F(Session, APointerOffTheScreenIsHarmless) {
     Wheel(1);
   }
   FinishAnimations();
-  EXPECT_TRUE(engine::InSetup);
+  EXPECT_TRUE(engine::State().in_setup);
 }
 
 TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
@@ -129,7 +129,8 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
     EXPECT_NE(PostManager().ShowPostMessageBox, before.ShowPostMessageBox);
     EXPECT_THAT(ScreenText(), Not(HasSubstr("General Help")));
     EXPECT_EQ(ValueOf("Card Switch"), "Disabled");
-    EXPECT_FALSE(std::exchange(engine::ValuesSavedInSession, true));
+    EXPECT_FALSE(engine::State().values_saved_in_session);
+    engine::SetValuesSavedInSession(true);
     Choose("Card Switch", "Enabled");
     Press(Key::F1);
     LeaveSetup();
@@ -187,7 +188,7 @@ TEST_F(Session, SendFormOfAFormSetThatNoHandleCarriesShowsNothing) {
 TEST_F(Session, AFailedParseEndsTheSession) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   const POST_MANAGER_PROTOCOL before = PostManager();
-  engine::HiiDatabase->RegisterPackageNotify = OutOfResources;
+  engine::Handles().hii_database->RegisterPackageNotify = OutOfResources;
   Start([] { engine::EnterSetup(); });
   ASSERT_TRUE(RunUntilFinished());
   EXPECT_FALSE(firmware.WasReset());
@@ -244,7 +245,7 @@ TEST_F(Session, ABootOverrideLaunchesUnlessAResetIsPending) {
   EXPECT_EQ(booted, u"Gamma");
   EXPECT_EQ(FocusedText(), "Gamma");
 
-  engine::ResetRequired = true;
+  engine::SetResetRequired(true);
   Open("Alpha");
   EXPECT_THAT(ScreenText(), HasSubstr("Save configuration and reset?"));
   EXPECT_EQ(booted, u"Gamma");

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "board/sata/sata_bus.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "post/upcalls.h"
 #include "setupapp/tools/ssd_drives.h"
 #include "tests/support/setup_fixture.h"
@@ -189,6 +189,9 @@ class SecureErase : public SetupTest {
     EXPECT_EQ(firmware.machine.reset, EfiResetPlatformSpecific);
     EXPECT_EQ(firmware.machine.reset_data, ToVector(BytesOf("9DB31B4C-F5EF-48BB-942B-181F7E3A3E40"_guid)));
   }
+
+  // There before the driver starts, for a flag that is read ahead of it.
+  engine::DriverInstance driver_instance;
 };
 
 TEST_F(SecureErase, ListsTheSolidStateDrivesAndAsksBeforeLeaving) {
@@ -273,7 +276,7 @@ TEST_F(SecureErase, AFrozenDriveResetsOnlyOnceTheRequestIsStored) {
 TEST_F(SecureErase, ResumesWithTheDriveThawedAndErasesNothingUnasked) {
   firmware.variables.Set(kSecureEraseName, kSecureEraseGuid, {1});
   post::ReadSecureEraseFlag();
-  EXPECT_TRUE(engine::EnterSetupRequested);
+  EXPECT_TRUE(engine::State().enter_setup_requested);
   InstallBoard();
   cable.Attach();
   EnterSetup();

@@ -2,7 +2,7 @@
 
 #include "SkBitmap.h"
 #include "board/pictures/picture_service.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "pictures/cursors.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/support/firmware_test.h"
@@ -22,6 +22,8 @@ class Images : public FirmwareTest {
     firmware.volume.Load(fake::ReadHostFile(fake::BuildPath("resources.fv")));
     board::InstallPictureService();
   }
+
+  engine::DriverInstance driver_instance;
 
   static ByteSpan CursorPng() {
     const uint8_t* data = nullptr;
@@ -86,7 +88,7 @@ TEST_F(Images, FilesComeFromTheOwnVolumeFirstUnlessTheNameSaysOtherwise) {
   second.AddFile(u"a", ByteVector(2));
   EXPECT_EQ(OpenStream("file://a")->size(), 1u);
 
-  engine::ImageHandle = image;
+  driver_instance.Enter(image);
   uefi::Get<EFI_LOADED_IMAGE_PROTOCOL>(image)->DeviceHandle = second.handle();
   EXPECT_EQ(OpenStream("file://a")->size(), 2u);
   EXPECT_EQ(OpenStream("file://FS0:\\a")->size(), 1u);

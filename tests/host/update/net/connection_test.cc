@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/fake_firmware/network_card.h"
 #include "tests/support/firmware_test.h"
@@ -24,7 +24,7 @@ constexpr FixedLink kFixed = {{10, 0, 0, 9}, {255, 255, 255, 0}, {10, 0, 0, 254}
 class Connection : public FirmwareTest {
  protected:
   Connection() {
-    engine::ImageHandle = image;
+    driver_instance.Enter(image);
     card.Publish(kIndexPath, ElementBytes(kIndex));
   }
 
@@ -57,6 +57,7 @@ class Connection : public FirmwareTest {
     EXPECT_EQ(firmware.pool.OutstandingBlocks(), blocks_before);
   }
 
+  engine::DriverInstance driver_instance;
   fake::NetworkCard card;
   int seconds = 0;
   size_t events_before = firmware.events.OpenCount();

@@ -2,7 +2,7 @@
 #include "board/launcher/debug_console.h"
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/data/setup_data.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/form_sets.h"
@@ -36,21 +36,21 @@ std::u16string Hex(ByteSpan bytes) {
 
 ByteVector Export(EFI_HII_HANDLE handle) {
   size_t size = 0;
-  HiiDatabase->ExportPackageLists(HiiDatabase, handle, &size, nullptr);
+  Handles().hii_database->ExportPackageLists(Handles().hii_database, handle, &size, nullptr);
   ByteVector list(size);
-  HiiDatabase->ExportPackageLists(HiiDatabase, handle, &size, list.data());
+  Handles().hii_database->ExportPackageLists(Handles().hii_database, handle, &size, list.data());
   return list;
 }
 
 // The setup driver is running too. This copy of the engine borrows its setup data and its place as the
 // browser.
-void StartEngine() {
+void StartEngine(DriverInstance& instance) {
   Log(u"browsers: " + ToDecimal(uefi::HandlesWith<EFI_FORM_BROWSER2_PROTOCOL>().size()));
   for (const EFI_HANDLE handle : uefi::HandlesWith<EFI_FORM_BROWSER2_PROTOCOL>()) {
     if (uefi::Get<POST_MANAGER_PROTOCOL>(handle)) Log(u"the browser is ours");
   }
 
-  LocateHiiProtocols();
+  instance.LocateHiiProtocols();
   RegisterOwnStrings();
   InitLanguageList();
   for (const EFI_HANDLE image : uefi::HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>()) {
@@ -139,11 +139,11 @@ void ReplaceFormSet() {
   const ByteVector list = Export(handle);
 
   report(u"before");
-  HiiDatabase->UpdatePackageList(HiiDatabase, handle, list.data());
+  Handles().hii_database->UpdatePackageList(Handles().hii_database, handle, list.data());
   report(u"updated");
-  HiiDatabase->RemovePackageList(HiiDatabase, handle);
+  Handles().hii_database->RemovePackageList(Handles().hii_database, handle);
   report(u"removed");
-  HiiDatabase->NewPackageList(HiiDatabase, list.data(), driver, &handle);
+  Handles().hii_database->NewPackageList(Handles().hii_database, list.data(), driver, &handle);
   report(u"added");
 }
 
@@ -151,8 +151,9 @@ void ReplaceFormSet() {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
-  ImageHandle = image;
-  StartEngine();
+  DriverInstance instance;
+  instance.Enter(image);
+  StartEngine(instance);
   Log(u"prepared with status " + uefi::ToHex(PrepareSetupVariables()));
   ProcessHiiNotifyQueue();
 

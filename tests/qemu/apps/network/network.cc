@@ -1,6 +1,6 @@
 // Goes through the steps of the internet update, one for each key, and logs the results and the debug trace.
 #include "board/launcher/debug_console.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/strings/format.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/protocols/status_code_string.h"
@@ -55,7 +55,8 @@ std::u16string Perform(char16_t key) {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
-  engine::ImageHandle = image;
+  engine::DriverInstance instance;
+  instance.Enter(image);
   uefi::Locate<EFI_STATUS_CODE_PROTOCOL>()->ReportStatusCode = LogTrace;
   board::Log(u"ready");
   for (;;) {

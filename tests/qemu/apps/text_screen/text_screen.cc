@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "board/launcher/debug_console.h"
-#include "engine/core/globals.h"
+#include "engine/core/driver_instance.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
@@ -19,7 +19,7 @@ using namespace engine;
 namespace {
 
 EFI_STRING_ID Text(std::u16string_view text) {
-  return SetHiiStringInLanguage(OwnHiiHandle, 0, "en-US", text);
+  return SetHiiStringInLanguage(Handles().own_hii_handle, 0, "en-US", text);
 }
 
 void AskInANotifyFunction() {
@@ -35,7 +35,7 @@ void ShowForm() {
   FORM_FIELD fields[] = {{Text(u"Port"), 5, FORM_FIELD::kDigits, false, port},
                          {Text(u"Secret"), 12, FORM_FIELD::kAny, true, secret}};
   const EFI_STATUS status =
-      RunSelectionPopup(OwnHiiHandle, Text(u"Log in"), fields, std::size(fields), nullptr);
+      RunSelectionPopup(Handles().own_hii_handle, Text(u"Log in"), fields, std::size(fields), nullptr);
   board::Log(FormatText(u"form %r %s %s", status, port, secret));
 }
 
@@ -55,7 +55,8 @@ void ShowMenu() {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
-  LocateHiiProtocols();
+  DriverInstance instance;
+  instance.LocateHiiProtocols();
   RegisterOwnStrings();
   // On the heap: the firmware's stack is small.
   const auto text_screen = std::make_unique<TextScreen>();
