@@ -4,6 +4,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/globals.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/setup_data.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
@@ -19,8 +20,10 @@ namespace driver {
 namespace {
 
 void InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  // The first system table stays in force, should the driver be entered again.
+  // The first system table and the first instance stay in force, should the driver be entered again. The
+  // instance is never given back: the driver stays for as long as boot services do.
   if (!engine::ImageHandle) uefi::Attach(system_table);
+  if (!engine::EngineState::Exists()) new engine::EngineState;
   engine::ImageHandle = image;
   engine::HobList = uefi::FindConfigurationTable(uefi::kHobListGuid);
 }
@@ -29,7 +32,7 @@ void ReleaseDriverGlobals() {
   engine::FreeVariableCache();
   engine::FreeVariableSnapshot();
   engine::SetCompiledModel({});
-  engine::LanguageList = std::vector<engine::LANGUAGE_ENTRY>();
+  engine::LanguageList() = std::vector<engine::LANGUAGE_ENTRY>();
   engine::UnregisterOwnStrings();
 }
 
@@ -38,14 +41,14 @@ EFI_HANDLE InstallInterfaces() {
   EFI_HANDLE handle = nullptr;
   if (EFI_ERROR(uefi::Install(handle, &post::PostManager))) return nullptr;
   engine::UninstallOtherFormBrowsers();
-  uefi::Install(handle, &engine::FormBrowser);
+  uefi::Install(handle, &engine::FormBrowser());
   uefi::Install(handle, &post::LogoInvalidate);
   return handle;
 }
 
 void UninstallInterfaces(EFI_HANDLE handle) {
   uefi::Uninstall(handle, &post::LogoInvalidate);
-  uefi::Uninstall(handle, &engine::FormBrowser);
+  uefi::Uninstall(handle, &engine::FormBrowser());
   uefi::Uninstall(handle, &post::PostManager);
 }
 

@@ -22,7 +22,7 @@ struct SharedLanguages {
   std::vector<std::u16string> ucs2_codes;
 
   void Refresh() {
-    entries = engine::LanguageList;
+    entries = engine::LanguageList();
     count = entries.size();
     records.resize(count);
     ucs2_codes.resize(count);

@@ -1,5 +1,6 @@
 // The input is the opcodes of a form set. It is parsed, everything in it is evaluated, and then it is
 // updated.
+#include "engine/data/engine_state.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/expression.h"
 #include "engine/ifr/notifications.h"
@@ -41,6 +42,7 @@ void EvaluateAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fake::Firmware& firmware = *new fake::Firmware;
+  static const engine::EngineState& engine_state = *new engine::EngineState;
   if (engine::Variables().empty()) {
     fake::StartFormsEngine();
     // The log of writes would grow with every input, and the fuzzer would spend its time on a search for
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const EFI_HII_HANDLE handle = firmware.hii.Add(list);
   engine::ParseDynamicFormSets();
   engine::BuildDefaultCaches();
-  engine::InitVariableCache(engine::StandardDefaults);
+  engine::InitVariableCache(engine::StandardDefaults());
   EvaluateAll();
 
   firmware.hii.UpdatePackageList(&firmware.hii, handle, list.data());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/data/engine_state.h"
 #include "tests/fake_firmware/firmware.h"
 
 using fake::Key;
@@ -47,4 +48,6 @@ class FirmwareTest : public testing::Test {
   fake::Firmware firmware;
   // Stands for the image of the code under test, loaded from `firmware.volume`.
   EFI_HANDLE image;
+  // The engine's instance, which the driver's entry point would make; it takes this one.
+  engine::EngineState engine_state;
 };

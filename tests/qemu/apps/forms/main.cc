@@ -3,6 +3,7 @@
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
 #include "engine/core/globals.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/setup_data.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/form_sets.h"
@@ -57,7 +58,7 @@ void StartEngine() {
     if (!EFI_ERROR(LoadSetupData(image))) break;
   }
   auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
-  *browser = FormBrowser;
+  *browser = FormBrowser();
 }
 
 // For each package list: its bytes, and the prompts of the questions that the engine has found in it.
@@ -105,7 +106,7 @@ void ChangeBoardSettings() {
   Log(u"board: threads " + ToDecimal(*ReadVariableNumber(threads.variable, threads.offset, 1)) +
       u", language " + uefi::ToUcs2(GetPlatformLanguage()));
   Edit(threads, BytesOf(false));
-  WriteVariableNumber(kLanguageVariable, 0, sizeof(uint16_t), LanguageList.size() - 1);
+  WriteVariableNumber(kLanguageVariable, 0, sizeof(uint16_t), LanguageList().size() - 1);
 }
 
 // DHCP is stored by the save, and the initiator's name by its driver's callback.
@@ -152,6 +153,7 @@ void ReplaceFormSet() {
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
   ImageHandle = image;
+  const EngineState instance;
   StartEngine();
   Log(u"prepared with status " + uefi::ToHex(PrepareSetupVariables()));
   ProcessHiiNotifyQueue();
