@@ -17,18 +17,21 @@ namespace {
 CacheState& Cache() { return EngineState::Current().variables; }
 
 bool HasRefused(uint32_t index) {
-  return index < Cache().refused_stores.size() && Cache().refused_stores[index];
+  const std::vector<bool>& refused = Cache().refused_stores;
+  return index < refused.size() && refused[index];
 }
 
 void RememberRefusal(uint32_t index) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
   if (!record || record->Has(kVariableNoStorage) || IsDirectNvramVariable(index, *record)) return;
-  if (index >= Cache().refused_stores.size()) Cache().refused_stores.resize(index + 1);
-  Cache().refused_stores[index] = true;
+  std::vector<bool>& refused = Cache().refused_stores;
+  if (index >= refused.size()) refused.resize(index + 1);
+  refused[index] = true;
 }
 
 void ForgetRefusal(uint32_t index) {
-  if (index < Cache().refused_stores.size()) Cache().refused_stores[index] = false;
+  std::vector<bool>& refused = Cache().refused_stores;
+  if (index < refused.size()) refused[index] = false;
 }
 
 ByteSpan PeekEntry(const VARIABLE_CACHE& cache, uint32_t index) {
@@ -151,13 +154,14 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
 
 // Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
 void UpdateSnapshot() {
-  if (Cache().nvram_snapshot.size() == Variables().size() && PostState > POST_STATE::kInSetup) return;
+  CacheState& state = Cache();
+  if (state.nvram_snapshot.size() == Variables().size() && PostState > POST_STATE::kInSetup) return;
   VARIABLE_CACHE snapshot(Variables().size());
   std::vector<ByteMask> unknown(Variables().size());
   for (uint32_t index = 0; index < Variables().size(); ++index)
     ReadStorage(index, snapshot[index], unknown[index]);
-  Cache().nvram_snapshot = std::move(snapshot);
-  Cache().snapshot_unknown_bytes = std::move(unknown);
+  state.nvram_snapshot = std::move(snapshot);
+  state.snapshot_unknown_bytes = std::move(unknown);
 }
 
 }  // namespace
@@ -320,26 +324,30 @@ ByteVector GetVariableCopy(uint32_t index) {
 }
 
 bool IsVariableEdited(uint32_t index) {
-  const ByteSpan now = PeekEntry(Cache().current, index);
-  const ByteSpan before = PeekEntry(Cache().unedited_values, index);
+  const CacheState& state = Cache();
+  const ByteSpan now = PeekEntry(state.current, index);
+  const ByteSpan before = PeekEntry(state.unedited_values, index);
   // Writing a byte that was unknown is an edit, even where it holds what stood in for it.
   return !std::equal(now.begin(), now.end(), before.begin(), before.end()) ||
-         PeekMask(Cache().unknown_bytes, index) != PeekMask(Cache().unedited_unknown_bytes, index);
+         PeekMask(state.unknown_bytes, index) != PeekMask(state.unedited_unknown_bytes, index);
 }
 
 void AcceptCachedVariable(uint32_t index) {
-  Entry(Cache().unedited_values, index) = CopyCachedVariable(index);
-  Entry(Cache().unedited_unknown_bytes, index) = PeekMask(Cache().unknown_bytes, index);
+  CacheState& state = Cache();
+  Entry(state.unedited_values, index) = CopyCachedVariable(index);
+  Entry(state.unedited_unknown_bytes, index) = PeekMask(state.unknown_bytes, index);
 }
 
 void RevertCachedVariable(uint32_t index) {
-  Entry(Cache().current, index) = ToVector(PeekEntry(Cache().unedited_values, index));
-  Entry(Cache().unknown_bytes, index) = PeekMask(Cache().unedited_unknown_bytes, index);
+  CacheState& state = Cache();
+  Entry(state.current, index) = ToVector(PeekEntry(state.unedited_values, index));
+  Entry(state.unknown_bytes, index) = PeekMask(state.unedited_unknown_bytes, index);
 }
 
 void UnloadCachedVariable(uint32_t index) {
-  Entry(Cache().current, index).clear();
-  Entry(Cache().unknown_bytes, index).clear();
+  CacheState& state = Cache();
+  Entry(state.current, index).clear();
+  Entry(state.unknown_bytes, index).clear();
   AcceptCachedVariable(index);
 }
 
@@ -369,15 +377,14 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
 }
 
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {
-  if (hii_handle &&
-      std::ranges::find(Cache().submitting_form_sets, hii_handle) == Cache().submitting_form_sets.end())
-    Cache().submitting_form_sets.push_back(hii_handle);
+  std::vector<EFI_HII_HANDLE>& submitting = Cache().submitting_form_sets;
+  if (hii_handle && std::ranges::find(submitting, hii_handle) == submitting.end())
+    submitting.push_back(hii_handle);
 }
 
 bool IsSubmitRequested(uint32_t index) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
-  return record && std::ranges::find(Cache().submitting_form_sets, record->hii_handle) !=
-                       Cache().submitting_form_sets.end();
+  return record && std::ranges::count(Cache().submitting_form_sets, record->hii_handle) > 0;
 }
 
 void ForgetSubmitRequests() { Cache().submitting_form_sets.clear(); }
@@ -403,18 +410,19 @@ std::optional<uint32_t> FindFixedIdVariable(uint32_t store_id) {
 
 EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
   if (Variables().empty()) return EFI_NOT_READY;
-  const ByteSpan known_count = PeekEntry(
-      Cache().current.empty() ? Cache().standard_defaults : Cache().current, kDynamicPageCountVariable);
+  CacheState& state = Cache();
+  const ByteSpan known_count =
+      PeekEntry(state.current.empty() ? state.standard_defaults : state.current, kDynamicPageCountVariable);
   const ByteVector page_count = ToVector(known_count.first(std::min(known_count.size(), sizeof(uint16_t))));
 
-  if (!Cache().current.empty()) FreeVariableSnapshot();
+  if (!state.current.empty()) FreeVariableSnapshot();
   FreeVariableCache();
   UpdateSnapshot();
-  if (kDynamicPageCountVariable < Cache().nvram_snapshot.size()) {
-    uefi::StoreBytes(Cache().nvram_snapshot[kDynamicPageCountVariable], 0, page_count);
+  if (kDynamicPageCountVariable < state.nvram_snapshot.size()) {
+    uefi::StoreBytes(state.nvram_snapshot[kDynamicPageCountVariable], 0, page_count);
   }
 
-  VARIABLE_CACHE cache = Cache().nvram_snapshot;
+  VARIABLE_CACHE cache = state.nvram_snapshot;
   for (uint32_t index = 0; index < cache.size(); ++index) {
     // The next save would put the fallback in the place of a value that only failed to be read.
     const ByteSpan substitute = PeekEntry(fallback, index);
@@ -423,35 +431,37 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
     CompleteFromDefaults(index, cache[index]);
     MarkDisabledEntries(index, cache[index]);
   }
-  Cache().unedited_values = cache;
-  Cache().current = std::move(cache);
-  Cache().unknown_bytes = Cache().snapshot_unknown_bytes;
-  Cache().unknown_bytes.resize(Cache().current.size());
-  Cache().unedited_unknown_bytes = Cache().unknown_bytes;
+  state.unedited_values = cache;
+  state.current = std::move(cache);
+  state.unknown_bytes = state.snapshot_unknown_bytes;
+  state.unknown_bytes.resize(state.current.size());
+  state.unedited_unknown_bytes = state.unknown_bytes;
   return EFI_SUCCESS;
 }
 
 void ForgetRefusedStores() { Cache().refused_stores.clear(); }
 
 void FreeVariableSnapshot() {
-  Cache().nvram_snapshot = VARIABLE_CACHE();
-  Cache().snapshot_unknown_bytes.clear();
+  CacheState& state = Cache();
+  state.nvram_snapshot = VARIABLE_CACHE();
+  state.snapshot_unknown_bytes.clear();
 }
 
 void FreeVariableCache() {
   ForgetRefusedStores();
   ForgetSubmitRequests();
-  Cache().current = VARIABLE_CACHE();
-  Cache().unedited_values = VARIABLE_CACHE();
-  Cache().unknown_bytes.clear();
-  Cache().unedited_unknown_bytes.clear();
+  CacheState& state = Cache();
+  state.current = VARIABLE_CACHE();
+  state.unedited_values = VARIABLE_CACHE();
+  state.unknown_bytes.clear();
+  state.unedited_unknown_bytes.clear();
 }
 
 void ResizeVariableCaches() {
   // A form set taken over or parsed again may publish a store that now answers.
   ForgetRefusedStores();
-  for (VARIABLE_CACHE* cache :
-       {&Cache().current, &Cache().standard_defaults, &Cache().manufacturing_defaults}) {
+  CacheState& state = Cache();
+  for (VARIABLE_CACHE* cache : {&state.current, &state.standard_defaults, &state.manufacturing_defaults}) {
     if (cache->empty()) continue;
     const size_t known = cache->size();
     cache->resize(Variables().size());
