@@ -52,7 +52,7 @@ TEST_F(HiiStrings, ComeInEnglishWhereTheSystemFontLacksALetter) {
   EXPECT_EQ(OwnString(STR_BUTTON_NO), u"Нет");
   EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Yes");
 
-  OwnFontInUse() = true;
+  engine_state.strings.own_font_in_use = true;
   EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Да");
 }
 
