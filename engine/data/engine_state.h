@@ -15,7 +15,8 @@ namespace engine {
 class EngineState {
  public:
   EngineState() { current_ = this; }
-  ~EngineState() { current_ = nullptr; }
+  // Gives back the notifications that it registered; the refresh groups' events close themselves.
+  ~EngineState();
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 
