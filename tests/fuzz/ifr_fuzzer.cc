@@ -42,7 +42,8 @@ void EvaluateAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fake::Firmware& firmware = *new fake::Firmware;
-  static const engine::EngineState& engine_state = *new engine::EngineState;
+  // The engine's instance, as the driver's entry point makes it, serves every input.
+  [[maybe_unused]] static const engine::EngineState& engine_state = *new engine::EngineState;
   if (engine::Variables().empty()) {
     fake::StartFormsEngine();
     // The log of writes would grow with every input, and the fuzzer would spend its time on a search for

@@ -1,6 +1,7 @@
 // Shows the text screen's popups one after the other on the real console, and logs their answers.
 #include "board/launcher/debug_console.h"
 #include "engine/core/globals.h"
+#include "engine/data/engine_state.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/entry_form.h"
@@ -50,6 +51,8 @@ void ShowMenu() {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
+  // The engine's instance, as the driver's entry point makes it: the text screen reads its strings.
+  const EngineState engine_state;
   LocateHiiProtocols();
   RegisterOwnStrings();
   AllocScreenBuffers();
