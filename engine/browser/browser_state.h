@@ -14,7 +14,8 @@
 namespace engine {
 
 struct BrowserState {
-  // Installed for as long as the instance lives.
+  // The tables that the driver installs. A peer may call their members with a copy of a table, so the
+  // members find the instance through EngineState::Current(), not through the table they are given.
   EFI_FORM_BROWSER2_PROTOCOL form_browser = FormBrowserProtocol();
   SETUP_SERVICES_PROTOCOL setup_services = SetupServicesProtocol();
   // What GetVariableCache last showed its caller, which keeps it until the next call.
