@@ -1,11 +1,13 @@
 #include "driver/entry_point.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
 #include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/setup_data.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/hii_strings.h"
@@ -22,26 +24,32 @@
 namespace driver {
 namespace {
 
-// What the driver shows is its own for as long as it stays loaded, which is until the boot services end.
-struct Screens {
-  engine::TextScreen text;
-  engine::PostScreen post;
-  engine::BrowserOptions browser;
-};
+// What the driver keeps for as long as it stays loaded, which is until the boot services end. Each owner is
+// made at the first entry, unless a host test has made it already; a later entry carries on with those,
+// and with the POST whose interfaces stay installed.
+struct Owners {
+  Owners() {
+    if (!engine::DriverInstance::Current()) instance.emplace();
+    if (!engine::EngineState::Exists()) engine.emplace();
+    if (!engine::TextScreen::Exists()) text_screen.emplace();
+    if (!engine::PostScreen::Exists()) post_screen.emplace();
+    if (!engine::BrowserOptions::Exists()) browser_options.emplace();
+    if (!post::PostPass::Exists()) post.emplace();
+  }
 
-// A new instance, unless the driver is entered again: then the first instance and the first system table
-// stay in force.
-std::unique_ptr<engine::DriverInstance> CreateDriverInstance(EFI_SYSTEM_TABLE* system_table) {
-  if (engine::DriverInstance::Current()) return nullptr;
-  uefi::Attach(system_table);
-  return std::make_unique<engine::DriverInstance>();
-}
+  std::optional<engine::DriverInstance> instance;
+  std::optional<engine::EngineState> engine;
+  std::optional<engine::TextScreen> text_screen;
+  std::optional<engine::PostScreen> post_screen;
+  std::optional<engine::BrowserOptions> browser_options;
+  std::optional<post::PostPass> post;
+};
 
 void ReleaseDriverGlobals() {
   engine::FreeVariableCache();
   engine::FreeVariableSnapshot();
   engine::SetCompiledModel({});
-  engine::LanguageList = std::vector<engine::LANGUAGE_ENTRY>();
+  engine::LanguageList() = std::vector<engine::LANGUAGE_ENTRY>();
   engine::UnregisterOwnStrings();
 }
 
@@ -51,7 +59,7 @@ EFI_HANDLE InstallInterfaces() {
   post::PostPass& pass = post::PostPass::Current();
   if (EFI_ERROR(uefi::Install(handle, &pass.manager))) return nullptr;
   engine::UninstallOtherFormBrowsers();
-  uefi::Install(handle, &engine::FormBrowser);
+  uefi::Install(handle, &engine::FormBrowser());
   uefi::Install(handle, &pass.logo_invalidate);
   return handle;
 }
@@ -59,7 +67,7 @@ EFI_HANDLE InstallInterfaces() {
 void UninstallInterfaces(EFI_HANDLE handle) {
   post::PostPass& pass = post::PostPass::Current();
   uefi::Uninstall(handle, &pass.logo_invalidate);
-  uefi::Uninstall(handle, &engine::FormBrowser);
+  uefi::Uninstall(handle, &engine::FormBrowser());
   uefi::Uninstall(handle, &pass.manager);
 }
 
@@ -88,20 +96,15 @@ EFI_STATUS SetupEngineMain() {
 }  // namespace driver
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  std::unique_ptr<engine::DriverInstance> instance = driver::CreateDriverInstance(system_table);
+  // The first system table stays in force, should the driver be entered again.
+  if (!engine::DriverInstance::Current()) uefi::Attach(system_table);
+  auto made = std::make_unique<driver::Owners>();
   engine::DriverInstance::Current()->Enter(image);
-  // Entered again, the driver carries on with the POST of its first entry, whose interfaces stay installed.
-  const bool new_pass = post::PostPass::Begin();
-  auto screens = std::make_unique<driver::Screens>();
   const EFI_STATUS status = driver::SetupEngineMain();
   if (EFI_ERROR(status)) {
     driver::ReleaseDriverGlobals();
-    screens.reset();
-    if (new_pass) post::PostPass::End();
-    return status;
+    return status;  // What this entry made goes again, now that its interfaces have gone.
   }
-  // They live as long as boot services do.
-  (void)instance.release();
-  (void)screens.release();
+  (void)made.release();
   return status;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/model.h"
 #include "engine/ifr/notifications.h"
 #include "engine/ifr/question.h"
@@ -27,9 +28,7 @@
 namespace engine {
 namespace {
 
-// Kept before an edit, and used up by the callback that follows it.
-SecretBytes old_value;
-SecretBytes typed_password;
+BrowserState& Browser() { return EngineState::Current().browser; }
 
 SecretBytes ReadCachedValue(const CONTROL_RECORD& control) {
   SecretBytes value(GetControlStorageWidth(control));
@@ -200,8 +199,8 @@ DriverCall::DriverCall(EFI_HII_HANDLE handle, uint32_t variable)
 DriverCall::~DriverCall() { current_ = outer_; }
 
 EFI_STATUS InvokeControlCallback(const CONTROL_RECORD& control, uint16_t question_id, EngineAction action) {
-  SecretBytes before_edit = std::exchange(old_value, {});
-  SecretBytes typed = std::exchange(typed_password, {});
+  SecretBytes before_edit = std::exchange(Browser().old_value, {});
+  SecretBytes typed = std::exchange(Browser().typed_password, {});
   if (IsOwnStringsAlias(control.hii_handle)) return EFI_SUCCESS;
   if (action == EngineAction::kFormOpen) {
     return CallWithStringId(control, question_id, EFI_IFR_TYPE_UNDEFINED, 0, EFI_BROWSER_ACTION_FORM_OPEN);
@@ -242,18 +241,19 @@ EFI_STATUS InvokeControlCallbackWithString(const CONTROL_RECORD& control, uint16
 }
 
 void SaveControlOldValue(const CONTROL_RECORD* control) {
-  old_value = control && control->Has(kControlInteractive) ? ReadCachedValue(*control) : SecretBytes();
+  Browser().old_value =
+      control && control->Has(kControlInteractive) ? ReadCachedValue(*control) : SecretBytes();
 }
 
 void SaveControlOldString(const CONTROL_RECORD& control, std::u16string_view text) {
-  typed_password =
+  Browser().typed_password =
       SecretBytes::OfText(text, control.Has(kControlInteractive) ? GetQuestionWidth(control.question) : 0);
 }
 
 void BroadcastBrowserAction(EngineAction action) {
   // What a driver puts into the cache when asked is not the user's edit.
   std::vector<uint32_t> unedited;
-  for (uint32_t index = 0; index < CurrentCache.size(); ++index) {
+  for (uint32_t index = 0; index < CurrentCache().size(); ++index) {
     if (!IsVariableEdited(index)) unedited.push_back(index);
   }
 

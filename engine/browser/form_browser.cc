@@ -7,6 +7,7 @@
 #include "engine/browser/setup_entry.h"
 #include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
+#include "engine/data/engine_state.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/ifr/config_string.h"
 #include "engine/ifr/form_sets.h"
@@ -37,9 +38,9 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   }
   // Without the form set that was asked for, every one would be hidden.
   if (selection.handles.empty() || !asked_for_is_there) return EFI_NOT_FOUND;
-  const uefi::ScopedValue selected(SendFormSelection, std::move(selection));
+  const uefi::ScopedValue selected(SendFormSelection(), std::move(selection));
 
-  if (CurrentCache.empty()) {
+  if (CurrentCache().empty()) {
     FreeVariableSnapshot();
     InitVariableCache();
   }
@@ -152,12 +153,14 @@ EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* results_s
 
 }  // namespace
 
-EFI_FORM_BROWSER2_PROTOCOL FormBrowser = {SendForm, BrowserCallback};
+EFI_FORM_BROWSER2_PROTOCOL FormBrowserProtocol() { return {SendForm, BrowserCallback}; }
+
+EFI_FORM_BROWSER2_PROTOCOL& FormBrowser() { return EngineState::Current().browser.form_browser; }
 
 void UninstallOtherFormBrowsers() {
   for (const EFI_HANDLE handle : uefi::HandlesWith<EFI_FORM_BROWSER2_PROTOCOL>()) {
     auto* browser = uefi::Get<EFI_FORM_BROWSER2_PROTOCOL>(handle);
-    if (browser != &FormBrowser) uefi::Uninstall(handle, browser);
+    if (browser != &FormBrowser()) uefi::Uninstall(handle, browser);
   }
 }
 

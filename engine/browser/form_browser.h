@@ -9,7 +9,10 @@ struct EFI_FORM_BROWSER2_PROTOCOL;
 
 namespace engine {
 
-extern EFI_FORM_BROWSER2_PROTOCOL FormBrowser;
+// The one that the driver installs, which the engine's instance holds.
+EFI_FORM_BROWSER2_PROTOCOL& FormBrowser();
+// A table of the browser's services, for the instance to hold.
+EFI_FORM_BROWSER2_PROTOCOL FormBrowserProtocol();
 
 void UninstallOtherFormBrowsers();
 

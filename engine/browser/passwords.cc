@@ -7,6 +7,7 @@
 
 #include "engine/browser/secret_bytes.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/model.h"
 #include "engine/ifr/question.h"
 #include "engine/variables/cache.h"
@@ -44,7 +45,7 @@ bool EqualInConstantTime(ByteSpan a, ByteSpan b) {
 
 // A salt need not be secret, only new.
 void MakeSalt(MutableByteSpan salt) {
-  static uint32_t salts_made = 0;
+  uint32_t& salts_made = EngineState::Current().browser.salts_made;
   EFI_TIME now{};
   gRT->GetTime(&now, nullptr);
   const ByteVector seed = ByteWriter().Write(now).U64(uefi::ReadTsc()).U32(++salts_made).Take();

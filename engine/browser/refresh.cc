@@ -36,10 +36,10 @@ Refreshed TakeStoredValue(const CONTROL_RECORD& control) {
   if (control.type == ControlType::kText) return Refreshed::kUnsupported;
 
   ByteVector cached(length);
-  ReadVariableCache(CurrentCache, control.variable, control.offset, cached);
+  ReadVariableCache(CurrentCache(), control.variable, control.offset, cached);
   if (stored != cached) {
-    if (CurrentCache.empty()) return Refreshed::kUnchanged;
-    WriteVariableCache(CurrentCache, control.variable, control.offset, stored);
+    if (CurrentCache().empty()) return Refreshed::kUnchanged;
+    WriteVariableCache(CurrentCache(), control.variable, control.offset, stored);
     return Refreshed::kTaken;
   }
   if (control.Has(kControlInteractive)) {

@@ -4,6 +4,7 @@
 #include "engine/core/driver_instance.h"
 #include "engine/core/firmware.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/refresh_groups.h"
 #include "engine/settings.h"
@@ -54,7 +55,7 @@ EFI_STATUS EnterSetup() {
 }
 
 void SignalSetupEntry() {
-  static bool announced = false;
+  bool& announced = EngineState::Current().browser.setup_entry_announced;
   uefi::ReportStatusCode(kFrontEndStatusCode, kSetupEnteredCode);
   if (announced) return;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "uefi/base.h"
+#include "uefi/platform/setup_services.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ void SignalSetupEntry();
 
 // Publishes SETUP_SERVICES_PROTOCOL on the image handle.
 void InstallSetupServices();
+// A table of those services, for the engine's instance to hold.
+SETUP_SERVICES_PROTOCOL SetupServicesProtocol();
 
 // Closes the forms and frees the model and the cache; a later session builds them again.
 // Returns `status`, for a caller that is failing.

@@ -3,6 +3,7 @@
 
 #include "engine/browser/setup_entry.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/model.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
@@ -38,15 +39,15 @@ ByteVector BuildStoredVariableTable() {
 }
 
 VARIABLE_CACHE_ENTRY ViewCacheEntry(size_t index) {
-  if (index >= CurrentCache.size() || CurrentCache[index].empty()) return {};
-  return {CurrentCache[index].data(), CurrentCache[index].size()};
+  if (index >= CurrentCache().size() || CurrentCache()[index].empty()) return {};
+  return {CurrentCache()[index].data(), CurrentCache()[index].size()};
 }
 
 // The view stays good until the next call, or until the cache or the model is rebuilt.
 EFI_STATUS EFIAPI GetVariableCache(VARIABLE_CACHE_VIEW* view) {
-  static std::vector<VARIABLE_CACHE_ENTRY> entries;
-  static ByteVector table;
   if (!view) return EFI_INVALID_PARAMETER;
+  auto& entries = EngineState::Current().browser.cache_view_entries;
+  auto& table = EngineState::Current().browser.cache_view_table;
 
   entries.resize(Variables().size());
   for (size_t index = 0; index < entries.size(); ++index) entries[index] = ViewCacheEntry(index);
@@ -102,26 +103,29 @@ EFI_STATUS EFIAPI OcProfileService(OC_PROFILE_PROVIDER provider) {
   return provider ? LaunchOcProfile(provider) : EFI_INVALID_PARAMETER;
 }
 
-void EFIAPI LoadStandardDefaults() { LoadDefaults(StandardDefaults); }
-
-SETUP_SERVICES_PROTOCOL setup_services = {
-    .GetVariableCache = GetVariableCache,
-    .SetSetupVariable = SetVariableService,
-    .GetSetupVariable = GetVariableService,
-    .ShowServiceMessageBox = ShowServiceMessageBox,
-    .FindCachedVariable = FindVariableService,
-    .GetEditKeyFlags = EditKeyFlagsService,
-    .Reserved = ReservedService,
-    .RunEditBox = RunEditBox,
-    .LaunchOcProfile = OcProfileService,
-    .LoadStandardDefaults = LoadStandardDefaults,
-};
+void EFIAPI LoadStandardDefaults() { LoadDefaults(StandardDefaults()); }
 
 }  // namespace
 
+SETUP_SERVICES_PROTOCOL SetupServicesProtocol() {
+  return {
+      .GetVariableCache = GetVariableCache,
+      .SetSetupVariable = SetVariableService,
+      .GetSetupVariable = GetVariableService,
+      .ShowServiceMessageBox = ShowServiceMessageBox,
+      .FindCachedVariable = FindVariableService,
+      .GetEditKeyFlags = EditKeyFlagsService,
+      .Reserved = ReservedService,
+      .RunEditBox = RunEditBox,
+      .LaunchOcProfile = OcProfileService,
+      .LoadStandardDefaults = LoadStandardDefaults,
+  };
+}
+
 void InstallSetupServices() {
   EFI_HANDLE image = Handles().image;
-  if (!uefi::Get<SETUP_SERVICES_PROTOCOL>(image)) uefi::Install(image, &setup_services);
+  if (!uefi::Get<SETUP_SERVICES_PROTOCOL>(image))
+    uefi::Install(image, &EngineState::Current().browser.setup_services);
   uefi::Announce(kSetupServicesInstalledGuid);
 }
 

@@ -3,61 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/data/engine_state.h"
+#include "engine/data/model_state.h"
+
 namespace engine {
 namespace {
 
-// Finds questions by id without a search through the pages: every condition of every frame asks for some.
-class QuestionIndex {
- public:
-  void Add(CONTROL_RECORD& control, EFI_HII_HANDLE owner) {
-    buckets_.resize(kBuckets);
-    buckets_[control.question_id % kBuckets].push_back({owner, &control, control.question_id, control.page});
-  }
-
-  void Remove(const CONTROL_RECORD& control) {
-    if (buckets_.empty()) return;
-    std::erase_if(buckets_[control.question_id % kBuckets],
-                  [&](const Entry& entry) { return entry.control == &control; });
-  }
-
-  CONTROL_RECORD* Find(const PAGE_RECORD& page, uint16_t id) const {
-    if (buckets_.empty()) return nullptr;
-    const Entry* elsewhere = nullptr;
-    for (const Entry& entry : buckets_[id % kBuckets]) {
-      if (entry.id != id || entry.owner != page.hii_handle) continue;
-      if (entry.page == page.index) return entry.control;
-      if (!elsewhere || entry.page < elsewhere->page) elsewhere = &entry;
-    }
-    return elsewhere ? elsewhere->control : nullptr;
-  }
-
- private:
-  static constexpr size_t kBuckets = 2048;
-
-  struct Entry {
-    EFI_HII_HANDLE owner;
-    CONTROL_RECORD* control;
-    uint16_t id;
-    uint16_t page;
-  };
-
-  std::vector<std::vector<Entry>> buckets_;
-};
-
-struct LiveModel {
-  std::vector<std::unique_ptr<PAGE_RECORD>> pages;
-  std::vector<std::unique_ptr<CONTROL_RECORD>> controls;
-  std::vector<std::unique_ptr<VARIABLE_RECORD>> variables;
-  std::vector<std::unique_ptr<FORMSET_RECORD>> form_sets;
-  QuestionIndex questions;
-
-  // Reused oldest first, so that a form set that comes back unchanged gets its own records again.
-  std::vector<CONTROL_RECORD*> freed_controls;
-  size_t reused_controls = 0;
-};
-
-CompiledModel compiled_model;
-LiveModel live;
+ModelState& Model() { return EngineState::Current().model; }
+CompiledModel& Compiled() { return Model().compiled; }
+LiveModel& Live() { return Model().live; }
 
 template <typename Record>
 Record* RecordAt(const std::vector<std::unique_ptr<Record>>& table, size_t index) {
@@ -80,26 +34,50 @@ PAGE_RECORD& Settle(PAGE_RECORD& page, size_t index) {
     } else {
       subject = control;
     }
-    if (page.hii_handle && HasQuestionId(*control)) live.questions.Add(*control, page.hii_handle);
+    if (page.hii_handle && HasQuestionId(*control)) Live().questions.Add(*control, page.hii_handle);
   }
   return page;
 }
 
 }  // namespace
 
+void QuestionIndex::Add(CONTROL_RECORD& control, EFI_HII_HANDLE owner) {
+  buckets_.resize(kBuckets);
+  buckets_[control.question_id % kBuckets].push_back({owner, &control, control.question_id, control.page});
+}
+
+void QuestionIndex::Remove(const CONTROL_RECORD& control) {
+  if (buckets_.empty()) return;
+  std::erase_if(buckets_[control.question_id % kBuckets],
+                [&](const Entry& entry) { return entry.control == &control; });
+}
+
+CONTROL_RECORD* QuestionIndex::Find(const PAGE_RECORD& page, uint16_t id) const {
+  if (buckets_.empty()) return nullptr;
+  const Entry* elsewhere = nullptr;
+  for (const Entry& entry : buckets_[id % kBuckets]) {
+    if (entry.id != id || entry.owner != page.hii_handle) continue;
+    if (entry.page == page.index) return entry.control;
+    if (!elsewhere || entry.page < elsewhere->page) elsewhere = &entry;
+  }
+  return elsewhere ? elsewhere->control : nullptr;
+}
+
 void SetCompiledModel(CompiledModel compiled) {
-  compiled_model = std::move(compiled);
+  Compiled() = std::move(compiled);
   RestoreCompiledModel();
 }
 
-const CompiledModel& GetCompiledModel() { return compiled_model; }
+const CompiledModel& GetCompiledModel() { return Compiled(); }
 
-std::span<const std::unique_ptr<PAGE_RECORD>> Pages() { return live.pages; }
-std::span<const std::unique_ptr<VARIABLE_RECORD>> Variables() { return live.variables; }
+uint16_t& AttachPageIndex() { return Model().attach_page; }
 
-PAGE_RECORD* GetPageRecord(size_t index) { return RecordAt(live.pages, index); }
-VARIABLE_RECORD* GetVariableRecord(size_t index) { return RecordAt(live.variables, index); }
-const FORMSET_RECORD* GetFormSetRecord(size_t index) { return RecordAt(live.form_sets, index); }
+std::span<const std::unique_ptr<PAGE_RECORD>> Pages() { return Live().pages; }
+std::span<const std::unique_ptr<VARIABLE_RECORD>> Variables() { return Live().variables; }
+
+PAGE_RECORD* GetPageRecord(size_t index) { return RecordAt(Live().pages, index); }
+VARIABLE_RECORD* GetVariableRecord(size_t index) { return RecordAt(Live().variables, index); }
+const FORMSET_RECORD* GetFormSetRecord(size_t index) { return RecordAt(Live().form_sets, index); }
 
 CONTROL_RECORD* GetPageControl(size_t page, size_t position) {
   const PAGE_RECORD* record = GetPageRecord(page);
@@ -123,14 +101,14 @@ EFI_GUID GetFormSetGuid(const PAGE_RECORD& page) {
 }
 
 PAGE_RECORD* FindPageOfForm(const EFI_GUID& form_set, uint16_t form_id) {
-  for (const auto& page : live.pages) {
+  for (const auto& page : Live().pages) {
     if (page->hii_handle && page->form_id == form_id && GetFormSetGuid(*page) == form_set) return page.get();
   }
   return nullptr;
 }
 
 PAGE_RECORD* FindPageOfFormSet(const EFI_GUID& form_set) {
-  for (const auto& page : live.pages) {
+  for (const auto& page : Live().pages) {
     if (page->hii_handle && GetFormSetGuid(*page) == form_set) return page.get();
   }
   return nullptr;
@@ -138,16 +116,16 @@ PAGE_RECORD* FindPageOfFormSet(const EFI_GUID& form_set) {
 
 CONTROL_RECORD* FindQuestion(size_t page, uint16_t question_id) {
   const PAGE_RECORD* record = GetPageRecord(page);
-  return record && record->hii_handle ? live.questions.Find(*record, question_id) : nullptr;
+  return record && record->hii_handle ? Live().questions.Find(*record, question_id) : nullptr;
 }
 
-void ClearLiveModel() { live = {}; }
+void ClearLiveModel() { Live() = {}; }
 
 void RestoreCompiledModel() {
   ClearLiveModel();
-  for (const VARIABLE_RECORD& variable : compiled_model.variables) AddVariableRecord(variable);
-  for (const FORMSET_RECORD& form_set : compiled_model.form_sets) AddFormSetRecord(form_set);
-  for (const CompiledModel::Page& compiled : compiled_model.pages) {
+  for (const VARIABLE_RECORD& variable : Compiled().variables) AddVariableRecord(variable);
+  for (const FORMSET_RECORD& form_set : Compiled().form_sets) AddFormSetRecord(form_set);
+  for (const CompiledModel::Page& compiled : Compiled().pages) {
     PAGE_RECORD page = compiled.record;
     for (const auto& control : compiled.controls) page.controls.push_back(&AddControlRecord(control.record));
     AddPageRecord(std::move(page));
@@ -155,16 +133,19 @@ void RestoreCompiledModel() {
 }
 
 uint32_t AddVariableRecord(VARIABLE_RECORD variable) {
-  live.variables.push_back(std::make_unique<VARIABLE_RECORD>(std::move(variable)));
-  return static_cast<uint32_t>(live.variables.size() - 1);
+  auto& variables = Live().variables;
+  variables.push_back(std::make_unique<VARIABLE_RECORD>(std::move(variable)));
+  return static_cast<uint32_t>(variables.size() - 1);
 }
 
 uint16_t AddFormSetRecord(const FORMSET_RECORD& form_set) {
-  live.form_sets.push_back(std::make_unique<FORMSET_RECORD>(form_set));
-  return static_cast<uint16_t>(live.form_sets.size() - 1);
+  auto& form_sets = Live().form_sets;
+  form_sets.push_back(std::make_unique<FORMSET_RECORD>(form_set));
+  return static_cast<uint16_t>(form_sets.size() - 1);
 }
 
 CONTROL_RECORD& AddControlRecord(CONTROL_RECORD control, bool reuse_freed) {
+  LiveModel& live = Live();
   if (reuse_freed && live.reused_controls < live.freed_controls.size()) {
     return *live.freed_controls[live.reused_controls++] = std::move(control);
   }
@@ -172,15 +153,17 @@ CONTROL_RECORD& AddControlRecord(CONTROL_RECORD control, bool reuse_freed) {
 }
 
 PAGE_RECORD& AddPageRecord(PAGE_RECORD page) {
-  live.pages.push_back(std::make_unique<PAGE_RECORD>(std::move(page)));
-  return Settle(*live.pages.back(), live.pages.size() - 1);
+  auto& pages = Live().pages;
+  pages.push_back(std::make_unique<PAGE_RECORD>(std::move(page)));
+  return Settle(*pages.back(), pages.size() - 1);
 }
 
 PAGE_RECORD& MovePageIntoSlot(uint16_t slot, PAGE_RECORD page) {
-  return Settle(*live.pages[slot] = std::move(page), slot);
+  return Settle(*Live().pages[slot] = std::move(page), slot);
 }
 
 void FreePage(PAGE_RECORD& page) {
+  LiveModel& live = Live();
   auto& freed = live.freed_controls;
   freed.erase(freed.begin(), freed.begin() + std::exchange(live.reused_controls, 0));
 

@@ -192,7 +192,7 @@ void SetCompiledModel(CompiledModel compiled);
 const CompiledModel& GetCompiledModel();
 
 // The page under which the top-level pages of other drivers' form sets hang. The graphical setup sets it.
-inline uint16_t AttachPageIndex = kRootPage;
+uint16_t& AttachPageIndex();
 
 // The live tables. A span is good until the table next grows; the records outlive it.
 std::span<const std::unique_ptr<PAGE_RECORD>> Pages();

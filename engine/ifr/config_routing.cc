@@ -6,6 +6,7 @@
 
 #include "engine/browser/callbacks.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/ifr/config_string.h"
 #include "engine/ifr/form_sets.h"
 #include "engine/ifr/notifications.h"
@@ -38,7 +39,9 @@ uint32_t IndexOf(const VARIABLE_RECORD& variable) {
 }
 
 // The stores whose drivers are answering for them just now, innermost last.
-std::vector<const VARIABLE_RECORD*> stores_being_read;
+std::vector<const VARIABLE_RECORD*>& StoresBeingRead() {
+  return EngineState::Current().forms.stores_being_read;
+}
 
 // `source` is the routing protocol, or a driver's own.
 template <class Protocol>
@@ -75,7 +78,7 @@ std::optional<std::u16string> BuildVariableConfigHeader(const VARIABLE_RECORD& v
 }
 
 bool IsStoreBeingRead(const VARIABLE_RECORD& variable) {
-  return std::ranges::count(stores_being_read, &variable) > 0;
+  return std::ranges::count(StoresBeingRead(), &variable) > 0;
 }
 
 EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, size_t width, ByteVector& value,
@@ -93,8 +96,8 @@ EFI_STATUS ExtractConfigValue(const VARIABLE_RECORD& variable, size_t offset, si
   // A driver may write its store through the browser while it answers for it. Were that write to read the
   // store again, it would call the driver again, and so on without end.
   if (IsStoreBeingRead(variable)) return EFI_NOT_READY;
-  stores_being_read.push_back(&variable);
-  const uefi::OnExit done_reading([] { stores_being_read.pop_back(); });
+  StoresBeingRead().push_back(&variable);
+  const uefi::OnExit done_reading([] { StoresBeingRead().pop_back(); });
 
   const DriverCall call(variable.hii_handle, IndexOf(variable));
   std::u16string response;

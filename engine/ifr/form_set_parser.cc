@@ -55,12 +55,12 @@ void MakeTopLevelPage(PAGE_RECORD& page, IfrOp form_set) {
       guid != EFI_HII_DRIVER_HEALTH_FORMSET_GUID && guid != EFI_HII_USER_CREDENTIAL_FORMSET_GUID;
   page.title = form_set[ifr::kFormSetTitle];
 
-  if (SendFormSelection.handles.empty()) {
+  if (SendFormSelection().handles.empty()) {
     page.flags |= ordinary ? kPageHidden | kPageAttached : kPageHidden;
-    if (ordinary) page.parent = AttachPageIndex;
+    if (ordinary) page.parent = AttachPageIndex();
     return;
   }
-  const bool is_entry = SendFormSelection.form_set ? guid == *SendFormSelection.form_set : ordinary;
+  const bool is_entry = SendFormSelection().form_set ? guid == *SendFormSelection().form_set : ordinary;
   if (!is_entry) page.flags |= kPageHidden;
 }
 
@@ -144,8 +144,8 @@ EFI_STATUS ParseFormSet(FORM_SET_ITEM& item, PageSlots slots) {
   if (HasCompiledPages(guid)) return EFI_SUCCESS;
 
   MakeTopLevelPage(*pages.front(), form_set);
-  return guid == EFI_HII_DRIVER_HEALTH_FORMSET_GUID && SendFormSelection.handles.empty() ? EFI_ABORTED
-                                                                                         : EFI_SUCCESS;
+  return guid == EFI_HII_DRIVER_HEALTH_FORMSET_GUID && SendFormSelection().handles.empty() ? EFI_ABORTED
+                                                                                           : EFI_SUCCESS;
 }
 
 }  // namespace engine

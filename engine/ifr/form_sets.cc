@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "uefi/handles.h"
 #include "uefi/platform/raid_config.h"
 #include "uefi/pool.h"
@@ -11,8 +12,6 @@
 
 namespace engine {
 namespace {
-
-std::vector<FORM_SET_ITEM> items;
 
 std::optional<uefi::Buffer> ExportPackageList(EFI_HII_HANDLE hii_handle) {
   // A null handle would export the whole database.
@@ -57,20 +56,22 @@ std::optional<FormsPackage> GetFormSetFromHandle(EFI_HII_HANDLE hii_handle) {
   return list ? FormsPackage::FirstOf(*list) : std::nullopt;
 }
 
-std::vector<FORM_SET_ITEM>& FormSetItems() { return items; }
+FormSetSelection& SendFormSelection() { return EngineState::Current().forms.send_form_selection; }
+
+std::vector<FORM_SET_ITEM>& FormSetItems() { return EngineState::Current().forms.items; }
 
 FORM_SET_ITEM* FindFormSetItem(EFI_HII_HANDLE hii_handle) {
-  const auto item = std::ranges::find(items, hii_handle, &FORM_SET_ITEM::hii_handle);
-  return item == items.end() ? nullptr : &*item;
+  const auto item = std::ranges::find(FormSetItems(), hii_handle, &FORM_SET_ITEM::hii_handle);
+  return item == FormSetItems().end() ? nullptr : &*item;
 }
 
 void CollectFormSetHandles() {
-  const auto& selected = SendFormSelection.handles;
+  const auto& selected = SendFormSelection().handles;
   for (const EFI_HII_HANDLE hii_handle : selected.empty() ? ListHiiPackageLists() : selected) {
     // Our own list holds only strings, in every language: exporting it would copy them all for nothing.
     if (hii_handle == Handles().own_hii_handle || FindFormSetItem(hii_handle)) continue;
     if (auto package = GetFormSetFromHandle(hii_handle)) {
-      ReadFormSetClass(items.emplace_back(FORM_SET_ITEM{hii_handle, std::move(package)}));
+      ReadFormSetClass(FormSetItems().emplace_back(FORM_SET_ITEM{hii_handle, std::move(package)}));
     }
   }
 }
@@ -92,7 +93,7 @@ void ReadFormSetClass(FORM_SET_ITEM& item) {
 FORM_SET_ITEM* FindFormSetItemForForm(const PAGE_RECORD& page) {
   const FORMSET_RECORD* identity = GetFormSetRecord(page.form_set);
   if (!identity) return nullptr;
-  for (FORM_SET_ITEM& item : items) {
+  for (FORM_SET_ITEM& item : FormSetItems()) {
     if (item.package && item.identity == *identity && HasForm(*item.package, page.form_id)) return &item;
   }
   return nullptr;

@@ -15,7 +15,7 @@ struct FormSetSelection {
   std::vector<EFI_HII_HANDLE> handles;
   std::optional<EFI_GUID> form_set;
 };
-inline FormSetSelection SendFormSelection;
+FormSetSelection& SendFormSelection();
 
 struct FORM_SET_ITEM {
   EFI_HII_HANDLE hii_handle = nullptr;

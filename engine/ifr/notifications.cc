@@ -5,6 +5,7 @@
 
 #include "engine/browser/callbacks.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/ifr/form_set_parser.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/references.h"
@@ -19,30 +20,15 @@
 namespace engine {
 namespace {
 
-// All that happened to the forms of one package list since the queue was last applied. The forms themselves
-// are fetched only then, so that the latest are shown.
-struct Change {
-  EFI_HII_HANDLE hii_handle;
-  bool new_list = false;  // The handle is new, or has been given to another list.
-  bool has_forms = false;
-};
+using Change = FormsState::Change;
+using Form = FormsState::Form;
 
-struct Form {
-  EFI_HII_HANDLE hii_handle;
-  uint16_t id;
-};
-
-std::vector<EFI_HANDLE> registrations;
-std::vector<Change> queue;
-
-// A driver updates its forms by removing them and adding new ones. In between, this is its handle.
-EFI_HII_HANDLE awaited_handle = nullptr;
-// The form that was on display when it was removed.
-std::optional<Form> removed_shown_form;
+FormsState& Forms() { return EngineState::Current().forms; }
 
 // Runs inside other drivers' calls, even our own into them, so it leaves the model alone.
 EFI_STATUS EFIAPI OnHiiPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*,
                                      EFI_HII_HANDLE hii_handle, size_t notify_type) {
+  std::vector<Change>& queue = Forms().queue;
   const auto queued = std::ranges::find(queue, hii_handle, &Change::hii_handle);
   Change& change = queued != queue.end() ? *queued : queue.emplace_back(Change{hii_handle});
   change.new_list |= notify_type == EFI_HII_DATABASE_NOTIFY_NEW_PACK;
@@ -52,7 +38,7 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PAC
 
 std::vector<Change> TakeQueue() {
   const uefi::RaisedTpl no_notifications(TPL_NOTIFY);
-  return std::exchange(queue, {});
+  return std::exchange(Forms().queue, {});
 }
 
 std::vector<PAGE_RECORD*> PagesOf(EFI_HII_HANDLE hii_handle) {
@@ -64,11 +50,11 @@ std::vector<PAGE_RECORD*> PagesOf(EFI_HII_HANDLE hii_handle) {
 }
 
 void ReturnToRemovedForm() {
-  const auto form = std::exchange(removed_shown_form, std::nullopt);
+  const auto form = std::exchange(Forms().removed_shown_form, std::nullopt);
   if (!form) return;
   const std::vector<PAGE_RECORD*> pages = PagesOf(form->hii_handle);
   const auto page = std::ranges::find(pages, form->id, &PAGE_RECORD::form_id);
-  GotoForm(page != pages.end() ? (*page)->index : AttachPageIndex);
+  GotoForm(page != pages.end() ? (*page)->index : AttachPageIndex());
 }
 
 void EmptyFreedSlots() {
@@ -81,17 +67,17 @@ void EmptyFreedSlots() {
 // starts from those only when it has no stored value, or the next save would overwrite the driver's settings.
 void GrowVariableCaches(EFI_HII_HANDLE hii_handle, size_t previous_count) {
   ResizeVariableCaches();
-  for (uint32_t index = 0; index < std::min(previous_count, CurrentCache.size()); ++index) {
-    if (Variables()[index]->hii_handle == hii_handle && CurrentCache[index].empty())
+  for (uint32_t index = 0; index < std::min(previous_count, CurrentCache().size()); ++index) {
+    if (Variables()[index]->hii_handle == hii_handle && CurrentCache()[index].empty())
       ReloadCachedVariable(index);
   }
 
-  VARIABLE_CACHE stored = CurrentCache;
+  VARIABLE_CACHE stored = CurrentCache();
   for (const PAGE_RECORD* page : PagesOf(hii_handle)) SetPageDefaults(*page, previous_count - 1);
   for (uint32_t index = previous_count; index < stored.size(); ++index) {
     if (Variables()[index]->Has(kVariableNoStorage)) continue;
     if (!stored[index].empty()) {
-      CurrentCache[index] = std::move(stored[index]);
+      CurrentCache()[index] = std::move(stored[index]);
       AcceptCachedVariable(index);
     } else if (!IsVariableMissing(index)) {
       // A store that failed to answer may yet hold a value; it is loaded when it is first read.
@@ -105,14 +91,14 @@ void RemoveDynamicFormSet(FORM_SET_ITEM& item) {
   for (PAGE_RECORD* page : pages) {
     UnregisterRefreshGroups(*page);
     DropPageTab(*page);
-    if (page->index == ShownPageIndex()) removed_shown_form = Form{item.hii_handle, page->form_id};
+    if (page->index == ShownPageIndex()) Forms().removed_shown_form = Form{item.hii_handle, page->form_id};
     FreePage(*page);
   }
   UnlinkFormSet(item.hii_handle);
   // Only what was counted is taken off: a form set without forms counts, and one that is not shown does not.
   if (item.counted && GetDynamicPageCount() > 0) SetDynamicPageCount(GetDynamicPageCount() - 1);
   item = {item.hii_handle};
-  awaited_handle = item.hii_handle;
+  Forms().awaited_handle = item.hii_handle;
 }
 
 void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
@@ -122,7 +108,7 @@ void AddDynamicFormSet(EFI_HII_HANDLE hii_handle, FormsPackage package) {
   ReadFormSetClass(*item);
 
   const size_t previous_variables = Variables().size();
-  const bool awaited = std::exchange(awaited_handle, nullptr) == hii_handle;
+  const bool awaited = std::exchange(Forms().awaited_handle, nullptr) == hii_handle;
   const EFI_STATUS status = ParseFormSet(*item, awaited ? PageSlots::kReuseFreed : PageSlots::kAppend);
   item->counted = status == EFI_SUCCESS;
   EmptyFreedSlots();
@@ -141,7 +127,7 @@ void Apply(const Change& change) {
   // Updates of package lists that take no part, as during SendForm, do not make them take part.
   if (!item && !change.new_list) return;
 
-  if (awaited_handle != change.hii_handle) PurgeHiddenPages();
+  if (Forms().awaited_handle != change.hii_handle) PurgeHiddenPages();
   if (item && item->package) RemoveDynamicFormSet(*item);
 
   // The freed slots are kept only for a list that is still there and may yet get its forms back.
@@ -171,23 +157,24 @@ EFI_STATUS StartHiiNotifications() {
       StopHiiNotifications();
       return status;
     }
-    registrations.push_back(registration);
+    Forms().registrations.push_back(registration);
   }
   return EFI_SUCCESS;
 }
 
 void StopHiiNotifications() {
-  for (const EFI_HANDLE registration : std::exchange(registrations, {})) {
+  for (const EFI_HANDLE registration : std::exchange(Forms().registrations, {})) {
     Handles().hii_database->UnregisterPackageNotify(Handles().hii_database, registration);
   }
-  queue.clear();
-  awaited_handle = nullptr;
-  removed_shown_form.reset();
+  FormsState& forms = Forms();
+  forms.queue.clear();
+  forms.awaited_handle = nullptr;
+  forms.removed_shown_form.reset();
 }
 
 bool ProcessHiiNotifyQueue() {
   // A driver's callback that shows a box runs the main loop, while its caller still holds the control.
-  if (queue.empty() || DriverCall::Current()) return false;
+  if (Forms().queue.empty() || DriverCall::Current()) return false;
   for (const Change& change : TakeQueue()) Apply(change);
   return true;
 }
@@ -195,7 +182,7 @@ bool ProcessHiiNotifyQueue() {
 void DiscardHiiNotifyQueue() { TakeQueue(); }
 
 void PurgeHiddenPages() {
-  if (!std::exchange(awaited_handle, nullptr)) return;
+  if (!std::exchange(Forms().awaited_handle, nullptr)) return;
   EmptyFreedSlots();
   ReturnToRemovedForm();
 }

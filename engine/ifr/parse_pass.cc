@@ -1,5 +1,6 @@
 #include "engine/ifr/parse_pass.h"
 
+#include "engine/data/engine_state.h"
 #include "engine/ifr/compiled_pages.h"
 #include "engine/ifr/form_set_parser.h"
 #include "engine/ifr/notifications.h"
@@ -11,12 +12,6 @@
 #include "uefi/variables.h"
 
 namespace engine {
-namespace {
-
-uint64_t dynamic_page_count = 0;
-
-}  // namespace
-
 EFI_STATUS ParseDynamicFormSets() {
   FreeDynamicPages();
   const EFI_STATUS status = StartHiiNotifications();
@@ -48,10 +43,10 @@ void FreeDynamicPages() {
   FormSetItems().clear();
 }
 
-uint64_t GetDynamicPageCount() { return dynamic_page_count; }
+uint64_t GetDynamicPageCount() { return EngineState::Current().forms.dynamic_page_count; }
 
 void SetDynamicPageCount(uint64_t count) {
-  dynamic_page_count = count;
+  EngineState::Current().forms.dynamic_page_count = count;
   uefi::PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, uefi::kVolatile, BytesOf(count));
   ReloadCachedVariable(kDynamicPageCountVariable);
 }

@@ -1,23 +1,21 @@
 #include "engine/ifr/refresh_groups.h"
 
 #include "engine/browser/refresh.h"
+#include "engine/data/engine_state.h"
 #include "uefi/event.h"
 
 namespace engine {
 namespace {
 
-struct RefreshGroup {
-  uint16_t page;
-  uefi::Event event;
-};
+using RefreshGroup = FormsState::RefreshGroup;
 
-std::vector<RefreshGroup> groups;
+std::vector<RefreshGroup>& Groups() { return EngineState::Current().forms.refresh_groups; }
 
 void RegisterRefreshGroup(const CONTROL_RECORD& control) {
   for (const IfrOp op : control.question.Inside()) {
     if (!op.Is(IfrOpcode::kRefreshId)) continue;
     const auto notify = [&control] { OnRefreshEventGroup(control); };
-    groups.push_back({control.page, uefi::Event::InGroup(op[ifr::kRefreshGroup], notify)});
+    Groups().push_back({control.page, uefi::Event::InGroup(op[ifr::kRefreshGroup], notify)});
     return;
   }
 }
@@ -31,9 +29,9 @@ void RegisterRefreshGroups(const PAGE_RECORD& page) {
 }
 
 void UnregisterRefreshGroups(const PAGE_RECORD& page) {
-  std::erase_if(groups, [&](const RefreshGroup& group) { return group.page == page.index; });
+  std::erase_if(Groups(), [&](const RefreshGroup& group) { return group.page == page.index; });
 }
 
-void UnregisterAllRefreshGroups() { groups.clear(); }
+void UnregisterAllRefreshGroups() { Groups().clear(); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/engine_state.h"
 #include "engine/ifr/form_sets.h"
 #include "uefi/platform/board_forms.h"
 
@@ -15,7 +16,7 @@ constexpr size_t kRefSize = ifr::kRefQuestionId.offset;
 // This link has two spacers in front of it, and the others have one.
 constexpr size_t kLinkAfterWideGap = 7;
 
-size_t link_count = 0;
+size_t& LinkCount() { return EngineState::Current().forms.root_link_count; }
 
 void GiveRefOpcode(CONTROL_RECORD& link, EFI_STRING_ID prompt, EFI_STRING_ID help) {
   ByteWriter out;
@@ -26,7 +27,7 @@ void GiveRefOpcode(CONTROL_RECORD& link, EFI_STRING_ID prompt, EFI_STRING_ID hel
 
 CONTROL_RECORD& AddLink(EFI_HII_HANDLE hii_handle, uint16_t destination) {
   auto& controls = GetPageRecord(kRootPage)->controls;
-  controls.insert(controls.end(), link_count++ == kLinkAfterWideGap ? 2 : 1,
+  controls.insert(controls.end(), LinkCount()++ == kLinkAfterWideGap ? 2 : 1,
                   &AddControlRecord(GetCompiledModel().first_control.record));
   controls.push_back(&AddControlRecord(
       {.hii_handle = hii_handle, .type = ControlType::kRef, .destination_page = destination}));
@@ -48,7 +49,7 @@ void BindCompiledLinks(PAGE_RECORD& root, const FORM_SET_ITEM& item, size_t ref_
 }  // namespace
 
 void AddRootPage() {
-  link_count = 0;
+  LinkCount() = 0;
   const std::span pages = GetCompiledModel().pages;
   if (pages.empty()) {
     AddPageRecord({});
@@ -62,7 +63,7 @@ void AddRootPage() {
   size_t ref_offset = kFirstRefOffset;
   for (const CompiledModel::Page& page : pages.subspan(1)) {
     if (page.record.parent != kRootPage) continue;
-    ++link_count;
+    ++LinkCount();
     if (const FORM_SET_ITEM* item = FindFormSetItemForForm(page.record)) {
       BindCompiledLinks(root, *item, ref_offset);
       ref_offset += kRefSize;

@@ -86,7 +86,8 @@ void ReleaseVariables(EFI_HII_HANDLE hii_handle) {
   for (uint32_t index = 0; VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
     if (variable->hii_handle != hii_handle) continue;
     variable->hii_handle = nullptr;
-    if (index < CurrentCache.size() && !IsDirectNvramVariable(index, *variable)) CurrentCache[index].clear();
+    if (index < CurrentCache().size() && !IsDirectNvramVariable(index, *variable))
+      CurrentCache()[index].clear();
   }
 }
 

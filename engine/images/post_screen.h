@@ -23,6 +23,7 @@ class PostScreen {
 
   // The one in force; one must exist.
   static PostScreen& Current() { return *current_; }
+  static bool Exists() { return current_ != nullptr; }
 
   // Each is null until its protocol has arrived.
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics_output = nullptr;

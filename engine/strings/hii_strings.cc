@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/text_width.h"
 #include "strings/package_list.h"
@@ -15,13 +16,6 @@ namespace {
 
 // Enough for most strings, and most lists of languages, to come with the first call.
 constexpr size_t kFirstGuess = 64;
-
-struct SharedString {
-  EFI_HII_HANDLE handle;
-  std::u16string text;
-  EFI_STRING_ID id = 0;
-};
-std::vector<SharedString> shared_strings;
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return !handle || IsOwnStringsAlias(handle) ? Handles().own_hii_handle : handle;
@@ -104,7 +98,7 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
     return best ? ReadString(handle, id, *best) : std::nullopt;
   };
   if (auto text = read(language)) return text;
-  if (auto text = read(GetPlatformLanguage()); text && (OwnFontInUse || SystemFontCanDraw(*text)))
+  if (auto text = read(GetPlatformLanguage()); text && (OwnFontInUse() || SystemFontCanDraw(*text)))
     return text;
   if (auto text = read(kDefaultLanguage)) return text;
   for (const std::string& any : supported) {
@@ -156,7 +150,11 @@ EFI_STRING_ID AddHiiStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_vie
   return first_id;
 }
 
+bool& OwnFontInUse() { return EngineState::Current().strings.own_font_in_use; }
+
 EFI_STRING_ID AddSharedHiiString(EFI_HII_HANDLE handle, std::u16string_view text) {
+  using SharedString = StringsState::SharedString;
+  auto& shared_strings = EngineState::Current().strings.shared_strings;
   auto shared = std::ranges::find_if(shared_strings, [&](const SharedString& known) {
     return known.handle == handle && known.text == text;
   });

@@ -26,7 +26,7 @@ void UnregisterOwnStrings();
 std::vector<std::string> GetHiiLanguages(EFI_HII_HANDLE handle);
 
 // Set while the graphical setup, which brings its own font, has the screen.
-inline bool OwnFontInUse = false;
+bool& OwnFontInUse();
 
 // Tries `language`, the platform language, en-US and then any language of the package. A system font often
 // has Latin letters only, so the platform language is passed over for a text that could not be drawn.

@@ -1,6 +1,7 @@
 #include "engine/strings/languages.h"
 
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/strings/hii_strings.h"
 #include "strings/language.h"
 #include "uefi/text.h"
@@ -25,21 +26,23 @@ std::u16string LanguageName(const std::vector<std::string>& own_languages, const
 
 }  // namespace
 
+std::vector<LANGUAGE_ENTRY>& LanguageList() { return EngineState::Current().strings.languages; }
+
 void InitLanguageList() {
   const std::string platform_language = GetPlatformLanguage(true);
   std::vector<std::string> codes = SplitLanguages(ReadAsciiVariable(u"PlatformLangCodes"));
   if (codes.empty()) codes.push_back(platform_language);
 
   const std::vector<std::string> own_languages = GetHiiLanguages(Handles().own_hii_handle);
-  LanguageList.clear();
+  LanguageList().clear();
   for (const std::string& code : codes) {
     const std::u16string name = LanguageName(own_languages, code);
-    LanguageList.push_back({code, name, AddHiiStringAllLanguages(Handles().own_hii_handle, name)});
+    LanguageList().push_back({code, name, AddHiiStringAllLanguages(Handles().own_hii_handle, name)});
   }
 }
 
 const std::string& GetPlatformLanguage(bool refresh) {
-  static std::string language;
+  std::string& language = EngineState::Current().strings.platform_language;
   if (refresh || language.empty()) language = ReadAsciiVariable(u"PlatformLang");
   if (language.empty()) language = kDefaultLanguage;
   return language;

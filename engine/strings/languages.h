@@ -17,7 +17,8 @@ struct LANGUAGE_ENTRY {
   EFI_STRING_ID name_token;  // That name in the driver's own package.
 };
 
-inline std::vector<LANGUAGE_ENTRY> LanguageList;
+// The platform's languages, which the engine's instance holds.
+std::vector<LANGUAGE_ENTRY>& LanguageList();
 
 // Builds LanguageList from PlatformLangCodes, else from PlatformLang, else with en-US alone.
 void InitLanguageList();

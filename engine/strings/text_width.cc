@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/strings/hii_strings.h"
 #include "uefi/pool.h"
 #include "uefi/protocols/hii_font.h"
@@ -11,9 +12,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kCharacterCount = 0x10000;
-
-// In pixels, by character; 0 where not yet measured.
-std::vector<uint8_t> glyph_widths;
 
 struct Glyph {
   uint8_t width;
@@ -40,6 +38,7 @@ std::optional<uint8_t> MeasureGlyph(char16_t character) {
 }  // namespace
 
 size_t GetTextColumns(std::u16string_view text) {
+  auto& glyph_widths = EngineState::Current().strings.glyph_widths;
   glyph_widths.resize(kCharacterCount);
   size_t pixels = 0;
   for (const char16_t character : text) {
@@ -75,6 +74,6 @@ bool SystemFontCanDraw(std::u16string_view text) {
   });
 }
 
-void FreeGlyphWidthCache() { glyph_widths = std::vector<uint8_t>(); }
+void FreeGlyphWidthCache() { EngineState::Current().strings.glyph_widths = std::vector<uint8_t>(); }
 
 }  // namespace engine

@@ -184,7 +184,7 @@ void APPLICATION::OnKeyHelpClick(int first_row) {
       DiscardChanges(/*ask=*/true);
       break;
     case kOptimizedDefaults:
-      CallHookWithArgs(HOOK_LOAD_OPTIMIZED_DEFAULTS, StandardDefaults, &kLoadOptimizedQuery);
+      CallHookWithArgs(HOOK_LOAD_OPTIMIZED_DEFAULTS, StandardDefaults(), &kLoadOptimizedQuery);
       break;
     case kSaveAndExit:
       if (SaveBootAndDriverOrder(*this, &kSaveExitQuery)) Exit();

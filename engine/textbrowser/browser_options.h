@@ -28,6 +28,7 @@ class BrowserOptions {
 
   // The one in force; one must exist.
   static BrowserOptions& Current() { return *current_; }
+  static bool Exists() { return current_ != nullptr; }
 
   // Unless it is empty, the menu bar offers only these top-level pages, in this order.
   std::span<const RootPage> root_pages;

@@ -47,7 +47,7 @@ EFI_STATUS ApplyDefaultStore(const CONTROL_RECORD& button, uint16_t default_id) 
     const ByteVector computed = EvaluateDefaultExpression(*control);
     write(computed);
     if (default_id == kRememberedStore) {
-      WriteVariableCache(StandardDefaults, control->variable, control->offset, computed);
+      WriteVariableCache(StandardDefaults(), control->variable, control->offset, computed);
     }
   }
   return status;

@@ -35,6 +35,7 @@ class TextScreen {
 
   // The one in force; one must exist.
   static TextScreen& Current() { return *current_; }
+  static bool Exists() { return current_ != nullptr; }
 
   ScreenBuffers buffers;
   const FrameStyle* frame_style = nullptr;  // the narrow style until SetFrameStyle chooses

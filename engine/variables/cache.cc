@@ -4,6 +4,7 @@
 
 #include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/model.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/strings/languages.h"
@@ -13,34 +14,24 @@
 namespace engine {
 namespace {
 
-// The current cache before any edits. A store that refuses every write must not make each save fail.
-VARIABLE_CACHE unedited_values;
+CacheState& Cache() { return EngineState::Current().variables; }
 
-// The bytes of the current cache that storage did not give and nobody has written since: the driver left them
-// out of its answer, or its store could not be read. They read as unknown, and a save never writes them. An
-// entry without flags knows all its bytes; so do bytes beyond its flags.
-std::vector<ByteMask> unknown_bytes;
-std::vector<ByteMask> unedited_unknown_bytes;
-std::vector<ByteMask> snapshot_unknown_bytes;
-
-// The form sets whose drivers asked for their stores to be submitted, edited or not.
-std::vector<EFI_HII_HANDLE> submitting_form_sets;
-
-// Driver stores that refused to be read since the cache was last built or the store reloaded. Every
-// condition that tests one of their questions would otherwise ask the driver again.
-std::vector<bool> refused_stores;
-
-bool HasRefused(uint32_t index) { return index < refused_stores.size() && refused_stores[index]; }
+bool HasRefused(uint32_t index) {
+  const std::vector<bool>& refused = Cache().refused_stores;
+  return index < refused.size() && refused[index];
+}
 
 void RememberRefusal(uint32_t index) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
   if (!record || record->Has(kVariableNoStorage) || IsDirectNvramVariable(index, *record)) return;
-  if (index >= refused_stores.size()) refused_stores.resize(index + 1);
-  refused_stores[index] = true;
+  std::vector<bool>& refused = Cache().refused_stores;
+  if (index >= refused.size()) refused.resize(index + 1);
+  refused[index] = true;
 }
 
 void ForgetRefusal(uint32_t index) {
-  if (index < refused_stores.size()) refused_stores[index] = false;
+  std::vector<bool>& refused = Cache().refused_stores;
+  if (index < refused.size()) refused[index] = false;
 }
 
 ByteSpan PeekEntry(const VARIABLE_CACHE& cache, uint32_t index) {
@@ -85,7 +76,7 @@ void CompleteFromDefaults(uint32_t index, ByteVector& value) {
   if (!HasStoreSize(index) || value.empty() || value.size() >= record->size || IsRoutedStore(index)) return;
   const size_t stored = value.size();
   value.resize(record->size);
-  const ByteSpan defaults = PeekEntry(StandardDefaults, index);
+  const ByteSpan defaults = PeekEntry(Cache().standard_defaults, index);
   if (defaults.size() > stored) {
     const ByteSpan lacking = defaults.subspan(stored, std::min(defaults.size(), value.size()) - stored);
     uefi::StoreBytes(value, stored, lacking);
@@ -95,8 +86,8 @@ void CompleteFromDefaults(uint32_t index, ByteVector& value) {
 // Copies, so that a buffer handed out by the setup services stays where it is.
 void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value, const ByteMask& unknown = {}) {
   Entry(cache, index) = value;
-  if (&cache != &CurrentCache) return;
-  Entry(unknown_bytes, index) = unknown;
+  if (&cache != &Cache().current) return;
+  Entry(Cache().unknown_bytes, index) = unknown;
   CompleteFromDefaults(index, cache[index]);
   // An order without its markers would have the next save enable every option.
   if (State().in_setup) MarkDisabledEntries(index, cache[index]);
@@ -112,8 +103,8 @@ bool IsBookkeeping(uint32_t index) {
 
 std::optional<uint16_t> StoredLanguageIndex() {
   const std::string& code = GetPlatformLanguage(true);
-  for (size_t i = 0; i < LanguageList.size(); ++i) {
-    if (LanguageList[i].code == code) return i;
+  for (size_t i = 0; i < LanguageList().size(); ++i) {
+    if (LanguageList()[i].code == code) return i;
   }
   return std::nullopt;
 }
@@ -129,13 +120,13 @@ std::optional<ByteVector> EditedOrder(uint32_t index, size_t offset, uint16_t nu
 
 EFI_STATUS ApplyEdit(uint32_t index, size_t offset, ByteSpan value) {
   const auto number = static_cast<uint16_t>(ByteReader(value).Unsigned(value.size()));
-  if (index == kLanguageVariable && number < LanguageList.size()) {
-    Entry(CurrentCache, index) = ByteWriter().AsciiString(LanguageList[number].code).Take();
+  if (index == kLanguageVariable && number < LanguageList().size()) {
+    Entry(Cache().current, index) = ByteWriter().AsciiString(LanguageList()[number].code).Take();
     return SetSetupVariable(index, CopyCachedVariable(index));
   }
   if (const auto order = EditedOrder(index, offset, number))
-    return WriteVariableCache(CurrentCache, index, 0, *order);
-  return WriteVariableCache(CurrentCache, index, offset, value);
+    return WriteVariableCache(Cache().current, index, 0, *order);
+  return WriteVariableCache(Cache().current, index, offset, value);
 }
 
 // EFI_NOT_FOUND when storage has no value; any other error when it may have one. `unknown` flags the bytes
@@ -145,7 +136,7 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
   VARIABLE_RECORD* record = GetVariableRecord(index);
   if (!record) return EFI_NOT_FOUND;
   if (record->Has(kVariableNoStorage)) {
-    const ByteSpan cached = PeekEntry(CurrentCache, index);
+    const ByteSpan cached = PeekEntry(Cache().current, index);
     value = cached.empty() ? ByteVector(record->size) : ToVector(cached);
     return value.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   }
@@ -163,16 +154,21 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
 
 // Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
 void UpdateSnapshot() {
-  if (NvramSnapshot.size() == Variables().size() && State().post_state > POST_STATE::kInSetup) return;
+  CacheState& state = Cache();
+  if (state.nvram_snapshot.size() == Variables().size() && State().post_state > POST_STATE::kInSetup) return;
   VARIABLE_CACHE snapshot(Variables().size());
   std::vector<ByteMask> unknown(Variables().size());
   for (uint32_t index = 0; index < Variables().size(); ++index)
     ReadStorage(index, snapshot[index], unknown[index]);
-  NvramSnapshot = std::move(snapshot);
-  snapshot_unknown_bytes = std::move(unknown);
+  state.nvram_snapshot = std::move(snapshot);
+  state.snapshot_unknown_bytes = std::move(unknown);
 }
 
 }  // namespace
+
+VARIABLE_CACHE& CurrentCache() { return Cache().current; }
+VARIABLE_CACHE& StandardDefaults() { return Cache().standard_defaults; }
+VARIABLE_CACHE& ManufacturingDefaults() { return Cache().manufacturing_defaults; }
 
 EFI_STATUS ReadSetupVariable(uint32_t index, ByteVector& value, ByteMask& unknown) {
   return ReadStorage(index, value, unknown);
@@ -235,11 +231,11 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
     if (EFI_ERROR(ReadStorage(index, stored, unknown))) RememberRefusal(index);
     if (stored.empty()) return EFI_INVALID_PARAMETER;
     // Only the current cache keeps track of unknown bytes.
-    if (!cache.empty() && (unknown.empty() || &cache == &CurrentCache))
+    if (!cache.empty() && (unknown.empty() || &cache == &Cache().current))
       LoadEntry(cache, index, stored, unknown);
     entry = stored;
-  } else if (&cache == &CurrentCache) {
-    unknown = PeekMask(unknown_bytes, index);
+  } else if (&cache == &Cache().current) {
+    unknown = PeekMask(Cache().unknown_bytes, index);
   }
   if (AnyFlagSet(unknown, offset, out.size())) return EFI_NOT_READY;
   if (offset < entry.size())
@@ -256,7 +252,7 @@ EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offs
   // Growing the entry past its store would have a save write bytes that the store does not have.
   if (!FitsVariable(index, offset, value.size())) return EFI_BAD_BUFFER_SIZE;
   // Zeros must not stand in for stored bytes that were never loaded.
-  if (&cache == &CurrentCache && PeekEntry(cache, index).empty()) {
+  if (&cache == &Cache().current && PeekEntry(cache, index).empty()) {
     ByteVector stored;
     ByteMask unknown;
     const EFI_STATUS status = ReadStorage(index, stored, unknown);
@@ -273,12 +269,13 @@ EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offs
   ByteVector& entry = Entry(cache, index);
   entry.resize(std::max(entry.size(), offset + value.size()));
   uefi::StoreBytes(entry, offset, value);
-  if (&cache == &CurrentCache) ClearFlags(Entry(unknown_bytes, index), offset, value.size());
+  if (&cache == &Cache().current) ClearFlags(Entry(Cache().unknown_bytes, index), offset, value.size());
   return EFI_SUCCESS;
 }
 
 EFI_STATUS ReadVariableValue(uint32_t index, size_t offset, MutableByteSpan out, bool use_defaults) {
-  VARIABLE_CACHE& cache = use_defaults || CurrentCache.empty() ? StandardDefaults : CurrentCache;
+  VARIABLE_CACHE& cache =
+      use_defaults || Cache().current.empty() ? Cache().standard_defaults : Cache().current;
   const EFI_STATUS status = ReadVariableCache(cache, index, offset, out);
   const auto language = index == kLanguageVariable && !out.empty() ? StoredLanguageIndex() : std::nullopt;
   if (!language) return status;
@@ -290,7 +287,7 @@ EFI_STATUS ReadVariableValue(uint32_t index, size_t offset, MutableByteSpan out,
 
 EFI_STATUS WriteVariableValue(uint32_t index, size_t offset, ByteSpan value) {
   if (index >= Variables().size() || value.empty()) return EFI_INVALID_PARAMETER;
-  if (CurrentCache.empty()) return EFI_NOT_READY;
+  if (Cache().current.empty()) return EFI_NOT_READY;
   const EFI_STATUS status = ApplyEdit(index, offset, value);
   if (!IsBookkeeping(index)) CallHook(HOOK_CONTROL_VALUE_CHANGED);
   return status;
@@ -316,43 +313,47 @@ void RefreshCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
 }
 
 void ReloadCachedVariable(uint32_t index) {
-  if (CurrentCache.empty() && EFI_ERROR(InitVariableCache())) return;
-  RefreshCacheEntry(CurrentCache, index);
+  if (Cache().current.empty() && EFI_ERROR(InitVariableCache())) return;
+  RefreshCacheEntry(Cache().current, index);
 }
 
-ByteVector CopyCachedVariable(uint32_t index) { return ToVector(PeekEntry(CurrentCache, index)); }
+ByteVector CopyCachedVariable(uint32_t index) { return ToVector(PeekEntry(Cache().current, index)); }
 
 ByteVector GetVariableCopy(uint32_t index) {
-  return PeekEntry(CurrentCache, index).empty() ? GetSetupVariable(index) : CopyCachedVariable(index);
+  return PeekEntry(Cache().current, index).empty() ? GetSetupVariable(index) : CopyCachedVariable(index);
 }
 
 bool IsVariableEdited(uint32_t index) {
-  const ByteSpan now = PeekEntry(CurrentCache, index);
-  const ByteSpan before = PeekEntry(unedited_values, index);
+  const CacheState& state = Cache();
+  const ByteSpan now = PeekEntry(state.current, index);
+  const ByteSpan before = PeekEntry(state.unedited_values, index);
   // Writing a byte that was unknown is an edit, even where it holds what stood in for it.
   return !std::equal(now.begin(), now.end(), before.begin(), before.end()) ||
-         PeekMask(unknown_bytes, index) != PeekMask(unedited_unknown_bytes, index);
+         PeekMask(state.unknown_bytes, index) != PeekMask(state.unedited_unknown_bytes, index);
 }
 
 void AcceptCachedVariable(uint32_t index) {
-  Entry(unedited_values, index) = CopyCachedVariable(index);
-  Entry(unedited_unknown_bytes, index) = PeekMask(unknown_bytes, index);
+  CacheState& state = Cache();
+  Entry(state.unedited_values, index) = CopyCachedVariable(index);
+  Entry(state.unedited_unknown_bytes, index) = PeekMask(state.unknown_bytes, index);
 }
 
 void RevertCachedVariable(uint32_t index) {
-  Entry(CurrentCache, index) = ToVector(PeekEntry(unedited_values, index));
-  Entry(unknown_bytes, index) = PeekMask(unedited_unknown_bytes, index);
+  CacheState& state = Cache();
+  Entry(state.current, index) = ToVector(PeekEntry(state.unedited_values, index));
+  Entry(state.unknown_bytes, index) = PeekMask(state.unedited_unknown_bytes, index);
 }
 
 void UnloadCachedVariable(uint32_t index) {
-  Entry(CurrentCache, index).clear();
-  Entry(unknown_bytes, index).clear();
+  CacheState& state = Cache();
+  Entry(state.current, index).clear();
+  Entry(state.unknown_bytes, index).clear();
   AcceptCachedVariable(index);
 }
 
 EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) {
   bytes = CopyCachedVariable(index);
-  left_out = PeekMask(unknown_bytes, index);
+  left_out = PeekMask(Cache().unknown_bytes, index);
   if (!AnyFlagSet(left_out, 0, left_out.size())) {
     left_out.clear();
     return EFI_SUCCESS;
@@ -362,8 +363,8 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
   if (const EFI_STATUS status = ReadStorage(index, stored, unknown); EFI_ERROR(status)) return status;
   // Storage is read anyway, so what it holds now also wins over what nobody edited: the driver, or someone
   // else, may have changed those bytes since the cache read them.
-  const ByteSpan unedited = PeekEntry(unedited_values, index);
-  const ByteMask unedited_unknown = PeekMask(unedited_unknown_bytes, index);
+  const ByteSpan unedited = PeekEntry(Cache().unedited_values, index);
+  const ByteMask unedited_unknown = PeekMask(Cache().unedited_unknown_bytes, index);
   for (size_t at = 0; at < std::min({left_out.size(), bytes.size(), stored.size()}); ++at) {
     if (at < unknown.size() && unknown[at]) continue;
     const bool untouched = !left_out[at] && at < unedited.size() && bytes[at] == unedited[at] &&
@@ -376,16 +377,17 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
 }
 
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {
-  if (hii_handle && std::ranges::find(submitting_form_sets, hii_handle) == submitting_form_sets.end())
-    submitting_form_sets.push_back(hii_handle);
+  std::vector<EFI_HII_HANDLE>& submitting = Cache().submitting_form_sets;
+  if (hii_handle && std::ranges::find(submitting, hii_handle) == submitting.end())
+    submitting.push_back(hii_handle);
 }
 
 bool IsSubmitRequested(uint32_t index) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
-  return record && std::ranges::find(submitting_form_sets, record->hii_handle) != submitting_form_sets.end();
+  return record && std::ranges::count(Cache().submitting_form_sets, record->hii_handle) > 0;
 }
 
-void ForgetSubmitRequests() { submitting_form_sets.clear(); }
+void ForgetSubmitRequests() { Cache().submitting_form_sets.clear(); }
 
 bool IsRoutedStore(uint32_t index) {
   const VARIABLE_RECORD* record = GetVariableRecord(index);
@@ -408,18 +410,19 @@ std::optional<uint32_t> FindFixedIdVariable(uint32_t store_id) {
 
 EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
   if (Variables().empty()) return EFI_NOT_READY;
+  CacheState& state = Cache();
   const ByteSpan known_count =
-      PeekEntry(CurrentCache.empty() ? StandardDefaults : CurrentCache, kDynamicPageCountVariable);
+      PeekEntry(state.current.empty() ? state.standard_defaults : state.current, kDynamicPageCountVariable);
   const ByteVector page_count = ToVector(known_count.first(std::min(known_count.size(), sizeof(uint16_t))));
 
-  if (!CurrentCache.empty()) FreeVariableSnapshot();
+  if (!state.current.empty()) FreeVariableSnapshot();
   FreeVariableCache();
   UpdateSnapshot();
-  if (kDynamicPageCountVariable < NvramSnapshot.size()) {
-    uefi::StoreBytes(NvramSnapshot[kDynamicPageCountVariable], 0, page_count);
+  if (kDynamicPageCountVariable < state.nvram_snapshot.size()) {
+    uefi::StoreBytes(state.nvram_snapshot[kDynamicPageCountVariable], 0, page_count);
   }
 
-  VARIABLE_CACHE cache = NvramSnapshot;
+  VARIABLE_CACHE cache = state.nvram_snapshot;
   for (uint32_t index = 0; index < cache.size(); ++index) {
     // The next save would put the fallback in the place of a value that only failed to be read.
     const ByteSpan substitute = PeekEntry(fallback, index);
@@ -428,34 +431,37 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
     CompleteFromDefaults(index, cache[index]);
     MarkDisabledEntries(index, cache[index]);
   }
-  unedited_values = cache;
-  CurrentCache = std::move(cache);
-  unknown_bytes = snapshot_unknown_bytes;
-  unknown_bytes.resize(CurrentCache.size());
-  unedited_unknown_bytes = unknown_bytes;
+  state.unedited_values = cache;
+  state.current = std::move(cache);
+  state.unknown_bytes = state.snapshot_unknown_bytes;
+  state.unknown_bytes.resize(state.current.size());
+  state.unedited_unknown_bytes = state.unknown_bytes;
   return EFI_SUCCESS;
 }
 
-void ForgetRefusedStores() { refused_stores.clear(); }
+void ForgetRefusedStores() { Cache().refused_stores.clear(); }
 
 void FreeVariableSnapshot() {
-  NvramSnapshot = VARIABLE_CACHE();
-  snapshot_unknown_bytes.clear();
+  CacheState& state = Cache();
+  state.nvram_snapshot = VARIABLE_CACHE();
+  state.snapshot_unknown_bytes.clear();
 }
 
 void FreeVariableCache() {
   ForgetRefusedStores();
   ForgetSubmitRequests();
-  CurrentCache = VARIABLE_CACHE();
-  unedited_values = VARIABLE_CACHE();
-  unknown_bytes.clear();
-  unedited_unknown_bytes.clear();
+  CacheState& state = Cache();
+  state.current = VARIABLE_CACHE();
+  state.unedited_values = VARIABLE_CACHE();
+  state.unknown_bytes.clear();
+  state.unedited_unknown_bytes.clear();
 }
 
 void ResizeVariableCaches() {
   // A form set taken over or parsed again may publish a store that now answers.
   ForgetRefusedStores();
-  for (VARIABLE_CACHE* cache : {&CurrentCache, &StandardDefaults, &ManufacturingDefaults}) {
+  CacheState& state = Cache();
+  for (VARIABLE_CACHE* cache : {&state.current, &state.standard_defaults, &state.manufacturing_defaults}) {
     if (cache->empty()) continue;
     const size_t known = cache->size();
     cache->resize(Variables().size());
@@ -473,10 +479,11 @@ void SetPageDefaults(const PAGE_RECORD& page, uint32_t first_current) {
       continue;
     if (!control->question || control->standard_default.empty()) continue;
 
-    WriteVariableCache(ManufacturingDefaults, index, control->offset, control->manufacturing_default);
-    WriteVariableCache(StandardDefaults, index, control->offset, control->standard_default);
-    if (index > first_current && !CurrentCache.empty()) {
-      WriteVariableCache(CurrentCache, index, control->offset, control->standard_default);
+    WriteVariableCache(Cache().manufacturing_defaults, index, control->offset,
+                       control->manufacturing_default);
+    WriteVariableCache(Cache().standard_defaults, index, control->offset, control->standard_default);
+    if (index > first_current && !Cache().current.empty()) {
+      WriteVariableCache(Cache().current, index, control->offset, control->standard_default);
       AcceptCachedVariable(index);
     }
   }

@@ -16,11 +16,10 @@ namespace engine {
 
 struct PAGE_RECORD;
 
-// A cache without any entries has not been built.
-inline VARIABLE_CACHE CurrentCache;
-inline VARIABLE_CACHE StandardDefaults;
-inline VARIABLE_CACHE ManufacturingDefaults;
-inline VARIABLE_CACHE NvramSnapshot;
+// The caches of the engine's instance. A cache without any entries has not been built.
+VARIABLE_CACHE& CurrentCache();
+VARIABLE_CACHE& StandardDefaults();
+VARIABLE_CACHE& ManufacturingDefaults();
 
 // Reads the variable from its storage; empty when it cannot be read, or a driver answered for only part of
 // it.

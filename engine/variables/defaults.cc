@@ -5,6 +5,7 @@
 #include "engine/browser/callbacks.h"
 #include "engine/core/driver_instance.h"
 #include "engine/core/hooks.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/model.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/question.h"
@@ -43,20 +44,20 @@ void ApplyDefaultsImage(const char16_t* name, VARIABLE_CACHE& defaults) {
 void LoadDefaultImages() {
   VARIABLE_CACHE stored;
   for (uint32_t index = 0; index < Variables().size(); ++index) stored.push_back(GetSetupVariable(index));
-  ManufacturingDefaults = stored;
-  StandardDefaults = std::move(stored);
+  ManufacturingDefaults() = stored;
+  StandardDefaults() = std::move(stored);
 
   for (const auto& page : Pages()) {
     if (page->hii_handle) SetPageDefaults(*page);
   }
-  ApplyDefaultsImage(u"StdDefaults", StandardDefaults);
-  ApplyDefaultsImage(u"MfgDefaults", ManufacturingDefaults);
+  ApplyDefaultsImage(u"StdDefaults", StandardDefaults());
+  ApplyDefaultsImage(u"MfgDefaults", ManufacturingDefaults());
 }
 
 void SetDefaultOrder(uint32_t index, ByteVector order) {
-  if (index >= StandardDefaults.size()) return;
-  ManufacturingDefaults[index].clear();
-  StandardDefaults[index] = std::move(order);
+  if (index >= StandardDefaults().size()) return;
+  ManufacturingDefaults()[index].clear();
+  StandardDefaults()[index] = std::move(order);
 }
 
 bool IsSameLegacyGroup(ByteSpan a, ByteSpan b) {
@@ -75,8 +76,8 @@ void CompletePasswordRecord() {
   ByteVector record = GetVariableCopy(kPasswordVariable);
   record.resize(sizeof(PASSWORD_RECORD));
   SetSetupVariable(kPasswordVariable, record);
-  RefreshCacheEntry(StandardDefaults, kPasswordVariable);
-  RefreshCacheEntry(ManufacturingDefaults, kPasswordVariable);
+  RefreshCacheEntry(StandardDefaults(), kPasswordVariable);
+  RefreshCacheEntry(ManufacturingDefaults(), kPasswordVariable);
 }
 
 bool IsTakenFromDefaults(const CONTROL_RECORD& control) {
@@ -113,25 +114,28 @@ void LoadControlDefault(const CONTROL_RECORD& control, const VARIABLE_CACHE& def
   }
   const uint32_t index = control.variable;
   if (control.Has(kControlEvaluatedDefault) || !IsTakenFromDefaults(control)) return;
-  if (index >= defaults.size() || index >= CurrentCache.size()) return;
+  if (index >= defaults.size() || index >= CurrentCache().size()) return;
 
   const ByteVector& source = defaults[index];
   const size_t width = GetControlStorageWidth(control);
   if (width == 0 || control.offset + width > source.size()) return;
   if (LoadOrderKind(index)) {
-    CurrentCache[index] = source;
+    CurrentCache()[index] = source;
   } else if (index == kLegacyDevOrderVariable) {
-    SyncLegacyDevOrder(CurrentCache[index], source);
+    SyncLegacyDevOrder(CurrentCache()[index], source);
   } else {
-    WriteVariableCache(CurrentCache, index, control.offset, ByteSpan(source).subspan(control.offset, width));
+    WriteVariableCache(CurrentCache(), index, control.offset,
+                       ByteSpan(source).subspan(control.offset, width));
   }
 }
 
 }  // namespace
 
+std::vector<uint8_t>& EntryLanguage() { return EngineState::Current().variables.entry_language; }
+
 void BuildDefaultCaches() {
   LoadDefaultImages();
-  EntryLanguage = GetSetupVariable(kLanguageVariable);
+  EntryLanguage() = GetSetupVariable(kLanguageVariable);
   SetDefaultOrder(kBootOrderVariable, ReadOrEmpty(u"DefaultBootOrder", kDefaultBootOrderGuid));
   SetDefaultOrder(kDriverOrderVariable, ReadOrEmpty(u"DefaultDriverOrder", kDefaultDriverOrderGuid));
   SetDefaultOrder(
@@ -160,7 +164,7 @@ EFI_STATUS PrepareSetupVariables() {
   if (!EFI_ERROR(status)) {
     BroadcastBrowserAction(EngineAction::kFormOpen);
     BuildDefaultCaches();
-    status = InitVariableCache(StandardDefaults);
+    status = InitVariableCache(StandardDefaults());
   }
   if (!EFI_ERROR(status)) {
     BroadcastBrowserAction(EngineAction::kRetrieve);

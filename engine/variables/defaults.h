@@ -12,7 +12,7 @@ struct QUERY_RECORD;
 namespace engine {
 
 // PlatformLang as it was when the default caches were built. Discarding goes back to it.
-inline std::vector<uint8_t> EntryLanguage;
+std::vector<uint8_t>& EntryLanguage();
 
 // Fills both default caches: stored values, overlaid by the forms' defaults, overlaid by the
 // StdDefaults and MfgDefaults images.

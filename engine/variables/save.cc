@@ -31,7 +31,7 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   if (foreign && !edited && !IsSubmitRequested(index)) return std::nullopt;
   if (index == kLegacyDevOrderVariable) {
     if (!ListLoadOptions(LoadOptionKind::kBoot)) return std::nullopt;
-    const SaveBatch::Ticket write = SaveLegacyDevOrder(batch, CurrentCache[index]);
+    const SaveBatch::Ticket write = SaveLegacyDevOrder(batch, CurrentCache()[index]);
     batch.Then([&batch, write, index, edited] {
       if (edited && EFI_ERROR(batch.Status(write))) return batch.Status(write);
       AcceptCachedVariable(index);
@@ -154,7 +154,7 @@ EFI_STATUS SaveSession() {
   const EFI_STATUS status = SaveAllVariables();
   // Even after an error the other variables are stored, and may need their reset.
   if (status != EFI_ABORTED) SetValuesSavedInSession(true);
-  if (!EFI_ERROR(status)) EntryLanguage = GetSetupVariable(kLanguageVariable);
+  if (!EFI_ERROR(status)) EntryLanguage() = GetSetupVariable(kLanguageVariable);
   return status;
 }
 
@@ -165,7 +165,7 @@ EFI_STATUS DiscardChanges(bool ask) {
   FreeVariableSnapshot();
   InitVariableCache();
   // A new language is stored as soon as it is chosen.
-  if (!EntryLanguage.empty()) SetSetupVariable(kLanguageVariable, EntryLanguage);
+  if (!EntryLanguage().empty()) SetSetupVariable(kLanguageVariable, EntryLanguage());
   CallHook(HOOK_AFTER_LOAD_PREVIOUS);
   RestoreLegacyDeviceCount();
   SetResetRequired(State().reset_required && State().values_saved_in_session);
@@ -203,15 +203,15 @@ EFI_STATUS SubmitForm(size_t page_index) {
 EFI_STATUS DiscardForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
-    if (fields[index].empty() || index >= CurrentCache.size()) continue;
+    if (fields[index].empty() || index >= CurrentCache().size()) continue;
     const ByteVector stored = GetSetupVariable(index);
     if (stored.empty()) {
       RevertCachedVariable(index);
-    } else if (IsOrderVariable(index) || CurrentCache[index].empty()) {
-      CurrentCache[index] = stored;
-      MarkDisabledEntries(index, CurrentCache[index]);
+    } else if (IsOrderVariable(index) || CurrentCache()[index].empty()) {
+      CurrentCache()[index] = stored;
+      MarkDisabledEntries(index, CurrentCache()[index]);
     } else {
-      CopyFields(fields[index], stored, CurrentCache[index]);
+      CopyFields(fields[index], stored, CurrentCache()[index]);
     }
   }
   return EFI_SUCCESS;

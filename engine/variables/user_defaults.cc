@@ -64,7 +64,7 @@ void RestoreEntry(const UserDefault& entry) {
   // What is never written describes this boot, such as how many drives there are, and is no setting.
   if (!index || !IsPartOfImage(*index) || GetVariableRecord(*index)->Has(kVariableNeverWritten)) return;
   const size_t start = *index == kPasswordVariable ? std::min(kPasswordImagesSize, entry.data.size()) : 0;
-  WriteVariableCache(CurrentCache, *index, start, entry.data.subspan(start));
+  WriteVariableCache(CurrentCache(), *index, start, entry.data.subspan(start));
 }
 
 }  // namespace

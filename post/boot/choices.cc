@@ -43,7 +43,7 @@ void FillOptionChoices(const OptionKind& kind, CONTROL_RECORD& control, size_t c
 
 void FillLanguageOptions(CONTROL_RECORD& control) {
   std::vector<QuestionOption> choices;
-  for (engine::LANGUAGE_ENTRY& language : engine::LanguageList) {
+  for (engine::LANGUAGE_ENTRY& language : engine::LanguageList()) {
     language.name_token = engine::SetHiiStringAllLanguages(engine::Handles().own_hii_handle,
                                                            language.name_token, language.name);
     choices.push_back(Choice(language.name_token, choices.size()));

@@ -155,7 +155,7 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
   const EFI_STATUS status = uefi::PublishVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid,
                                                   uefi::kVolatile, BytesOf(count));
   // The forms read the count from the cache, which still has that of the driver chosen before.
-  if (!engine::CurrentCache.empty()) engine::ReloadCachedVariable(engine::kHealthControllerCountVariable);
+  if (!engine::CurrentCache().empty()) engine::ReloadCachedVariable(engine::kHealthControllerCountVariable);
   return status;
 }
 

@@ -15,7 +15,7 @@ EFI_STATUS TakeOutOption(const OptionKind& kind, uint16_t number) {
   if (!uefi::Locate<POST_MANAGER_PROTOCOL>()) return EFI_NOT_FOUND;
   const auto option = std::ranges::find(kind.options, number, &BOOT_OPTION::number);
   Order order = kind.CachedOrder();
-  if (option == kind.options.end() || order.empty() || kind.order_variable >= engine::CurrentCache.size()) {
+  if (option == kind.options.end() || order.empty() || kind.order_variable >= engine::CurrentCache().size()) {
     return EFI_NOT_FOUND;
   }
   if (option->IsLegacy()) return EFI_UNSUPPORTED;
@@ -29,7 +29,7 @@ EFI_STATUS TakeOutOption(const OptionKind& kind, uint16_t number) {
   if (position != order.end()) order.erase(position);
   order.resize(std::min(order.size(), kind.options.size()));
   kind.SinkHiddenOptions(order);
-  engine::CurrentCache[kind.order_variable] = ToVector(ElementBytes(order));
+  engine::CurrentCache()[kind.order_variable] = ToVector(ElementBytes(order));
   return EFI_SUCCESS;
 }
 

@@ -30,7 +30,7 @@ EFI_STATUS InitBootDevicePopup() {
   engine::SignalSetupEntry();
   const uint16_t count = GetBootEntryCount();
   uefi::PublishVariable(kBootNowCountName, kBootNowCountGuid, uefi::kVolatile, BytesOf(count));
-  const EFI_STATUS status = engine::InitVariableCache(engine::StandardDefaults);
+  const EFI_STATUS status = engine::InitVariableCache(engine::StandardDefaults());
   if (EFI_ERROR(status)) return status;
   engine::SetScreenSize(engine::kMaxScreenColumns, engine::kMaxScreenRows);
 

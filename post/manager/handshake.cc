@@ -76,7 +76,7 @@ void FinishPost() {
   }
   CallHook(engine::HOOK_HANDSHAKE_START);
   engine::EnsurePostConsole();
-  if (engine::CurrentCache.empty()) engine::InitVariableCache();
+  if (engine::CurrentCache().empty()) engine::InitVariableCache();
   engine::StopPostHotKeyTimer();
   CatchKeyDuringFastBoot();
 

@@ -222,13 +222,11 @@ PostPass::~PostPass() { current_pass = nullptr; }
 
 PostPass& PostPass::Current() { return *current_pass; }
 
-bool PostPass::Begin() {
-  if (current_pass) return false;
-  new PostPass();  // It keeps itself in current_pass until End.
-  return true;
-}
+bool PostPass::Exists() { return current_pass != nullptr; }
 
-void PostPass::End() { delete current_pass; }
+void PostPass::Begin() {
+  if (!current_pass) new PostPass();  // It keeps itself in current_pass.
+}
 
 void ResetPostMessageArea() {
   PostMessageArea() = {.bottom = engine::kFallbackRows, .right_limit = engine::kFallbackColumns};

@@ -31,11 +31,9 @@ class PostPass {
   ~PostPass();
 
   static PostPass& Current();
-
-  // Makes the pass, unless there is one. True when it made one.
-  static bool Begin();
-  // For a start that fails and made the pass, after its interfaces have been taken away again.
-  static void End();
+  static bool Exists();
+  // Makes a pass that stays, unless there is one.
+  static void Begin();
 
   BootLists boot_lists;
   DriveSecurity drive_security;

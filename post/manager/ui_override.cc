@@ -15,7 +15,7 @@ using Override = POST_UI_OVERRIDE_PROTOCOL;
 }  // namespace
 
 void SharedLanguages::Refresh() {
-  entries = engine::LanguageList;
+  entries = engine::LanguageList();
   count = entries.size();
   records.resize(count);
   ucs2_codes.resize(count);

@@ -63,8 +63,8 @@ uefi::Event usb_watch;
 // The cache's own bytes, which the next save stores; empty unless there are `least_size` of them.
 MutableByteSpan CachedBytes(std::u16string_view name, const EFI_GUID& guid, size_t least_size) {
   const auto index = engine::FindCachedVariable(name, guid);
-  if (!index || *index >= engine::CurrentCache.size()) return {};
-  ByteVector& bytes = engine::CurrentCache[*index];
+  if (!index || *index >= engine::CurrentCache().size()) return {};
+  ByteVector& bytes = engine::CurrentCache()[*index];
   return bytes.size() >= least_size ? bytes : MutableByteSpan();
 }
 

@@ -30,7 +30,7 @@ struct AsciiPassword {
 
 // Drives can arrive before the platform's languages are known.
 EFI_STRING_ID AddHddString(std::u16string_view text) {
-  if (engine::LanguageList.empty()) engine::InitLanguageList();
+  if (engine::LanguageList().empty()) engine::InitLanguageList();
   return engine::AddHiiStringAllLanguages(engine::Handles().own_hii_handle, text);
 }
 

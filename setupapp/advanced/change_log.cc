@@ -125,10 +125,10 @@ std::u16string QuestionValueText(const CONTROL_RECORD& control, const engine::VA
 std::vector<std::u16string> BuildChangeLog() {
   std::vector<std::u16string> lines;
   for (const CONTROL_RECORD* control : ListQuestions(kChangeTypes)) {
-    if (ValueBytes(*control, GetEntrySnapshot()) == ValueBytes(*control, engine::CurrentCache)) continue;
+    if (ValueBytes(*control, GetEntrySnapshot()) == ValueBytes(*control, engine::CurrentCache())) continue;
     const auto text = IsPassword(*control) ? PasswordText : QuestionValueText;
     const std::u16string before = text(*control, GetEntrySnapshot());
-    const std::u16string now = text(*control, engine::CurrentCache);
+    const std::u16string now = text(*control, engine::CurrentCache());
     std::u16string line = ChangeLine(*control, before, now);
     // One password that replaces another looks the same, and is a change all the same.
     const bool changed = before != now || IsPassword(*control);

@@ -34,7 +34,7 @@ bool HasFormMenu(const PAGE_RECORD& page) {
   if (!page.hii_handle || IsBoardForm(page, board_form::kRoot) || IsBoardForm(page, kMenulessForm))
     return false;
   const bool on_request = page.form_id == kFirstForm && engine::GetFormSetGuid(page) == kOnRequestFormSet;
-  return !on_request || !engine::SendFormSelection.handles.empty();
+  return !on_request || !engine::SendFormSelection().handles.empty();
 }
 
 bool IsTopLevelForm(const PAGE_RECORD& page) {

@@ -77,12 +77,12 @@ void ShowDropDown(const DropDown& drop_down, const LayoutNode& button) {
 
 std::vector<std::u16string> LanguageNames() {
   std::vector<std::u16string> names;
-  for (const engine::LANGUAGE_ENTRY& language : engine::LanguageList) names.push_back(language.name);
+  for (const engine::LANGUAGE_ENTRY& language : engine::LanguageList()) names.push_back(language.name);
   return names;
 }
 
 size_t CurrentLanguage() {
-  const auto& list = engine::LanguageList;
+  const auto& list = engine::LanguageList();
   const auto language = std::ranges::find(list, engine::GetPlatformLanguage(), &engine::LANGUAGE_ENTRY::code);
   return language == list.end() ? 0 : language - list.begin();
 }
@@ -141,7 +141,7 @@ void ShowLightingPopup(const LayoutNode& button) {
 }
 
 std::u16string CurrentLanguageName() {
-  return engine::LanguageList.empty() ? u"" : engine::LanguageList[CurrentLanguage()].name;
+  return engine::LanguageList().empty() ? u"" : engine::LanguageList()[CurrentLanguage()].name;
 }
 
 }  // namespace setupapp

@@ -79,7 +79,7 @@ void LoadPreviousValues() {
 }
 
 void LoadOptimizedDefaults() {
-  engine::CallHookWithArgs(engine::HOOK_LOAD_OPTIMIZED_DEFAULTS, engine::StandardDefaults, nullptr);
+  engine::CallHookWithArgs(engine::HOOK_LOAD_OPTIMIZED_DEFAULTS, engine::StandardDefaults(), nullptr);
   RecordOcSettingsState();
   if (IsCurrentPage(PageKind::kKyMode)) RefreshKyModeAfterDefaults();
   ShowChangedValues();

@@ -118,7 +118,7 @@ void WriteBootOrder() {
   if (!std::exchange(State().reordered, false)) return;
   // Another size means that an option has come or gone since the list was filled.
   if (engine::CopyCachedVariable(engine::kBootOrderVariable).size() == order.size())
-    engine::WriteVariableCache(engine::CurrentCache, engine::kBootOrderVariable, 0, order);
+    engine::WriteVariableCache(engine::CurrentCache(), engine::kBootOrderVariable, 0, order);
 }
 
 void MoveBootEntryByKey(Notification& key) {

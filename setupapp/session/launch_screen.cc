@@ -16,7 +16,7 @@ void RunOutsideSetup(const std::function<void()>& launch) {
   ui::CMousePointerSource& pointer = *ui::GetUiApplication().GetPointerSource();
   EFI_GRAPHICS_OUTPUT_PROTOCOL& output = ui::GetScreenStore().GetGraphicsOutput();
   const uint32_t mode = output.Mode->Mode;
-  const uefi::ScopedValue own_font(engine::OwnFontInUse, false);
+  const uefi::ScopedValue own_font(engine::OwnFontInUse(), false);
 
   pointer.Pause();
   ui::GetScreenStore().Blank();

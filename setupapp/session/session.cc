@@ -67,7 +67,7 @@ class PostRedirection {
 
 void BuildGuiSession() {
   const PostRedirection redirection;
-  const uefi::ScopedValue own_font(engine::OwnFontInUse, true);
+  const uefi::ScopedValue own_font(engine::OwnFontInUse(), true);
   const NodeTree blank_screen = Node(NODE_TYPE_PAGE, {Frame(0, 0, 1024, 786), BackColour(ui::kBlack)});
   EnterPage(*blank_screen);
   // The session covers the logo, and the loaders it starts find a blank screen; text that drivers meant for

@@ -49,9 +49,9 @@ void AttachFormSets() {
   const auto holder = std::ranges::find_if(
       pages, [](const auto& page) { return page->hii_handle && HoldsFormSetList(*page); });
   if (holder == pages.end()) return;
-  engine::AttachPageIndex = (*holder)->index;
+  engine::AttachPageIndex() = (*holder)->index;
   for (const auto& page : pages) {
-    if (page->Has(engine::kPageAttached)) page->parent = engine::AttachPageIndex;
+    if (page->Has(engine::kPageAttached)) page->parent = engine::AttachPageIndex();
   }
 }
 
@@ -61,7 +61,7 @@ bool OpenSetupModel() {
   engine::SignalSetupEntry();
   ui::GetCompositor().InvalidateScreen();  // A password prompt has drawn over it.
 
-  engine::AttachPageIndex = engine::kRootPage;
+  engine::AttachPageIndex() = engine::kRootPage;
   entry_snapshot.emplace();
   if (EFI_ERROR(engine::PrepareSetupVariables())) return false;
   AttachFormSets();
@@ -97,7 +97,7 @@ bool StartSetupUi() {
   }
   EnterAdvancedMode(FindStartPage());
   // The caller of SendForm wants its forms seen.
-  if (!engine::SendFormSelection.handles.empty()) return true;
+  if (!engine::SendFormSelection().handles.empty()) return true;
 
   if (engine::ReadVariableNumber(engine::kSetupVariable, setup_field::kStartInKyMode, 1).value_or(0))
     EnterKyMode();
@@ -132,7 +132,7 @@ const engine::VARIABLE_CACHE& GetEntrySnapshot() {
 }
 
 void RenewEntrySnapshot() {
-  if (entry_snapshot) entry_snapshot = engine::CurrentCache;
+  if (entry_snapshot) entry_snapshot = engine::CurrentCache();
 }
 
 void RefreshAfterSettingsChange() {

@@ -41,7 +41,7 @@ std::u16string BuildSettingsText() {
   for (const engine::CONTROL_RECORD* control : ListReviewedQuestions()) {
     if (!HasValueText(*control)) continue;
     const std::u16string line = engine::FormatText(u"%s [%s]", PlainPromptText(*control),
-                                                   QuestionValueText(*control, engine::CurrentCache));
+                                                   QuestionValueText(*control, engine::CurrentCache()));
     lines += line.substr(0, kMaxLineLength) + u"\r\n";
   }
   return lines.empty() ? lines : u'\uFEFF' + TimeStampLine() + u"\r\n" + lines;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/data/engine_state.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/strings/hii_strings.h"
@@ -53,6 +54,7 @@ double Seconds(fake::Firmware& firmware, uint16_t questions) {
 
 int main() {
   fake::Firmware firmware;
+  const engine::EngineState engine_state;
   engine::DriverInstance driver_instance;
   fake::StartFormsEngine(driver_instance);
   engine::UnregisterOwnStrings();  // Exporting them is a fixed cost that would hide the growth.

@@ -1,5 +1,6 @@
 // The input is the opcodes of a form set. It is parsed, everything in it is evaluated, and then it is
 // updated.
+#include "engine/data/engine_state.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/expression.h"
 #include "engine/ifr/notifications.h"
@@ -41,6 +42,8 @@ void EvaluateAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fake::Firmware& firmware = *new fake::Firmware;
+  // The engine's instance, as the driver's entry point makes it, serves every input.
+  [[maybe_unused]] static const engine::EngineState& engine_state = *new engine::EngineState;
   static engine::DriverInstance& driver_instance = *new engine::DriverInstance;
   if (engine::Variables().empty()) {
     fake::StartFormsEngine(driver_instance);
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const EFI_HII_HANDLE handle = firmware.hii.Add(list);
   engine::ParseDynamicFormSets();
   engine::BuildDefaultCaches();
-  engine::InitVariableCache(engine::StandardDefaults);
+  engine::InitVariableCache(engine::StandardDefaults());
   EvaluateAll();
 
   firmware.hii.UpdatePackageList(&firmware.hii, handle, list.data());

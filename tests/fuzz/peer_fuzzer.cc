@@ -9,6 +9,7 @@
 #include "engine/browser/form_browser.h"
 #include "engine/browser/setup_entry.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/ifr/parse_pass.h"
 #include "engine/ifr/question.h"
 #include "engine/ifr/value.h"
@@ -74,6 +75,7 @@ board::FormBuilder MakeForms() {
 
 struct Peer {
   fake::Firmware firmware;
+  engine::EngineState engine_state;
   board::FormBuilder forms = MakeForms();
   fake::FormDriver driver{firmware, forms, ByteVector(kStoreSize)};
   bool published = true;
@@ -104,8 +106,8 @@ std::function<void()> Act(Peer& peer, ByteReader& in) {
       return [&peer, at, value] {
         std::u16string block = u"OFFSET=" + uefi::ToHex(at, 1) + u"&WIDTH=1&VALUE=" + uefi::ToHex(value, 2);
         size_t size = (block.size() + 1) * sizeof(char16_t);
-        const EFI_STATUS status = engine::FormBrowser.BrowserCallback(
-            &engine::FormBrowser, &size, block.data(), false, &kFormSet, u"Store");
+        const EFI_STATUS status = engine::FormBrowser().BrowserCallback(
+            &engine::FormBrowser(), &size, block.data(), false, &kFormSet, u"Store");
         // What it sets is an edit, as the user's are.
         if (!EFI_ERROR(status)) peer.edited.insert(at);
       };
@@ -113,8 +115,8 @@ std::function<void()> Act(Peer& peer, ByteReader& in) {
       return [] {
         std::u16string text(kStoreSize * 8, u'\0');
         size_t size = text.size() * sizeof(char16_t);
-        engine::FormBrowser.BrowserCallback(&engine::FormBrowser, &size, text.data(), true, &kFormSet,
-                                            u"Store");
+        engine::FormBrowser().BrowserCallback(&engine::FormBrowser(), &size, text.data(), true, &kFormSet,
+                                              u"Store");
       };
     case Meanwhile::kUpdatesItsForms:
       return [&peer] {

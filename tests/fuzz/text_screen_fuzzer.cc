@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/message_area.h"
 #include "engine/textscreen/text_layout.h"
@@ -13,6 +14,8 @@ using namespace engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* const firmware = new fake::Firmware;
+  // The engine's instance, as the driver's entry point makes it, serves every input.
+  [[maybe_unused]] static const auto* const engine_state = new EngineState;
   static auto* const driver_instance = new DriverInstance;
   driver_instance->LocateHiiProtocols();
   firmware->text.transcript.clear();

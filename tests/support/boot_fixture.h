@@ -43,8 +43,6 @@ class BootTest : public FirmwareTest {
   static inline std::vector<std::string> boxes;
   static inline uint8_t box_answer = 0;
 
-  engine::DriverInstance driver_instance;
-
  private:
   // What the driver makes when it starts: the option lists, the drives and the rest of POST.
   post::PostPass pass_;

@@ -27,9 +27,6 @@ class CachedSettingsTest : public FirmwareTest {
   static inline ByteVector oc = ByteVector(kOcSettingsSize);
   static inline ByteVector fan_features = ByteVector(kFanFeaturesSize);
 
-  // Reads the settings without the rest of the driver.
-  engine::DriverInstance driver_instance;
-
  private:
   static EFI_STATUS EFIAPI Find(const char16_t*, const EFI_GUID* guid, uint8_t** bytes, size_t* size) {
     ByteVector& variable = *guid == kSetupGuid ? setup : *guid == kOcSettingsGuid ? oc : fan_features;

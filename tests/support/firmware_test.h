@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/images/post_screen.h"
 #include "engine/textbrowser/browser_options.h"
 #include "engine/textscreen/text_screen.h"
@@ -50,7 +52,10 @@ class FirmwareTest : public testing::Test {
   fake::Firmware firmware;
   // Stands for the image of the code under test, loaded from `firmware.volume`.
   EFI_HANDLE image;
-  // What the driver makes for its screens when it starts, for the code that is tested without it.
+  // What the driver's entry point makes, for the code that is tested without it; the entry point takes
+  // these.
+  engine::DriverInstance driver_instance;
+  engine::EngineState engine_state;
   engine::TextScreen text_screen;
   engine::PostScreen post_screen;
   engine::BrowserOptions browser_options;

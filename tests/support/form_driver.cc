@@ -165,8 +165,8 @@ void ReleaseFormsModel() {
   engine::FreeDynamicPages();
   engine::FreeVariableCache();
   engine::FreeVariableSnapshot();
-  engine::StandardDefaults = {};
-  engine::ManufacturingDefaults = {};
+  engine::StandardDefaults() = {};
+  engine::ManufacturingDefaults() = {};
 }
 
 }  // namespace fake

@@ -122,7 +122,6 @@ class FormsTest : public FirmwareTest {
   static uint64_t Value(std::u16string_view prompt);
   static void Edit(std::u16string_view prompt, uint64_t value);
 
-  engine::DriverInstance driver_instance;
   board::FormBuilder forms{{.guid = kTestFormSet, .title = u"Test Forms"}};
   const board::Store store = forms.BufferStore(kTestFormSet, "Store", kStoreSize);
 

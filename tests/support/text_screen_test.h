@@ -34,6 +34,4 @@ class TextScreenTest : public FirmwareTest {
   uint8_t AttributeAt(size_t column, size_t row) const { return firmware.text.At(column, row).attribute; }
   bool Shows(std::u16string_view text) const { return firmware.text.Shows(text); }
   bool IsBlank() const { return firmware.text.Text().find_first_not_of(u" \n") == std::u16string::npos; }
-
-  engine::DriverInstance driver_instance;
 };

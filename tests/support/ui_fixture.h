@@ -76,6 +76,5 @@ class UiTest : public FirmwareTest, public ScreenUser {
   // A plain view.
   static ui::CView& AddView(ui::CView& parent, const ui::Rect& frame, ui::Colour colour = ui::kTransparent);
 
-  engine::DriverInstance driver_instance;
   ui::CView& content;
 };

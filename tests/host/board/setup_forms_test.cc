@@ -169,10 +169,10 @@ TEST_F(BoardForms, DiscardAndTheThreeKindsOfDefaultsRestoreTheirBytes) {
   EXPECT_EQ(CachedSetup(), edited);
   ASSERT_EQ(SaveAllVariables(), EFI_SUCCESS);
   BuildDefaultCaches();
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(StandardDefaults());
   EXPECT_EQ(CachedSetup(), standard);
 
-  LoadDefaults(ManufacturingDefaults);
+  LoadDefaults(ManufacturingDefaults());
   EXPECT_EQ(CachedSetup()[kFastBoot], 0);
   EXPECT_EQ(CachedSetup()[kSerialPort], 1);
   EXPECT_EQ(CachedSetup()[kHyperThreading], 1);
@@ -183,7 +183,7 @@ TEST_F(BoardForms, DefaultsLeaveSetupsOwnCountsAlone) {
   firmware.variables.Set(u"BootManager", kBootManagerGuid, {3, 0}, uefi::kVolatile);
   Prepare();
   WriteVariableNumber(kBootOptionCountVariable, 0, 2, 2);
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(StandardDefaults());
   EXPECT_EQ(ReadVariableNumber(kBootOptionCountVariable, 0, 2), 2u);
 }
 

@@ -44,7 +44,7 @@ TEST_F(DriverStart, PublishesItsInterfacesAndReplacesTheOtherBrowser) {
   const auto handles = uefi::HandlesWith<POST_MANAGER_PROTOCOL>();
   EXPECT_EQ(uefi::HandlesWith<LOGO_INVALIDATE_PROTOCOL>(), handles);
   EXPECT_EQ(uefi::HandlesWith<EFI_FORM_BROWSER2_PROTOCOL>(), handles);
-  EXPECT_EQ(uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>(), &engine::FormBrowser);
+  EXPECT_EQ(uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>(), &engine::FormBrowser());
 }
 
 TEST_F(DriverStart, FindsItsSetupDataBehindOtherSectionsAndLoadsTheVariables) {

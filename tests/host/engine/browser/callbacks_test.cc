@@ -58,7 +58,7 @@ class Callbacks : public FormsTest {
 
   static EFI_STATUS SetData(std::u16string blocks, const char16_t* name = u"Store") {
     size_t size = (blocks.size() + 1) * sizeof(char16_t);
-    return FormBrowser.BrowserCallback(&FormBrowser, &size, blocks.data(), false, &kTestFormSet, name);
+    return FormBrowser().BrowserCallback(&FormBrowser(), &size, blocks.data(), false, &kTestFormSet, name);
   }
 };
 
@@ -158,7 +158,7 @@ TEST_F(Callbacks, PasswordReachesTheDriverAsTypedIsCachedEncodedAndLeavesNoStrin
   encoded.resize(sizeof(PASSWORD_RECORD::user_password));
   EncodePassword(encoded);
   const auto cached = [&] {
-    return ToVector(ByteSpan(CurrentCache[kPasswordVariable]).first(encoded.size()));
+    return ToVector(ByteSpan(CurrentCache()[kPasswordVariable]).first(encoded.size()));
   };
 
   SaveControlOldString(Control(u"User"), u"secret");
@@ -196,11 +196,12 @@ TEST_F(Callbacks, BrowserCallbackHandsOutTheEditedStore) {
   Edit(u"A", 0xAB);
   InsideCallback(driver, [&] {
     size_t size = 0;
-    EXPECT_EQ(FormBrowser.BrowserCallback(&FormBrowser, &size, nullptr, true, nullptr, nullptr),
+    EXPECT_EQ(FormBrowser().BrowserCallback(&FormBrowser(), &size, nullptr, true, nullptr, nullptr),
               EFI_BUFFER_TOO_SMALL);
     std::vector<char16_t> text(size / sizeof(char16_t));
-    EXPECT_EQ(FormBrowser.BrowserCallback(&FormBrowser, &size, text.data(), true, &kTestFormSet, u"Store"),
-              EFI_SUCCESS);
+    EXPECT_EQ(
+        FormBrowser().BrowserCallback(&FormBrowser(), &size, text.data(), true, &kTestFormSet, u"Store"),
+        EFI_SUCCESS);
     EXPECT_EQ(text.data(), u"OFFSET=0&WIDTH=40&VALUE=" + std::u16string(2 * kStoreSize - 4, u'0') + u"AB00");
   });
 }

@@ -114,7 +114,7 @@ TEST_F(Refresh, OrderedListOfWideValuesIsTakenWhole) {
   driver.calls.clear();
   EXPECT_EQ(RefreshControlValue(Control(u"List")), EFI_SUCCESS);
   ByteVector cached(3 * sizeof(uint16_t));
-  ReadVariableCache(CurrentCache, Control(u"List").variable, 10, cached);
+  ReadVariableCache(CurrentCache(), Control(u"List").variable, 10, cached);
   EXPECT_EQ(cached, fake::Pack(uint16_t{7}, uint16_t{0x1234}, uint16_t{1}));
   EXPECT_TRUE(driver.calls.empty());
 }

@@ -39,7 +39,8 @@ class SetupEntry : public FormsTest {
   }
 
   static EFI_STATUS SendForm(std::vector<EFI_HII_HANDLE> handles) {
-    return FormBrowser.SendForm(&FormBrowser, handles.data(), handles.size(), nullptr, 0, nullptr, nullptr);
+    return FormBrowser().SendForm(&FormBrowser(), handles.data(), handles.size(), nullptr, 0, nullptr,
+                                  nullptr);
   }
 
   POST_MANAGER_PROTOCOL manager_ = {.ShowPostMessageBox = RecordBox};

@@ -170,7 +170,7 @@ TEST_F(Parse, EachKindOfStoreIsReadAndSaved) {
 }
 
 TEST_F(Parse, TheLastReferenceMakesTheParentAndCyclesAreCut) {
-  AttachPageIndex = 2;
+  engine_state.model.attach_page = 2;
   const std::vector<uint16_t> targets[] = {{2, 3}, {3, 1, 2}, {77}, {5}, {4}};
   for (uint16_t id = 1; id <= 5; ++id) {
     forms.Form(id, u"Form", [&] {
@@ -180,7 +180,7 @@ TEST_F(Parse, TheLastReferenceMakesTheParentAndCyclesAreCut) {
   Publish(forms);
   Prepare();
 
-  EXPECT_EQ(Page(1).parent, AttachPageIndex);
+  EXPECT_EQ(Page(1).parent, engine_state.model.attach_page);
   EXPECT_EQ(Page(1).flags, kPageHidden | kPageAttached);
   EXPECT_EQ(GetHiiString(Page(1).hii_handle, Page(1).title), u"Test Forms");
   EXPECT_EQ(Page(2).parent, Page(1).index);
@@ -261,7 +261,7 @@ TEST_F(Parse, OnlySetupFormSetsAreCountedAndTheBoardComesFirst) {
   EXPECT_EQ(FindPageOfFormSet(kOther), nullptr);
   EXPECT_EQ(Page(1, EFI_HII_DRIVER_HEALTH_FORMSET_GUID).flags, kPageHidden);
 
-  SendFormSelection = {{plain}};
+  engine_state.forms.send_form_selection = {{plain}};
   Prepare();
   EXPECT_EQ(Page(1).flags, 0u) << "the entry page of SendForm";
   EXPECT_EQ(FindPageOfFormSet(kBoard), nullptr);

@@ -21,8 +21,6 @@ class HiiStrings : public FirmwareTest {
     RegisterOwnStrings();
   }
 
-  DriverInstance driver_instance;
-
   void SetText(const char16_t* variable, std::string_view text) {
     firmware.variables.Set(variable, EFI_GLOBAL_VARIABLE, fake::TerminatedBytes(text));
   }
@@ -54,7 +52,7 @@ TEST_F(HiiStrings, ComeInEnglishWhereTheSystemFontLacksALetter) {
   EXPECT_EQ(OwnString(STR_BUTTON_NO), u"Нет");
   EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Yes");
 
-  OwnFontInUse = true;
+  engine_state.strings.own_font_in_use = true;
   EXPECT_EQ(OwnString(STR_BUTTON_YES), u"Да");
 }
 
@@ -75,16 +73,16 @@ TEST_F(HiiStrings, AreStoredInEveryLanguageWhateverThePlatformLists) {
 TEST_F(HiiStrings, LanguageListFallsBackToThePlatformLanguageAndToEnglish) {
   const auto code = [](const char* text) { return Field(&LANGUAGE_ENTRY::code, text); };
   InitLanguageList();
-  EXPECT_THAT(LanguageList, ElementsAre(code("en-US")));
-  EXPECT_EQ(OwnString(LanguageList[0].name_token), u"English");
+  EXPECT_THAT(LanguageList(), ElementsAre(code("en-US")));
+  EXPECT_EQ(OwnString(LanguageList()[0].name_token), u"English");
 
   SetText(u"PlatformLang", "fr-FR");
   InitLanguageList();
-  EXPECT_THAT(LanguageList, ElementsAre(code("fr-FR")));
+  EXPECT_THAT(LanguageList(), ElementsAre(code("fr-FR")));
 
   SetText(u"PlatformLangCodes", "en-US;fr-FR;;de-DE");
   InitLanguageList();
-  EXPECT_THAT(LanguageList, ElementsAre(code("en-US"), code("fr-FR"), code("de-DE")));
+  EXPECT_THAT(LanguageList(), ElementsAre(code("en-US"), code("fr-FR"), code("de-DE")));
 }
 
 TEST_F(HiiStrings, LanguageListNamesOnlyTheLanguagesThatTheDriverSpeaks) {
@@ -94,9 +92,9 @@ TEST_F(HiiStrings, LanguageListNamesOnlyTheLanguagesThatTheDriverSpeaks) {
   SetText(u"PlatformLang", "fr-FR");
   SetText(u"PlatformLangCodes", "en-US;it-IT;fr-FR;de-DE-1996");
   InitLanguageList();
-  EXPECT_THAT(LanguageList, ElementsAre(entry("en-US", u"English"), entry("it-IT", u"it-IT"),
-                                        entry("fr-FR", u"Français"), entry("de-DE-1996", u"Deutsch")));
-  EXPECT_EQ(OwnString(LanguageList[1].name_token), u"it-IT");
+  EXPECT_THAT(LanguageList(), ElementsAre(entry("en-US", u"English"), entry("it-IT", u"it-IT"),
+                                          entry("fr-FR", u"Français"), entry("de-DE-1996", u"Deutsch")));
+  EXPECT_EQ(OwnString(LanguageList()[1].name_token), u"it-IT");
 }
 
 TEST_F(HiiStrings, AreMeasuredByTheirGlyphs) {

@@ -25,8 +25,6 @@ class VariableCache : public DriverTest {
     fake::StartFormsEngine(driver_instance);
     InitVariableCache();
   }
-
-  engine::DriverInstance driver_instance;
 };
 
 TEST_F(VariableCache, ReadsZerosBeyondAVariableAndGrowsItOnAWriteUpToItsStoresSize) {

@@ -49,11 +49,11 @@ TEST_F(Defaults, ComeFromTheImageBeforeTheFormsAndTouchOnlyQuestions) {
     Number(u"B", 2);
   });
 
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(StandardDefaults());
   EXPECT_THAT(Values(), ElementsAre(11, 10));
   EXPECT_EQ(CopyCachedVariable(Control(u"A").variable)[1], 0);
   EXPECT_TRUE(State().reset_required);
-  LoadDefaults(ManufacturingDefaults);
+  LoadDefaults(ManufacturingDefaults());
   EXPECT_THAT(Values(), ElementsAre(20, 20));
 }
 
@@ -67,7 +67,7 @@ TEST_F(Defaults, AreLeftToADriverThatAnswers) {
     call.value.u8 = 77;
     return call.question == Control(u"A").question_id ? EFI_SUCCESS : EFI_UNSUPPORTED;
   };
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(StandardDefaults());
   EXPECT_THAT(Values(), ElementsAre(77, 10));
 }
 
@@ -76,10 +76,10 @@ TEST_F(Defaults, NeverChangeAPasswordEvenOneThatWasJustSet) {
   firmware.variables.Set(u"StdDefaults", kDefaultImagesGuid,
                          nvar::Variable("QELKVBSetup", kEngineVariableGuid, PasswordRecord(0, 1)));
   ShowPasswordForm();
-  EXPECT_EQ(StandardDefaults[kPasswordVariable], PasswordRecord(0x11, 1));
+  EXPECT_EQ(StandardDefaults()[kPasswordVariable], PasswordRecord(0x11, 1));
 
   WriteVariableValue(kPasswordVariable, 0, PasswordRecord(0x22, 0));
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(StandardDefaults());
   EXPECT_EQ(CopyCachedVariable(kPasswordVariable), PasswordRecord(0x22, 1));
 }
 
@@ -152,7 +152,7 @@ TEST_F(Defaults, UserDefaultsThatAreCutShortAreRestoredAsFarAsTheyGo) {
   WriteVariableNumber(kTimeoutVariable, 0, 2, 3);
   Edit(u"A", 42);
   SaveUserDefaults();
-  ByteVector& image = CurrentCache[kUserDefaultsVariable];
+  ByteVector& image = CurrentCache()[kUserDefaultsVariable];
   image.pop_back();
   uefi::StoreBytes(image, 0, BytesOf(UINT32_MAX));
 

@@ -107,7 +107,7 @@ TEST_F(BootOrder, IsSavedWithTheDisabledOptionsInactive) {
 
 TEST_F(BootOrder, NamesEveryOptionOnceWhateverTheCacheHolds) {
   Scan();
-  CurrentCache[kBootOrderVariable] = Bytes({77, 2, kOff, 2, 1});
+  CurrentCache()[kBootOrderVariable] = Bytes({77, 2, kOff, 2, 1});
   EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
   EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(2, 3, 1, 4));
   EXPECT_THAT(Active(), ElementsAre(1, 1, 0, 0));

@@ -130,7 +130,7 @@ TEST_F(Save, ADriverSettingItsBufferLeavesTheUnansweredBytesUnwritten) {
     // As drivers do, it sets its whole buffer, with zeros for the bytes that it was not asked for.
     std::u16string block = u"OFFSET=0&WIDTH=8&VALUE=0000000009076564";
     size_t size = (block.size() + 1) * sizeof(char16_t);
-    return FormBrowser.BrowserCallback(&FormBrowser, &size, block.data(), false, &kTestFormSet, u"Store");
+    return FormBrowser().BrowserCallback(&FormBrowser(), &size, block.data(), false, &kTestFormSet, u"Store");
   };
   Prepare();
   const CONTROL_RECORD& answered = Control(u"Answered");

@@ -330,11 +330,11 @@ TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   EXPECT_EQ(PostManager().GetPostState(), POST_STATE::kHandshake);
 
   // The engine builds its language list anew before a boot; what the override was shown stays readable.
-  ASSERT_EQ(*language_count, engine::LanguageList.size());
+  ASSERT_EQ(*language_count, engine::LanguageList().size());
   engine::InitLanguageList();
   for (size_t i = 0; i < *language_count; ++i) {
-    EXPECT_EQ((*languages)[i].code, engine::LanguageList[i].code);
-    EXPECT_EQ((*languages)[i].name, engine::LanguageList[i].name);
+    EXPECT_EQ((*languages)[i].code, engine::LanguageList()[i].code);
+    EXPECT_EQ((*languages)[i].name, engine::LanguageList()[i].name);
   }
 }
 

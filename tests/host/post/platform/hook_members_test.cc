@@ -74,7 +74,7 @@ class Members : public PostTest {
     firmware.variables.Set(u"Setup", kSetupGuid, setup);
   }
   static ByteVector Cached(size_t offset, size_t count = 1) {
-    return ToVector(ByteSpan(engine::CurrentCache[engine::kSetupVariable]).subspan(offset, count));
+    return ToVector(ByteSpan(engine::CurrentCache()[engine::kSetupVariable]).subspan(offset, count));
   }
   // A management engine in its normal mode, whose settings offer the MEBX key.
   void InstallManagementEngine(ME_POLICY_PROTOCOL& policy) {
@@ -203,7 +203,7 @@ TEST_F(Members, LoadingTheDefaultsKeepsWhatIsNoSetting) {
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   StoreSetup({{1795, 7}, {1727, 1}, {1528, 8}, {1716, 9}});
   CallHook(engine::HOOK_BEFORE_SETUP);
-  engine::CurrentCache[engine::kSetupVariable].assign(kSetupSize, 0xEE);
+  engine::CurrentCache()[engine::kSetupVariable].assign(kSetupSize, 0xEE);
   CallHook(engine::HOOK_AFTER_LOAD_DEFAULTS);
   EXPECT_THAT(Cached(1794, 3), ElementsAre(0xEE, 7, 0));
   EXPECT_THAT(Cached(1532, 2), ElementsAre(8, 0xEE));

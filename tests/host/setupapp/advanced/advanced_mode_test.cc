@@ -2,6 +2,7 @@
 
 #include "board/forms/fields.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "setupapp/advanced/form_map.h"
@@ -33,9 +34,6 @@ class AdvancedMode : public SetupTest {
   size_t TimesShown(std::string_view text) {
     return std::ranges::count(VisibleTexts(), text, &VisibleText::text);
   }
-
-  // There before the driver starts, for what POST would have granted already.
-  engine::DriverInstance driver_instance;
 };
 
 TEST_F(AdvancedMode, TheWayBackLeadsToTheRowThatWasLeft) {
@@ -99,7 +97,7 @@ TEST_F(AdvancedMode, TheLanguageChangesAtOnce) {
   Press(Key::Down);
   Press(Key::Enter);
   EXPECT_EQ(engine::GetPlatformLanguage(), "de-DE");
-  EXPECT_EQ(FocusedText(), fake::ToUtf8(engine::LanguageList.at(1).name));
+  EXPECT_EQ(FocusedText(), fake::ToUtf8(engine::LanguageList().at(1).name));
   EXPECT_THAT(ScreenText(), HasSubstr("FAQ durchsuchen"));
   EXPECT_THAT(ScreenText(), Not(HasSubstr("Search on FAQ")));
 
@@ -165,6 +163,7 @@ TEST_F(AdvancedMode, AnOpenListClosedSidewaysChangesNothing) {
 }
 
 TEST(ReturnFormList, OnlyAWayAcrossOrDownIsRemembered) {
+  const engine::EngineState engine_state;
   // 1 is the parent of 2 and 3; 4 and 5 are each other's.
   for (const uint16_t parent : {0, 0, 1, 1, 5, 4}) engine::AddPageRecord({.parent = parent, .controls = {}});
   setupapp::ReturnFormList list;

@@ -123,7 +123,8 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
 
   for (int session = 0; session < 2; ++session) {
     Start([&] {
-      engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+      engine::FormBrowser().SendForm(&engine::FormBrowser(), &card.hii_handle, 1, nullptr, 0, nullptr,
+                                     nullptr);
     });
     FinishAnimations();
     EXPECT_NE(PostManager().ShowPostMessageBox, before.ShowPostMessageBox);
@@ -146,7 +147,8 @@ TEST_F(Session, ThePostBoxesComeBackEvenWhenTheUpdateFlagCannotBeRead) {
   for (const EFI_STATUS status : {EFI_NOT_FOUND, EFI_DEVICE_ERROR}) {
     firmware.variables.FailReads(u"EnterKyUpdate", status);
     Start([&] {
-      engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+      engine::FormBrowser().SendForm(&engine::FormBrowser(), &card.hii_handle, 1, nullptr, 0, nullptr,
+                                     nullptr);
     });
     FinishAnimations();
     LeaveSetup();
@@ -161,7 +163,7 @@ TEST_F(Session, AnOperationThatAnotherDriverReplacedDuringSetupStaysReplaced) {
   fake::FormDriver card(firmware, CardForms(), {0});
   ASSERT_EQ(StartDriver(), EFI_SUCCESS);
   Start([&] {
-    engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+    engine::FormBrowser().SendForm(&engine::FormBrowser(), &card.hii_handle, 1, nullptr, 0, nullptr, nullptr);
   });
   FinishAnimations();
   PostManager().ShowPostMessage = PeersMessage;
@@ -177,8 +179,8 @@ TEST_F(Session, SendFormOfAFormSetThatNoHandleCarriesShowsNothing) {
 
   std::optional<EFI_STATUS> status;
   Start([&] {
-    status = engine::FormBrowser.SendForm(&engine::FormBrowser, &card.hii_handle, 1, &kElsewhere, 0, nullptr,
-                                          nullptr);
+    status = engine::FormBrowser().SendForm(&engine::FormBrowser(), &card.hii_handle, 1, &kElsewhere, 0,
+                                            nullptr, nullptr);
   });
   ASSERT_TRUE(RunUntilFinished());
   EXPECT_EQ(status, EFI_NOT_FOUND);

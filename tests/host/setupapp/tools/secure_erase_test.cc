@@ -189,9 +189,6 @@ class SecureErase : public SetupTest {
     EXPECT_EQ(firmware.machine.reset, EfiResetPlatformSpecific);
     EXPECT_EQ(firmware.machine.reset_data, ToVector(BytesOf("9DB31B4C-F5EF-48BB-942B-181F7E3A3E40"_guid)));
   }
-
-  // There before the driver starts, for a flag that is read ahead of it.
-  engine::DriverInstance driver_instance;
 };
 
 TEST_F(SecureErase, ListsTheSolidStateDrivesAndAsksBeforeLeaving) {

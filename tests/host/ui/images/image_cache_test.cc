@@ -23,8 +23,6 @@ class Images : public FirmwareTest {
     board::InstallPictureService();
   }
 
-  engine::DriverInstance driver_instance;
-
   static ByteSpan CursorPng() {
     const uint8_t* data = nullptr;
     size_t size = 0;

@@ -57,7 +57,6 @@ class Connection : public FirmwareTest {
     EXPECT_EQ(firmware.pool.OutstandingBlocks(), blocks_before);
   }
 
-  engine::DriverInstance driver_instance;
   fake::NetworkCard card;
   int seconds = 0;
   size_t events_before = firmware.events.OpenCount();

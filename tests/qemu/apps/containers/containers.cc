@@ -1,5 +1,6 @@
 // A long list, and a short one whose rows can be dragged, on the firmware's small stack.
 #include "board/launcher/debug_console.h"
+#include "engine/data/engine_state.h"
 #include "uefi/system_table.h"
 #include "uefi/text.h"
 #include "ui/containers/drag_containers.h"
@@ -41,6 +42,8 @@ void LogOrder(UserData*, Notification& dropped) {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
+  // The engine's instance, as the driver's entry point makes it: the toolkit reads its strings and forms.
+  const engine::EngineState engine_state;
   if (EFI_ERROR(GetUiScreen().Open())) return EFI_NOT_FOUND;
 
   auto& page =

@@ -3,6 +3,7 @@
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/data/setup_data.h"
 #include "engine/ifr/conditions.h"
 #include "engine/ifr/form_sets.h"
@@ -57,7 +58,7 @@ void StartEngine(DriverInstance& instance) {
     if (!EFI_ERROR(LoadSetupData(image))) break;
   }
   auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
-  *browser = FormBrowser;
+  *browser = FormBrowser();
 }
 
 // For each package list: its bytes, and the prompts of the questions that the engine has found in it.
@@ -105,7 +106,7 @@ void ChangeBoardSettings() {
   Log(u"board: threads " + ToDecimal(*ReadVariableNumber(threads.variable, threads.offset, 1)) +
       u", language " + uefi::ToUcs2(GetPlatformLanguage()));
   Edit(threads, BytesOf(false));
-  WriteVariableNumber(kLanguageVariable, 0, sizeof(uint16_t), LanguageList.size() - 1);
+  WriteVariableNumber(kLanguageVariable, 0, sizeof(uint16_t), LanguageList().size() - 1);
 }
 
 // DHCP is stored by the save, and the initiator's name by its driver's callback.
@@ -153,6 +154,7 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* syste
   uefi::Attach(system_table);
   DriverInstance instance;
   instance.Enter(image);
+  const EngineState engine_state;
   StartEngine(instance);
   Log(u"prepared with status " + uefi::ToHex(PrepareSetupVariables()));
   ProcessHiiNotifyQueue();

@@ -5,6 +5,7 @@
 
 #include "board/launcher/debug_console.h"
 #include "engine/core/driver_instance.h"
+#include "engine/data/engine_state.h"
 #include "engine/images/post_screen.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
@@ -56,6 +57,8 @@ void ShowMenu() {
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
   DriverInstance instance;
+  // The engine's instance, as the driver's entry point makes it: the text screen reads its strings.
+  const EngineState engine_state;
   instance.LocateHiiProtocols();
   RegisterOwnStrings();
   // On the heap: the firmware's stack is small.

@@ -1,5 +1,6 @@
 // The graphical toolkit alone: a box that counts clicks, wheel steps and seconds.
 #include "board/launcher/debug_console.h"
+#include "engine/data/engine_state.h"
 #include "engine/textscreen/key_actions.h"
 #include "uefi/handles.h"
 #include "uefi/platform/picture_resource.h"
@@ -50,6 +51,8 @@ class Box : public ui::CUiObject {
 
 extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* system_table) {
   uefi::Attach(system_table);
+  // The engine's instance, as the driver's entry point makes it: the toolkit reads its strings and forms.
+  const engine::EngineState engine_state;
   auto& pictures = *uefi::Locate<PICTURE_RESOURCE_PROTOCOL>();
   pictures.OpenPackage(&PICTURE_PACKAGE_FILE);
 
