@@ -3,6 +3,7 @@
 #include "post/platform/stored_setup.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/platform/chipset.h"
 #include "uefi/platform/platform_policy.h"
 #include "uefi/protocols/acpi_table.h"
 #include "uefi/variables.h"
@@ -18,31 +19,25 @@ constexpr size_t kRecordAlignment = 16;
 
 void* rsdp_copy = nullptr;
 
-// Makes the memory from 0xE0000 to 0xFFFFF writable for a scope.
+// Makes the legacy BIOS region writable for a scope.
 class ShadowRegionAccess {
  public:
   ShadowRegionAccess() {
-    for (size_t i = 0; i < kRegisters.size(); ++i) {
-      saved_[i] = uefi::ReadRegister<uint8_t>(kRegisters[i].address);
-      uefi::WriteRegister<uint8_t>(kRegisters[i].address, saved_[i] | kRegisters[i].read_write);
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      const auto& [address, read_write] = kLegacyRegionRegisters[i];
+      saved_[i] = uefi::ReadRegister<uint8_t>(address);
+      uefi::WriteRegister<uint8_t>(address, saved_[i] | read_write);
     }
   }
   ShadowRegionAccess(const ShadowRegionAccess&) = delete;
   ShadowRegionAccess& operator=(const ShadowRegionAccess&) = delete;
   ~ShadowRegionAccess() {
-    for (size_t i = 0; i < kRegisters.size(); ++i) uefi::WriteRegister(kRegisters[i].address, saved_[i]);
+    for (size_t i = 0; i < saved_.size(); ++i)
+      uefi::WriteRegister(kLegacyRegionRegisters[i].address, saved_[i]);
   }
 
  private:
-  struct AttributeRegister {
-    uint64_t address;
-    uint8_t read_write;
-  };
-  // PAM0, PAM5 and PAM6 of the host bridge.
-  static constexpr std::array<AttributeRegister, 3> kRegisters = {
-      {{0xE0000080, 0x30}, {0xE0000085, 0x33}, {0xE0000086, 0x33}}};
-
-  std::array<uint8_t, kRegisters.size()> saved_{};
+  std::array<uint8_t, kLegacyRegionRegisters.size()> saved_{};
 };
 
 }  // namespace

@@ -34,11 +34,9 @@ std::vector<KeyRegistration> registrations;
 uefi::Event mebx_left;
 
 bool IsMebxAvailable() {
-  constexpr size_t kFirmwareKindOffset = 1796;
-  constexpr uint8_t kFirmwareWithMebx = 4;
   const auto settings = ReadPaddedVariable(u"MeSetup", kMeSetupGuid, kSetupSize);
   auto* host = uefi::Locate<ME_HOST_INTERFACE_PROTOCOL>();
-  if (!settings || (*settings)[kFirmwareKindOffset] != kFirmwareWithMebx || !host) return false;
+  if (!settings || (*settings)[kMeFirmwareKind] != kMeFirmwareWithMebx || !host) return false;
   uint32_t mode = ME_HOST_INTERFACE_PROTOCOL::kFailedMode;
   host->GetOperatingMode(&mode);
   return mode == ME_HOST_INTERFACE_PROTOCOL::kNormalMode;

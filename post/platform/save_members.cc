@@ -19,19 +19,7 @@ using setup_field::kCsmState;
 constexpr EFI_GUID kEpGuid = "73DAD563-8F27-42AF-918F-8651EB0A93EF"_guid;
 constexpr EFI_GUID kUpdateCountGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
 
-// The fields of Setup that are mirrored, and their mirror.
-struct EpSettings {
-  static constexpr size_t kOffset = 1540;
-
-  uint8_t unrelated;
-  uint8_t enabled;
-  uint8_t mode;
-  uint32_t number;
-  uint64_t first;
-  uint64_t second;
-};
-static_assert(EpSettings::kOffset + offsetof(EpSettings, second) == 1556);
-
+// The mirror of EP_SETTINGS.
 struct EP_RECORD {
   uint8_t kept;
   uint8_t enabled;
@@ -49,11 +37,6 @@ static_assert(sizeof(EP_RECORD) == 32 && offsetof(EP_RECORD, number) == 24);
 // From kBootDeviceControl on.
 constexpr uint8_t kAutomaticCsmPolicies[] = {0, kRomLegacyOnly, kRomLegacyOnly, kRomLegacyVideo,
                                              kRomLegacyOnly};
-
-constexpr char16_t kUsbSupportName[] = u"UsbSupport";
-constexpr size_t kUsbSupportSize = 33;
-constexpr size_t kUsbSwitchOffset = 7;
-constexpr size_t kUsbInverseOffset = 27;
 
 uint8_t CsmAtStart = kCsmOn;
 bool ForceCsm = false;
@@ -91,10 +74,11 @@ void SyncUsbSupportBeforeSave() {
   const MutableByteSpan cached = CachedBytes(kUsbSupportName, kSetupGuid, kUsbSupportSize);
   uefi::Variable stored;
   if (cached.empty() || EFI_ERROR(uefi::ReadVariable(kUsbSupportName, kSetupGuid, stored)) ||
-      stored.data.size() < kUsbSupportSize || cached[kUsbSwitchOffset] > 1) {
+      stored.data.size() < kUsbSupportSize || cached[usb_support_field::kSwitch] > 1) {
     return;
   }
-  stored.data[kUsbInverseOffset] = cached[kUsbInverseOffset] = !cached[kUsbSwitchOffset];
+  stored.data[usb_support_field::kInverse] = cached[usb_support_field::kInverse] =
+      !cached[usb_support_field::kSwitch];
   uefi::WriteVariable(kUsbSupportName, kSetupGuid, stored.attributes, stored.data);
 }
 
@@ -113,7 +97,7 @@ void WatchUsbSupportSave() { usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid
 void SyncEpVariable() {
   constexpr char16_t kName[] = u"Ep";
   const ByteVector setup = ReadStoredSetup().value_or(ByteVector());
-  const auto settings = ByteReader(setup).Seek(EpSettings::kOffset).Read<EpSettings>();
+  const auto settings = ByteReader(setup).Seek(setup_field::kEpSettings).Read<EP_SETTINGS>();
   uefi::Variable stored;
   const bool exists = !EFI_ERROR(uefi::ReadVariable(kName, kEpGuid, stored));
   if (!settings.enabled) {
