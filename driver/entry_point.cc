@@ -11,6 +11,7 @@
 #include "engine/variables/cache.h"
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
+#include "post/platform/board_members.h"
 #include "uefi/handles.h"
 #include "uefi/hob.h"
 #include "uefi/protocols/form_browser2.h"
@@ -31,6 +32,7 @@ void ReleaseDriverGlobals() {
   engine::SetCompiledModel({});
   engine::LanguageList = std::vector<engine::LANGUAGE_ENTRY>();
   engine::UnregisterOwnStrings();
+  post::BoardMembers::Stop();
 }
 
 // Returns the handle that carries the three; null when the first could not be installed.
@@ -60,6 +62,7 @@ EFI_STATUS SetupEngineMain() {
   status = engine::InitVariableCache();
   if (EFI_ERROR(status)) return status;
 
+  post::BoardMembers::Start();
   engine::CallHook(engine::HOOK_ENGINE_INIT);
   engine::PostState = POST_STATE::kStarting;
   const EFI_HANDLE handle = InstallInterfaces();

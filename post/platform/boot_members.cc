@@ -1,5 +1,6 @@
 #include "post/platform/boot_members.h"
 
+#include "post/platform/board_members.h"
 #include "post/platform/stored_setup.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
@@ -16,8 +17,6 @@ constexpr size_t kSmbiosEntryPointSize = 31;
 constexpr size_t kRsdpSize = 36;
 constexpr char kEfiMark[] = "IFE$";
 constexpr size_t kRecordAlignment = 16;
-
-void* rsdp_copy = nullptr;
 
 // Makes the legacy BIOS region writable for a scope.
 class ShadowRegionAccess {
@@ -48,7 +47,7 @@ void PublishLegacyRegionRecords() {
   auto* region = uefi::Locate<LEGACY_REGION_COPY_PROTOCOL>();
   if (!rsdp || !region || uefi::ReadVariable(u"Exitflag", LEGACY_REGION_COPY_PROTOCOL::kGuid)) return;
 
-  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &rsdp_copy);
+  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &BoardMembers::Current()->rsdp_copy);
   region->Copy(kEfiMark, kRecordAlignment, sizeof(kEfiMark), nullptr);
   if (const void* smbios = uefi::FindConfigurationTable(kSmbiosTableGuid)) {
     region->Copy(smbios, kRecordAlignment, kSmbiosEntryPointSize, nullptr);
@@ -56,6 +55,7 @@ void PublishLegacyRegionRecords() {
 }
 
 void ClearLegacyRsdpCopy() {
+  void* const rsdp_copy = BoardMembers::Current()->rsdp_copy;
   const auto setup = rsdp_copy ? ReadStoredSetup() : std::nullopt;
   if (!setup || (*setup)[setup_field::kCsmState] != kCsmOn) return;
   const ShadowRegionAccess writable;

@@ -3,6 +3,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "post/manager/post_manager.h"
+#include "post/platform/board_members.h"
 #include "post/platform/post_members.h"
 #include "post/platform/stored_setup.h"
 #include "strings/post.h"
@@ -24,14 +25,6 @@ constexpr EFI_KEY_DATA kMebxKeys[] = {
     {{SCAN_NULL, u'p'}, {EFI_SHIFT_STATE_VALID | EFI_RIGHT_CONTROL_PRESSED}},
     {{SCAN_NULL, u'p'}, {EFI_SHIFT_STATE_VALID | EFI_LEFT_CONTROL_PRESSED}},
 };
-
-// Kept by handle, since keyboards come and go.
-struct KeyRegistration {
-  EFI_HANDLE keyboard;
-  void* notification;
-};
-std::vector<KeyRegistration> registrations;
-uefi::Event mebx_left;
 
 bool IsMebxAvailable() {
   const auto settings = ReadPaddedVariable(u"MeSetup", kMeSetupGuid, kSetupSize);
@@ -62,9 +55,9 @@ EFI_CONSOLE_CONTROL_PROTOCOL* GraphicsConsole() {
 }
 
 void RestoreGraphicsAfterMebx(EFI_CONSOLE_CONTROL_PROTOCOL* control) {
-  mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
+  BoardMembers::Current()->mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
     control->SetMode(control, EfiConsoleControlScreenGraphics);
-    mebx_left.Close();
+    BoardMembers::Current()->mebx_left.Close();
   });
 }
 
@@ -88,7 +81,7 @@ void RegisterMebxKeys(EFI_HANDLE handle) {
   for (const EFI_KEY_DATA& key : kMebxKeys) {
     void* notification = nullptr;
     if (!EFI_ERROR(keyboard->RegisterKeyNotify(keyboard, &key, OnMebxHotKey, &notification))) {
-      registrations.push_back({handle, notification});
+      BoardMembers::Current()->mebx_keys.push_back({handle, notification});
     }
   }
 }
@@ -110,7 +103,7 @@ bool OfferMebxHotKey() {
 }
 
 void WithdrawMebxHotKey() {
-  for (const auto& [handle, notification] : std::exchange(registrations, {})) {
+  for (const auto& [handle, notification] : std::exchange(BoardMembers::Current()->mebx_keys, {})) {
     if (auto* keyboard = uefi::Get<Keyboard>(handle)) keyboard->UnregisterKeyNotify(keyboard, notification);
   }
 }

@@ -1,5 +1,6 @@
 // What the board does just before and just after setup saves its values.
 #include "engine/variables/cache.h"
+#include "post/platform/board_members.h"
 #include "post/platform/setup_members.h"
 #include "post/platform/stored_setup.h"
 #include "post/settings.h"
@@ -38,11 +39,6 @@ static_assert(sizeof(EP_RECORD) == 32 && offsetof(EP_RECORD, number) == 24);
 constexpr uint8_t kAutomaticCsmPolicies[] = {0, kRomLegacyOnly, kRomLegacyOnly, kRomLegacyVideo,
                                              kRomLegacyOnly};
 
-uint8_t CsmAtStart = kCsmOn;
-bool ForceCsm = false;
-uefi::Event csm_watch;
-uefi::Event usb_watch;
-
 // The cache's own bytes, which the next save stores; empty unless there are `least_size` of them.
 MutableByteSpan CachedBytes(std::u16string_view name, const EFI_GUID& guid, size_t least_size) {
   const auto index = engine::FindCachedVariable(name, guid);
@@ -57,14 +53,15 @@ void ApplyCsmPolicyBeforeSave() {
   const ByteSpan secure_boot = CachedBytes(u"SecureBootSetup", kBoardFormSetGuid, 1);
   if (setup.empty() || secure_boot.empty()) return;
 
+  const BoardMembers& members = *BoardMembers::Current();
   if (setup[kCsmSelection] == kCsmAuto) {
-    setup[kCsmState] = secure_boot.front() == 1 && !ForceCsm ? kCsmOff : kCsmOn;
+    setup[kCsmState] = secure_boot.front() == 1 && !members.force_csm ? kCsmOff : kCsmOn;
     uefi::StoreBytes(setup, kBootDeviceControl, kAutomaticCsmPolicies);
   } else {
     setup[kCsmState] = setup[kCsmSelection];
   }
   // The default orders were made without the legacy devices.
-  if (CsmAtStart == kCsmOff && setup[kCsmState] == kCsmOn) {
+  if (members.csm_at_start == kCsmOff && setup[kCsmState] == kCsmOn) {
     uefi::DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
     uefi::DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
   }
@@ -86,13 +83,16 @@ void SyncUsbSupportBeforeSave() {
 
 void InitCsmPolicyWatch() {
   uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
+  BoardMembers& members = *BoardMembers::Current();
   const auto setup = ReadStoredSetup();
-  CsmAtStart = setup ? (*setup)[kCsmState] : kCsmOn;
-  ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
-  csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
+  members.csm_at_start = setup ? (*setup)[kCsmState] : kCsmOn;
+  members.force_csm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
+  members.csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
 }
 
-void WatchUsbSupportSave() { usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave); }
+void WatchUsbSupportSave() {
+  BoardMembers::Current()->usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave);
+}
 
 void SyncEpVariable() {
   constexpr char16_t kName[] = u"Ep";

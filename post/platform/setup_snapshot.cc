@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/variables/cache.h"
+#include "post/platform/board_members.h"
 #include "post/platform/setup_members.h"
 #include "post/platform/stored_setup.h"
 #include "uefi/handles.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr EFI_GUID kPcrBitmapGuid = "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid;
 constexpr uint8_t kNoDevice = 0xFF;
 
-std::array<uint8_t, kSetupSize> at_entry;
-bool needs_deep_reset = false;
-
 void WriteSetupField(const SETUP_FIELD_COPY& field, ByteSpan source) {
   engine::WriteVariableValue(engine::kSetupVariable, field.to, source.subspan(field.from, field.width));
 }
@@ -29,15 +27,22 @@ void WriteSetupByte(size_t offset, uint8_t value) {
   engine::WriteVariableValue(engine::kSetupVariable, offset, BytesOf(value));
 }
 
-uint32_t EFIAPI AdjustResetType(uint32_t type) { return needs_deep_reset ? EfiResetPlatformSpecific : type; }
+// The platform calls it without a context of ours.
+uint32_t EFIAPI AdjustResetType(uint32_t type) {
+  return BoardMembers::Current()->needs_deep_reset ? EfiResetPlatformSpecific : type;
+}
+
+const std::array<uint8_t, kSetupSize>& SetupAtEntry() { return BoardMembers::Current()->setup_at_entry; }
 
 }  // namespace
 
 void SnapshotSetupAtEntry() {
-  if (const auto setup = ReadStoredSetup()) std::ranges::copy(*setup, at_entry.begin());
+  if (const auto setup = ReadStoredSetup())
+    std::ranges::copy(*setup, BoardMembers::Current()->setup_at_entry.begin());
 }
 
 void RestoreInformationFields() {
+  const auto& at_entry = SetupAtEntry();
   if (at_entry[setup_field::kDetectedValid] == 1) {
     for (const SETUP_FIELD_COPY& field : kDetectedCopies) WriteSetupField(field, at_entry);
     if (at_entry[setup_field::kDetectedOptionalValid] != 0) WriteSetupField(kDetectedOptionalCopy, at_entry);
@@ -47,11 +52,12 @@ void RestoreInformationFields() {
 }
 
 void RestoreKeptSetupFields() {
+  const auto& at_entry = SetupAtEntry();
   for (const size_t offset : setup_field::kKeptAcrossDefaults) WriteSetupByte(offset, at_entry[offset]);
 }
 
 void RefreshTpmInformation() {
-  if (at_entry[setup_field::kDriveEncryptionKeys] == 1)
+  if (SetupAtEntry()[setup_field::kDriveEncryptionKeys] == 1)
     uefi::InstallOnNewHandle<RESET_POLICY_PROTOCOL>(nullptr);
   const auto* policy = uefi::Locate<TPM_POLICY_PROTOCOL>();
   if (!policy) return;
@@ -65,13 +71,14 @@ void RefreshTpmInformation() {
 }
 
 void PublishResetTypePolicy() {
-  static RESET_TYPE_POLICY_PROTOCOL policy = {true, AdjustResetType};
   const auto at_exit = ReadStoredSetup();
   if (!at_exit) return;
-  needs_deep_reset = std::ranges::any_of(setup_field::kDeepResetFields, [&at_exit](size_t offset) {
-    return (*at_exit)[offset] != at_entry[offset];
+  BoardMembers& members = *BoardMembers::Current();
+  members.needs_deep_reset = std::ranges::any_of(setup_field::kDeepResetFields, [&](size_t offset) {
+    return (*at_exit)[offset] != members.setup_at_entry[offset];
   });
-  uefi::InstallOnNewHandle(&policy);
+  members.reset_type_policy = {true, AdjustResetType};
+  uefi::InstallOnNewHandle(&members.reset_type_policy);
 }
 
 }  // namespace post

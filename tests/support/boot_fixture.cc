@@ -8,6 +8,7 @@
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_list.h"
+#include "post/platform/board_members.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/text.h"
 
@@ -68,6 +69,7 @@ BootTest::BootTest() {
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
   engine::AllocScreenBuffers();
+  post::BoardMembers::Start();
   for (uint32_t index = 0; index <= engine::kDeleteDriverOptionVariable; ++index) {
     engine::AddVariableRecord(RecordOf(index));
   }

@@ -8,6 +8,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "post/platform/board_members.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/support/paths.h"
 #include "uefi/handles.h"
@@ -154,6 +155,7 @@ void StartFormsEngine() {
   engine::LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
+  post::BoardMembers::Start();
   engine::SetCompiledModel(
       engine::MapSetupDataTables(ReadHostFile(BuildPath("generated/setup_data.bin"))).value());
 }
