@@ -5,6 +5,7 @@
 #include <array>
 
 #include "uefi/base.h"
+#include "uefi/pci.h"
 
 // The TPM's access register of locality 0, which reads 0xFF when no TPM answers.
 inline constexpr uint64_t kTpmAccessRegister = 0xFED40000;
@@ -57,3 +58,19 @@ inline constexpr GPIO_GROUP_INFO kLpSeriesGroups[] = {
 
 // Low while a drive sits in the first M.2 socket, which then takes over SATA port 1.
 inline constexpr uint32_t kM2PresencePad = 0x0102000A;
+
+// A PCI Express slot of the board: its root port, the pad that is low while it holds a card, its lanes and
+// its number on the board.
+struct PCIE_SLOT {
+  uefi::PciFunction root_port;
+  uint32_t presence_pad;
+  uint8_t width;
+  uint8_t number;
+  // Else its lanes may be switched to another slot, and the presence pads say which one holds the card.
+  bool has_own_lanes = false;
+};
+
+inline constexpr PCIE_SLOT kPcieSlots[] = {
+    {{0, 0x1C, 0}, 0x01010008, 1, 1}, {{0, 0x01, 0}, 0x01070002, 16, 1}, {{0, 0x1C, 2}, 0x01010009, 1, 2},
+    {{0, 0x01, 1}, 0x01070009, 8, 2}, {{0, 0x1B, 7}, 0x0101000A, 1, 3},  {{0, 0x1B, 4}, 0x01070000, 4, 3},
+};
