@@ -11,8 +11,7 @@ inline constexpr uint32_t kBootFlowBootPopup = 6;
 inline constexpr uint32_t kBootFlowFastBoot = 7;
 inline constexpr uint32_t kBootFlowHotKey = 0xA;
 inline constexpr uint32_t kBootFlowRaidWizard = 0xA001;
-// These are asked for by other firmware components, for reasons of their own; each is named by what it leads
-// to.
+// Other firmware components ask for these, for reasons of their own; each is named by what it leads to.
 inline constexpr uint32_t kBootFlowBoardPage = 0xA002;  // setup on the board's start page
 inline constexpr uint32_t kBootFlowSetupOnly = 1;       // setup on the kSetupOnlyPageClass page, never left
 inline constexpr uint32_t kBootFlowSecondPage = 2;      // setup on the kSecondPageClass page

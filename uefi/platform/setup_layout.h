@@ -21,14 +21,15 @@ inline constexpr size_t kDetectedValid = 1727;
 inline constexpr size_t kDetectedOptionalValid = 1725;
 // A change of one of these needs the platform's own kind of reset.
 inline constexpr size_t kDeepResetFields[] = {1855, 2116, 1729};
-inline constexpr size_t kSataModeChosen = 2383;   // 1 once KY Mode has written kSataMode
-inline constexpr size_t kSataMode = 2384;         // kSataAhci or kSataRaid
-inline constexpr size_t kFastBootNotices = 3999;  // not 0: the POST notices are collected in a fast boot too
-inline constexpr size_t kFastBootNoticeMode = 4000;  // kNoticesHidden: they are not
-inline constexpr size_t kTpmAbsent = 4013;           // 1: no TPM answers at its access register
-inline constexpr size_t kPcrBanks = 4023;            // kPcrBankCount bytes: each the bit of its bank, or 0
+inline constexpr size_t kSataModeChosen = 2383;                 // 1 once KY Mode has written kSataMode
+inline constexpr size_t kSataMode = 2384;                       // kSataAhci or kSataRaid
 inline constexpr size_t kRaidRemapping[] = {3883, 3891, 3895};  // 1: that PCIe socket's drive may join a RAID
-inline constexpr size_t kLightingWhenOn = 4164;                 // both 0: stealth mode
+// Not 0, and kFastBootNoticeMode not kNoticesHidden: the POST notices are collected in a fast boot too.
+inline constexpr size_t kFastBootNotices = 3999;
+inline constexpr size_t kFastBootNoticeMode = 4000;
+inline constexpr size_t kTpmAbsent = 4013;       // 1: no TPM answers at its access register
+inline constexpr size_t kPcrBanks = 4023;        // kPcrBankCount bytes: each the bit of its bank, or 0
+inline constexpr size_t kLightingWhenOn = 4164;  // both 0: stealth mode
 inline constexpr size_t kLightingWhenOff = 4165;
 inline constexpr size_t kFanGroups = 4379;          // kFanGroupCount of FAN_GROUP
 inline constexpr size_t kM2SharesSataPort = 4608;   // not 0: the first M.2 socket may take over SATA port 1
