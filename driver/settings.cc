@@ -37,7 +37,7 @@ constexpr EFI_GUID kExtractionGuids[] = {
 const std::span<const EFI_GUID> update::kSectionExtractionGuids = kExtractionGuids;
 
 const uint16_t setupapp::kMenulessForm = board_form::kMenuless;
-const EFI_GUID setupapp::kOnRequestFormSet = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
+const EFI_GUID setupapp::kOnRequestFormSet = kOnRequestFormSetGuid;
 
 constexpr auto kDefaultFavorites = [] {
   std::array<setupapp::DefaultFavorite, std::size(board_form::kDefaultFavourites)> favorites{};

@@ -5,6 +5,9 @@
 
 inline constexpr EFI_GUID kBoardFormSetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 
+// A form set of the board's firmware whose first form has a menu only when another driver asks to show it.
+inline constexpr EFI_GUID kOnRequestFormSetGuid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
+
 // Form sets of the board's firmware whose first page setup hides from the menus.
 inline constexpr EFI_GUID kHiddenFormSets[] = {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid,
                                                "ACA9F304-21E2-4852-9875-7FF4881D67A5"_guid};
