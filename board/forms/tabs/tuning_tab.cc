@@ -85,15 +85,20 @@ constexpr Row kCoreVoltage[] = {
      u"A fixed voltage for the cores and the cache. More than 1.400 V needs very good cooling."},
 };
 constexpr Row kOtherVoltages[] = {
-    {{board_prompt::kDramVoltage, u"DRAM Voltage"},             {1200, 1600, 25}, u"The memory's supply: 1.200 V as standard, 1.350 V for most X.M.P. kits."},
+    {{board_prompt::kDramVoltage, u"DRAM Voltage"}, {1200, 1600, 25},
+     u"The memory's supply: 1.200 V as standard, 1.350 V for most X.M.P. kits."},
     {{6905, u"CPU VCCIO Voltage"},        {950, 1350, 25},  u"Supplies the memory controller's I/O. A little more helps fast memory."},
     {{6901, u"CPU System Agent Voltage"}, {1000, 1400, 25}, u"Supplies the memory controller and the processor's PCIe lanes."},
     {{6917, u"PCH Core Voltage"},         {1000, 1200, 25}, u"Supplies the chipset. It seldom needs changing."},
 };
 
 constexpr Words kRatioLimits[kCoreCount] = {
-    {board_prompt::kCoreRatioLimits[0], u"  1-Core Ratio Limit"}, {board_prompt::kCoreRatioLimits[1], u"  2-Core Ratio Limit"}, {board_prompt::kCoreRatioLimits[2], u"  3-Core Ratio Limit"},
-    {board_prompt::kCoreRatioLimits[3], u"  4-Core Ratio Limit"}, {board_prompt::kCoreRatioLimits[4], u"  5-Core Ratio Limit"}, {board_prompt::kCoreRatioLimits[5], u"  6-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[0], u"  1-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[1], u"  2-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[2], u"  3-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[3], u"  4-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[4], u"  5-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[5], u"  6-Core Ratio Limit"},
 };
 // clang-format on
 
