@@ -1,9 +1,11 @@
-// The board's own form set: the forms and marks in it that the setup driver knows by number.
+// The board's form sets, and the forms and prompts in them that the setup driver knows by number.
 #pragma once
 
 #include "uefi/base.h"
 
 inline constexpr EFI_GUID kBoardFormSetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+// The class of the board's form set, by which a boot flow finds its pages.
+inline constexpr uint16_t kBoardFormSetClass = 1;
 
 // A form set of the board's firmware whose first form has a menu only when another driver asks to show it.
 inline constexpr EFI_GUID kOnRequestFormSetGuid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;

@@ -24,7 +24,6 @@ inline constexpr uint32_t kBootFlowOtherPlain = 0x1005;
 inline constexpr uint16_t kSetupOnlyPageClass = 0xF00C;
 inline constexpr uint16_t kSecondPageClass = 0x40;
 inline constexpr uint16_t kThirdPageClass = 0x79;
-inline constexpr uint16_t kBoardFormSetClass = 1;
 
 // The platform's fast-boot driver, which takes over the launch in that flow.
 struct FAST_BOOT_PROTOCOL {
