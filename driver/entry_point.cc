@@ -18,6 +18,7 @@
 #include "post/manager/consoles.h"
 #include "post/manager/post_manager.h"
 #include "post/manager/post_pass.h"
+#include "post/platform/board_members.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/form_browser2.h"
 
@@ -35,6 +36,7 @@ struct Owners {
     if (!engine::PostScreen::Exists()) post_screen.emplace();
     if (!engine::BrowserOptions::Exists()) browser_options.emplace();
     if (!post::PostPass::Exists()) post.emplace();
+    if (!post::BoardMembers::Current()) board.emplace();
   }
 
   std::optional<engine::DriverInstance> instance;
@@ -43,6 +45,7 @@ struct Owners {
   std::optional<engine::PostScreen> post_screen;
   std::optional<engine::BrowserOptions> browser_options;
   std::optional<post::PostPass> post;
+  std::optional<post::BoardMembers> board;
 };
 
 void ReleaseDriverGlobals() {

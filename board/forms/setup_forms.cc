@@ -130,7 +130,7 @@ void InstallSetupForms() {
   FormBuilder forms({.guid = kBoardFormSetGuid,
                      .title = u"Setup",
                      .help = u"The motherboard's settings.",
-                     .form_class = 1,
+                     .form_class = kBoardFormSetClass,
                      .first_string_id = kFirstFreeString});
   AddTranslations(forms.strings());
   Menu menu(forms);

@@ -9,6 +9,7 @@
 #include "post/boot/path_nodes.h"
 #include "post/platform/gpio.h"
 #include "uefi/handles.h"
+#include "uefi/platform/chipset.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/protocols/block_io.h"
 #include "uefi/protocols/disk_info.h"
@@ -110,7 +111,6 @@ DevicePath FindLegacyDrivePath(const BBS_TABLE& device) {
 }  // namespace
 
 bool IsFirstSataPortInM2Socket() {
-  constexpr uint32_t kM2PresencePad = 0x0102000A;
   const auto setup = uefi::ReadVariable(kSetupName, kSetupGuid);
   return setup && ByteReader(*setup).Seek(setup_field::kM2SharesSataPort).U8() != 0 &&
          IsGpioInputLow(kM2PresencePad);

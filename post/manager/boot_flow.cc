@@ -13,6 +13,7 @@
 #include "post/manager/sign_on.h"
 #include "post/security/setup_passwords.h"
 #include "uefi/handles.h"
+#include "uefi/platform/board_forms.h"
 #include "uefi/platform/boot_flow.h"
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/setup_variables.h"
@@ -70,22 +71,25 @@ EFI_STATUS SetBootFlowSeven() {
   return EFI_SUCCESS;
 }
 
-constexpr PageName kBoardStartPage = {1, 0, 10003};
+constexpr PageName kBoardStartPage = {kBoardFormSetClass, 0, board_form::kMain};
+constexpr uint16_t kFirstForm = 1;
 
-// The flows without a name here are started by other firmware components.
 constexpr BOOT_FLOW_ENTRY kBootFlows[] = {
     {.id = 0},
     {.id = kBootFlowRaidWizard, .page = kBoardStartPage},
-    {.id = 0xA002, .page = kBoardStartPage},
-    {.id = 1, .page = {0xF00C, 0, 1}, .refuses_boot = true, .try_default_boot = true},
-    {.id = 2, .page = {0x40, 0, 1}, .try_default_boot = true},
-    {.id = 9, .page = {0x79, 0, 1}, .try_default_boot = true},
+    {.id = kBootFlowBoardPage, .page = kBoardStartPage},
+    {.id = kBootFlowSetupOnly,
+     .page = {kSetupOnlyPageClass, 0, kFirstForm},
+     .refuses_boot = true,
+     .try_default_boot = true},
+    {.id = kBootFlowSecondPage, .page = {kSecondPageClass, 0, kFirstForm}, .try_default_boot = true},
+    {.id = kBootFlowThirdPage, .page = {kThirdPageClass, 0, kFirstForm}, .try_default_boot = true},
     {.id = kBootFlowOsRequest, .page = kBoardStartPage, .try_default_boot = true},
-    {.id = 0xB},
+    {.id = kBootFlowPlain},
     {.id = kBootFlowHotKey, .handler = LaunchHotKeyOption},
     {.id = kBootFlowBootPopup, .handler = RequestBootPopup},
-    {.id = 0x1005},
-    {.id = 5, .keeps_trying = true, .boots_at_once = true},
+    {.id = kBootFlowOtherPlain},
+    {.id = kBootFlowNoSetup, .keeps_trying = true, .boots_at_once = true},
     {.id = kBootFlowFastBoot, .try_default_boot = true, .boots_at_once = true, .handler = SetBootFlowSeven},
 };
 

@@ -17,11 +17,9 @@ constexpr uint8_t kHideDriveNotices = 1 << 1;
 constexpr EFI_GUID kCmosFailFlagGuid = "C89DC9C7-5105-472C-A743-B1621E142B41"_guid;
 
 bool CollectsDuringFastBoot() {
-  constexpr size_t kEnabledOffset = 3999;
-  constexpr size_t kModeOffset = 4000;
-  constexpr uint8_t kModeWithoutNotices = 2;
   const auto setup = ReadStoredSetup();
-  return setup && (*setup)[kEnabledOffset] != 0 && (*setup)[kModeOffset] != kModeWithoutNotices;
+  return setup && (*setup)[setup_field::kFastBootNotices] != 0 &&
+         (*setup)[setup_field::kFastBootNoticeMode] != kNoticesHidden;
 }
 
 void Collect(POST_NOTICE_PROTOCOL& notices) {

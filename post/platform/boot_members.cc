@@ -1,8 +1,10 @@
 #include "post/platform/boot_members.h"
 
+#include "post/platform/board_members.h"
 #include "post/platform/stored_setup.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/platform/chipset.h"
 #include "uefi/platform/platform_policy.h"
 #include "uefi/protocols/acpi_table.h"
 #include "uefi/variables.h"
@@ -16,33 +18,25 @@ constexpr size_t kRsdpSize = 36;
 constexpr char kEfiMark[] = "IFE$";
 constexpr size_t kRecordAlignment = 16;
 
-void* rsdp_copy = nullptr;
-
-// Makes the memory from 0xE0000 to 0xFFFFF writable for a scope.
+// Makes the legacy BIOS region writable for a scope.
 class ShadowRegionAccess {
  public:
   ShadowRegionAccess() {
-    for (size_t i = 0; i < kRegisters.size(); ++i) {
-      saved_[i] = uefi::ReadRegister<uint8_t>(kRegisters[i].address);
-      uefi::WriteRegister<uint8_t>(kRegisters[i].address, saved_[i] | kRegisters[i].read_write);
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      const auto& [address, read_write] = kLegacyRegionRegisters[i];
+      saved_[i] = uefi::ReadRegister<uint8_t>(address);
+      uefi::WriteRegister<uint8_t>(address, saved_[i] | read_write);
     }
   }
   ShadowRegionAccess(const ShadowRegionAccess&) = delete;
   ShadowRegionAccess& operator=(const ShadowRegionAccess&) = delete;
   ~ShadowRegionAccess() {
-    for (size_t i = 0; i < kRegisters.size(); ++i) uefi::WriteRegister(kRegisters[i].address, saved_[i]);
+    for (size_t i = 0; i < saved_.size(); ++i)
+      uefi::WriteRegister(kLegacyRegionRegisters[i].address, saved_[i]);
   }
 
  private:
-  struct AttributeRegister {
-    uint64_t address;
-    uint8_t read_write;
-  };
-  // PAM0, PAM5 and PAM6 of the host bridge.
-  static constexpr std::array<AttributeRegister, 3> kRegisters = {
-      {{0xE0000080, 0x30}, {0xE0000085, 0x33}, {0xE0000086, 0x33}}};
-
-  std::array<uint8_t, kRegisters.size()> saved_{};
+  std::array<uint8_t, kLegacyRegionRegisters.size()> saved_{};
 };
 
 }  // namespace
@@ -53,7 +47,7 @@ void PublishLegacyRegionRecords() {
   auto* region = uefi::Locate<LEGACY_REGION_COPY_PROTOCOL>();
   if (!rsdp || !region || uefi::ReadVariable(u"Exitflag", LEGACY_REGION_COPY_PROTOCOL::kGuid)) return;
 
-  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &rsdp_copy);
+  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &BoardMembers::Current()->rsdp_copy);
   region->Copy(kEfiMark, kRecordAlignment, sizeof(kEfiMark), nullptr);
   if (const void* smbios = uefi::FindConfigurationTable(kSmbiosTableGuid)) {
     region->Copy(smbios, kRecordAlignment, kSmbiosEntryPointSize, nullptr);
@@ -61,6 +55,7 @@ void PublishLegacyRegionRecords() {
 }
 
 void ClearLegacyRsdpCopy() {
+  void* const rsdp_copy = BoardMembers::Current()->rsdp_copy;
   const auto setup = rsdp_copy ? ReadStoredSetup() : std::nullopt;
   if (!setup || (*setup)[setup_field::kCsmState] != kCsmOn) return;
   const ShadowRegionAccess writable;

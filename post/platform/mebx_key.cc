@@ -3,6 +3,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "post/manager/post_manager.h"
+#include "post/platform/board_members.h"
 #include "post/platform/post_members.h"
 #include "post/platform/stored_setup.h"
 #include "strings/post.h"
@@ -25,20 +26,10 @@ constexpr EFI_KEY_DATA kMebxKeys[] = {
     {{SCAN_NULL, u'p'}, {EFI_SHIFT_STATE_VALID | EFI_LEFT_CONTROL_PRESSED}},
 };
 
-// Kept by handle, since keyboards come and go.
-struct KeyRegistration {
-  EFI_HANDLE keyboard;
-  void* notification;
-};
-std::vector<KeyRegistration> registrations;
-uefi::Event mebx_left;
-
 bool IsMebxAvailable() {
-  constexpr size_t kFirmwareKindOffset = 1796;
-  constexpr uint8_t kFirmwareWithMebx = 4;
   const auto settings = ReadPaddedVariable(u"MeSetup", kMeSetupGuid, kSetupSize);
   auto* host = uefi::Locate<ME_HOST_INTERFACE_PROTOCOL>();
-  if (!settings || (*settings)[kFirmwareKindOffset] != kFirmwareWithMebx || !host) return false;
+  if (!settings || (*settings)[kMeFirmwareKind] != kMeFirmwareWithMebx || !host) return false;
   uint32_t mode = ME_HOST_INTERFACE_PROTOCOL::kFailedMode;
   host->GetOperatingMode(&mode);
   return mode == ME_HOST_INTERFACE_PROTOCOL::kNormalMode;
@@ -64,9 +55,9 @@ EFI_CONSOLE_CONTROL_PROTOCOL* GraphicsConsole() {
 }
 
 void RestoreGraphicsAfterMebx(EFI_CONSOLE_CONTROL_PROTOCOL* control) {
-  mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
+  BoardMembers::Current()->mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
     control->SetMode(control, EfiConsoleControlScreenGraphics);
-    mebx_left.Close();
+    BoardMembers::Current()->mebx_left.Close();
   });
 }
 
@@ -90,7 +81,7 @@ void RegisterMebxKeys(EFI_HANDLE handle) {
   for (const EFI_KEY_DATA& key : kMebxKeys) {
     void* notification = nullptr;
     if (!EFI_ERROR(keyboard->RegisterKeyNotify(keyboard, &key, OnMebxHotKey, &notification))) {
-      registrations.push_back({handle, notification});
+      BoardMembers::Current()->mebx_keys.push_back({handle, notification});
     }
   }
 }
@@ -112,7 +103,7 @@ bool OfferMebxHotKey() {
 }
 
 void WithdrawMebxHotKey() {
-  for (const auto& [handle, notification] : std::exchange(registrations, {})) {
+  for (const auto& [handle, notification] : std::exchange(BoardMembers::Current()->mebx_keys, {})) {
     if (auto* keyboard = uefi::Get<Keyboard>(handle)) keyboard->UnregisterKeyNotify(keyboard, notification);
   }
 }

@@ -8,6 +8,7 @@
 #include "uefi/firmware_volume.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/platform/cpu_info.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/scope.h"
 
@@ -29,9 +30,6 @@ constexpr size_t kDigitWidth = 25;
 constexpr size_t kPercentSignWidth = 29;
 constexpr uint64_t kLargestPercentShown = 99;
 
-constexpr uint32_t kPlatformInfoMsr = 0xCE;
-constexpr uint32_t kTurboRatioLimitMsr = 0x1AD;
-
 // The base clock counts in units of 100 Hz.
 constexpr uint64_t kDefaultBaseClock = 1'000'000;
 constexpr uint64_t kClockUnitsPerMhz = 10'000;
@@ -44,7 +42,7 @@ uint8_t ReadItem(OC_PLATFORM_PROTOCOL& platform, uint32_t item) {
 
 uint8_t GetMaxNonTurboRatio(OC_PLATFORM_PROTOCOL& platform) {
   if (const uint8_t known = ReadItem(platform, OC_PLATFORM_PROTOCOL::kMaxNonTurboRatio)) return known;
-  const auto ratio = static_cast<uint8_t>(uefi::ReadMsr(kPlatformInfoMsr) >> 8);
+  const auto ratio = static_cast<uint8_t>(uefi::ReadMsr(MSR_PLATFORM_INFO) >> 8);
   platform.SetItem(&platform, OC_PLATFORM_PROTOCOL::kMaxNonTurboRatio, ratio);
   return ratio;
 }
@@ -64,7 +62,7 @@ Frequencies ComputeOcFrequencies(OC_PLATFORM_PROTOCOL& platform, ByteSpan store)
   const auto setup = ReadStoredSetup();
   const uint8_t default_ratio = GetMaxNonTurboRatio(platform);
   const uint8_t ratio =
-      setup && (*setup)[setup_field::kTurboMode] == 1 ? uefi::ReadMsr(kTurboRatioLimitMsr) : default_ratio;
+      setup && (*setup)[setup_field::kTurboMode] == 1 ? uefi::ReadMsr(MSR_TURBO_RATIO_LIMIT) : default_ratio;
   return {default_ratio * kDefaultBaseClock / kClockUnitsPerMhz, ratio * base_clock / kClockUnitsPerMhz};
 }
 

@@ -11,17 +11,19 @@ namespace {
 
 using Form = engine::RootPage;
 
-constexpr Form kTopLevelForms[] = {
-    {kBoardFormSetGuid, 10002}, {kBoardFormSetGuid, 10003}, {kBoardFormSetGuid, 10008},
-    {kBoardFormSetGuid, 10009}, {kBoardFormSetGuid, 10012}, {kBoardFormSetGuid, 10014},
-    {kBoardFormSetGuid, 10016}, {kBoardFormSetGuid, 10017},
-};
+constexpr auto kTopLevelForms = [] {
+  std::array<Form, std::size(board_form::kTabs)> forms{};
+  std::ranges::transform(board_form::kTabs, forms.begin(), [](uint16_t id) {
+    return Form{kBoardFormSetGuid, id};
+  });
+  return forms;
+}();
 
 constexpr Form kHiddenForms[] = {
-    {kBoardFormSetGuid, 10001},
-    {kBoardFormSetGuid, 10018},
-    {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid, 0},
-    {"ACA9F304-21E2-4852-9875-7FF4881D67A5"_guid, 0},
+    {kBoardFormSetGuid, board_form::kRoot},
+    {kBoardFormSetGuid, board_form::kNeverShown},
+    {kHiddenFormSets[0], 0},
+    {kHiddenFormSets[1], 0},
 };
 
 }  // namespace

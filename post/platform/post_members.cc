@@ -1,6 +1,7 @@
 #include "post/platform/post_members.h"
 
 #include "engine/core/driver_instance.h"
+#include "post/platform/board_members.h"
 #include "uefi/bytes.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
@@ -11,13 +12,12 @@
 namespace post {
 namespace {
 
-uefi::Event console_input_arrived;
-
 void WaitForConsoleIn() {
-  if (console_input_arrived) return;
-  console_input_arrived = uefi::Event::OnProtocol(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, [] {
+  uefi::Event& arrived = BoardMembers::Current()->console_input_arrived;
+  if (arrived) return;
+  arrived = uefi::Event::OnProtocol(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, [] {
     if (!gST->ConIn) return;
-    console_input_arrived.Close();
+    BoardMembers::Current()->console_input_arrived.Close();
     SignalPostConsoleReady();
   });
 }

@@ -1,5 +1,6 @@
 // What the board does just before and just after setup saves its values.
 #include "engine/variables/cache.h"
+#include "post/platform/board_members.h"
 #include "post/platform/setup_members.h"
 #include "post/platform/stored_setup.h"
 #include "post/settings.h"
@@ -19,19 +20,7 @@ using setup_field::kCsmState;
 constexpr EFI_GUID kEpGuid = "73DAD563-8F27-42AF-918F-8651EB0A93EF"_guid;
 constexpr EFI_GUID kUpdateCountGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
 
-// The fields of Setup that are mirrored, and their mirror.
-struct EpSettings {
-  static constexpr size_t kOffset = 1540;
-
-  uint8_t unrelated;
-  uint8_t enabled;
-  uint8_t mode;
-  uint32_t number;
-  uint64_t first;
-  uint64_t second;
-};
-static_assert(EpSettings::kOffset + offsetof(EpSettings, second) == 1556);
-
+// The mirror of EP_SETTINGS.
 struct EP_RECORD {
   uint8_t kept;
   uint8_t enabled;
@@ -50,16 +39,6 @@ static_assert(sizeof(EP_RECORD) == 32 && offsetof(EP_RECORD, number) == 24);
 constexpr uint8_t kAutomaticCsmPolicies[] = {0, kRomLegacyOnly, kRomLegacyOnly, kRomLegacyVideo,
                                              kRomLegacyOnly};
 
-constexpr char16_t kUsbSupportName[] = u"UsbSupport";
-constexpr size_t kUsbSupportSize = 33;
-constexpr size_t kUsbSwitchOffset = 7;
-constexpr size_t kUsbInverseOffset = 27;
-
-uint8_t CsmAtStart = kCsmOn;
-bool ForceCsm = false;
-uefi::Event csm_watch;
-uefi::Event usb_watch;
-
 // The cache's own bytes, which the next save stores; empty unless there are `least_size` of them.
 MutableByteSpan CachedBytes(std::u16string_view name, const EFI_GUID& guid, size_t least_size) {
   const auto index = engine::FindCachedVariable(name, guid);
@@ -74,14 +53,15 @@ void ApplyCsmPolicyBeforeSave() {
   const ByteSpan secure_boot = CachedBytes(u"SecureBootSetup", kBoardFormSetGuid, 1);
   if (setup.empty() || secure_boot.empty()) return;
 
+  const BoardMembers& members = *BoardMembers::Current();
   if (setup[kCsmSelection] == kCsmAuto) {
-    setup[kCsmState] = secure_boot.front() == 1 && !ForceCsm ? kCsmOff : kCsmOn;
+    setup[kCsmState] = secure_boot.front() == 1 && !members.force_csm ? kCsmOff : kCsmOn;
     uefi::StoreBytes(setup, kBootDeviceControl, kAutomaticCsmPolicies);
   } else {
     setup[kCsmState] = setup[kCsmSelection];
   }
   // The default orders were made without the legacy devices.
-  if (CsmAtStart == kCsmOff && setup[kCsmState] == kCsmOn) {
+  if (members.csm_at_start == kCsmOff && setup[kCsmState] == kCsmOn) {
     uefi::DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
     uefi::DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
   }
@@ -91,10 +71,11 @@ void SyncUsbSupportBeforeSave() {
   const MutableByteSpan cached = CachedBytes(kUsbSupportName, kSetupGuid, kUsbSupportSize);
   uefi::Variable stored;
   if (cached.empty() || EFI_ERROR(uefi::ReadVariable(kUsbSupportName, kSetupGuid, stored)) ||
-      stored.data.size() < kUsbSupportSize || cached[kUsbSwitchOffset] > 1) {
+      stored.data.size() < kUsbSupportSize || cached[usb_support_field::kSwitch] > 1) {
     return;
   }
-  stored.data[kUsbInverseOffset] = cached[kUsbInverseOffset] = !cached[kUsbSwitchOffset];
+  stored.data[usb_support_field::kInverse] = cached[usb_support_field::kInverse] =
+      !cached[usb_support_field::kSwitch];
   uefi::WriteVariable(kUsbSupportName, kSetupGuid, stored.attributes, stored.data);
 }
 
@@ -102,18 +83,21 @@ void SyncUsbSupportBeforeSave() {
 
 void InitCsmPolicyWatch() {
   uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
+  BoardMembers& members = *BoardMembers::Current();
   const auto setup = ReadStoredSetup();
-  CsmAtStart = setup ? (*setup)[kCsmState] : kCsmOn;
-  ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
-  csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
+  members.csm_at_start = setup ? (*setup)[kCsmState] : kCsmOn;
+  members.force_csm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
+  members.csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
 }
 
-void WatchUsbSupportSave() { usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave); }
+void WatchUsbSupportSave() {
+  BoardMembers::Current()->usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave);
+}
 
 void SyncEpVariable() {
   constexpr char16_t kName[] = u"Ep";
   const ByteVector setup = ReadStoredSetup().value_or(ByteVector());
-  const auto settings = ByteReader(setup).Seek(EpSettings::kOffset).Read<EpSettings>();
+  const auto settings = ByteReader(setup).Seek(setup_field::kEpSettings).Read<EP_SETTINGS>();
   uefi::Variable stored;
   const bool exists = !EFI_ERROR(uefi::ReadVariable(kName, kEpGuid, stored));
   if (!settings.enabled) {

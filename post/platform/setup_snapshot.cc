@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "engine/variables/cache.h"
+#include "post/platform/board_members.h"
 #include "post/platform/setup_members.h"
 #include "post/platform/stored_setup.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
+#include "uefi/platform/chipset.h"
 #include "uefi/platform/oc_platform.h"
 #include "uefi/platform/platform_policy.h"
 #include "uefi/platform/setup_variables.h"
@@ -14,39 +16,10 @@
 namespace post {
 namespace {
 
-// A field of Setup, and the offset at which its source holds the value.
-struct FieldCopy {
-  size_t to;
-  size_t from;
-  size_t width = 1;
-};
-
-constexpr FieldCopy kKeptFields[] = {{1796, 1796}, {1795, 1795}, {1813, 1813}};
-
-// The board has stored what it detected next to the fields that show it.
-constexpr size_t kDetectedValidOffset = 1727;
-constexpr FieldCopy kDetectedFields[] = {{1294, 1524},    {1315, 1692, 4}, {1320, 1691},
-                                         {1700, 1702, 2}, {1322, 1696, 4}, {1529, 1525, 4}};
-constexpr size_t kOptionalDetectedValidOffset = 1725;
-constexpr FieldCopy kOptionalDetectedField = {1715, 1716};
-constexpr FieldCopy kFieldKeptWhenSet = {1845, 1845};
-
-constexpr FieldCopy kTpmFields[] = {{4015, 19}, {4012, 3},  {4004, 4},  {4011, 8},  {4005, 9},
-                                    {4006, 10}, {4007, 11}, {4009, 12}, {4010, 13}, {4014, 14}};
-constexpr size_t kTpmAbsentOffset = 4013;
-constexpr uint64_t kTpmAccessRegister = 0xFED40000;
-constexpr uint8_t kNoDevice = 0xFF;
 constexpr EFI_GUID kPcrBitmapGuid = "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid;
-constexpr size_t kPcrBanksOffset = 4023;
-constexpr size_t kPcrBankCount = 5;
+constexpr uint8_t kNoDevice = 0xFF;
 
-// A change of one of these needs the platform's own kind of reset.
-constexpr size_t kDeepResetOffsets[] = {1855, 2116, 1729};
-
-std::array<uint8_t, kSetupSize> at_entry;
-bool needs_deep_reset = false;
-
-void WriteSetupField(const FieldCopy& field, ByteSpan source) {
+void WriteSetupField(const SETUP_FIELD_COPY& field, ByteSpan source) {
   engine::WriteVariableValue(engine::kSetupVariable, field.to, source.subspan(field.from, field.width));
 }
 
@@ -54,47 +27,58 @@ void WriteSetupByte(size_t offset, uint8_t value) {
   engine::WriteVariableValue(engine::kSetupVariable, offset, BytesOf(value));
 }
 
-uint32_t EFIAPI AdjustResetType(uint32_t type) { return needs_deep_reset ? EfiResetPlatformSpecific : type; }
+// The platform calls it without a context of ours.
+uint32_t EFIAPI AdjustResetType(uint32_t type) {
+  return BoardMembers::Current()->needs_deep_reset ? EfiResetPlatformSpecific : type;
+}
+
+const std::array<uint8_t, kSetupSize>& SetupAtEntry() { return BoardMembers::Current()->setup_at_entry; }
 
 }  // namespace
 
 void SnapshotSetupAtEntry() {
-  if (const auto setup = ReadStoredSetup()) std::ranges::copy(*setup, at_entry.begin());
+  if (const auto setup = ReadStoredSetup())
+    std::ranges::copy(*setup, BoardMembers::Current()->setup_at_entry.begin());
 }
 
 void RestoreInformationFields() {
-  if (at_entry[kDetectedValidOffset] == 1) {
-    for (const FieldCopy& field : kDetectedFields) WriteSetupField(field, at_entry);
-    if (at_entry[kOptionalDetectedValidOffset] != 0) WriteSetupField(kOptionalDetectedField, at_entry);
+  const auto& at_entry = SetupAtEntry();
+  if (at_entry[setup_field::kDetectedValid] == 1) {
+    for (const SETUP_FIELD_COPY& field : kDetectedCopies) WriteSetupField(field, at_entry);
+    if (at_entry[setup_field::kDetectedOptionalValid] != 0) WriteSetupField(kDetectedOptionalCopy, at_entry);
   }
-  if (at_entry[kFieldKeptWhenSet.from] != 0) WriteSetupField(kFieldKeptWhenSet, at_entry);
+  if (const uint8_t kept = at_entry[setup_field::kKeptWhenSet]; kept != 0)
+    WriteSetupByte(setup_field::kKeptWhenSet, kept);
 }
 
 void RestoreKeptSetupFields() {
-  for (const FieldCopy& field : kKeptFields) WriteSetupField(field, at_entry);
+  const auto& at_entry = SetupAtEntry();
+  for (const size_t offset : setup_field::kKeptAcrossDefaults) WriteSetupByte(offset, at_entry[offset]);
 }
 
 void RefreshTpmInformation() {
-  if (at_entry[setup_field::kDriveEncryptionKeys] == 1)
+  if (SetupAtEntry()[setup_field::kDriveEncryptionKeys] == 1)
     uefi::InstallOnNewHandle<RESET_POLICY_PROTOCOL>(nullptr);
   const auto* policy = uefi::Locate<TPM_POLICY_PROTOCOL>();
   if (!policy) return;
 
-  for (const FieldCopy& field : kTpmFields) WriteSetupField(field, policy->bytes);
-  WriteSetupByte(kTpmAbsentOffset, uefi::ReadRegister<uint8_t>(kTpmAccessRegister) == kNoDevice);
+  for (const SETUP_FIELD_COPY& field : kTpmCopies) WriteSetupField(field, policy->bytes);
+  WriteSetupByte(setup_field::kTpmAbsent, uefi::ReadRegister<uint8_t>(kTpmAccessRegister) == kNoDevice);
   if (const auto banks = uefi::ReadVariableAs<uint8_t>(u"PCRBitmap", kPcrBitmapGuid)) {
     for (size_t bank = 0; bank < kPcrBankCount; ++bank)
-      WriteSetupByte(kPcrBanksOffset + bank, *banks & 1 << bank);
+      WriteSetupByte(setup_field::kPcrBanks + bank, *banks & 1 << bank);
   }
 }
 
 void PublishResetTypePolicy() {
-  static RESET_TYPE_POLICY_PROTOCOL policy = {true, AdjustResetType};
   const auto at_exit = ReadStoredSetup();
   if (!at_exit) return;
-  needs_deep_reset = std::ranges::any_of(
-      kDeepResetOffsets, [&at_exit](size_t offset) { return (*at_exit)[offset] != at_entry[offset]; });
-  uefi::InstallOnNewHandle(&policy);
+  BoardMembers& members = *BoardMembers::Current();
+  members.needs_deep_reset = std::ranges::any_of(setup_field::kDeepResetFields, [&](size_t offset) {
+    return (*at_exit)[offset] != members.setup_at_entry[offset];
+  });
+  members.reset_type_policy = {true, AdjustResetType};
+  uefi::InstallOnNewHandle(&members.reset_type_policy);
 }
 
 }  // namespace post

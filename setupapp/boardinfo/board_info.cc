@@ -13,6 +13,7 @@
 #include "uefi/platform/cpu_info.h"
 #include "uefi/platform/hardware_monitor.h"
 #include "uefi/platform/memory_info.h"
+#include "uefi/platform/oc_platform.h"
 #include "uefi/platform/setup_layout.h"
 
 namespace setupapp {
@@ -30,12 +31,8 @@ uint8_t cpu_ratio = 0;
 
 // The early firmware marks a boot for which it has set the stored base clock aside.
 bool IsBaseClockOverridden() {
-  constexpr EFI_GUID kOcStateHob = "2193D8E5-4A71-45BF-A326-B1485754D3AA"_guid;
-  constexpr size_t kHeaderAndNameSize = 24;
-  constexpr size_t kFlagsOffset = 9586 - kHeaderAndNameSize;
-  constexpr uint8_t kOverridden = 1 << 4;
-  const auto state = uefi::FindGuidHob(engine::Handles().hob_list, kOcStateHob);
-  return state && (ByteAt(*state, kFlagsOffset).value_or(0) & kOverridden);
+  const auto state = uefi::FindGuidHob(engine::Handles().hob_list, kOcStateHobGuid);
+  return state && (ByteAt(*state, kOcStateFlags).value_or(0) & kOcBaseClockOverridden);
 }
 
 uint32_t BaseClock() {

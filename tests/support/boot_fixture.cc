@@ -8,6 +8,7 @@
 #include "engine/variables/cache.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_list.h"
+#include "post/platform/board_members.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/text.h"
 
@@ -67,6 +68,7 @@ BootTest::BootTest() {
   driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
+  post::BoardMembers::Start();
   for (uint32_t index = 0; index <= engine::kDeleteDriverOptionVariable; ++index) {
     engine::AddVariableRecord(RecordOf(index));
   }

@@ -9,6 +9,7 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "post/manager/post_pass.h"
+#include "post/platform/board_members.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/support/paths.h"
 #include "uefi/handles.h"
@@ -157,6 +158,7 @@ void StartFormsEngine(engine::DriverInstance& driver_instance) {
   driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
+  post::BoardMembers::Start();
   engine::SetCompiledModel(
       engine::MapSetupDataTables(ReadHostFile(BuildPath("generated/setup_data.bin"))).value());
 }

@@ -18,3 +18,7 @@ struct CPU_INFO_PROTOCOL {
 
 // The model-specific register whose bits 8-15 hold the present clock ratio.
 inline constexpr uint32_t IA32_PERF_STATUS = 0x198;
+// Its bits 8-15 hold the processor's default ratio.
+inline constexpr uint32_t MSR_PLATFORM_INFO = 0xCE;
+// Its low byte holds the ratio of the first turbo ratio limit.
+inline constexpr uint32_t MSR_TURBO_RATIO_LIMIT = 0x1AD;

@@ -44,4 +44,7 @@ static_assert(offsetof(ME_CONFIG_BLOCK, flags) == 28);
 // Signalled by the platform when the user has left MEBX.
 inline constexpr EFI_GUID MEBX_EXIT_GROUP = "03FDF171-1D67-4ACE-A904-3E36D338FA74"_guid;
 
+// "MeSetup", the management engine's settings. It is read as long as "Setup", whose size it shares.
 inline constexpr EFI_GUID kMeSetupGuid = "5432122D-D034-49D2-A6DE-65A829EB4C74"_guid;
+inline constexpr size_t kMeFirmwareKind = 1796;
+inline constexpr uint8_t kMeFirmwareWithMebx = 4;

@@ -23,3 +23,10 @@ static_assert(offsetof(OC_PLATFORM_PROTOCOL, SetItem) == 16);
 struct RESET_POLICY_PROTOCOL {
   static constexpr EFI_GUID kGuid = "8731BF4A-654D-4AF8-B9A2-2115C8070CF9"_guid;
 };
+
+// The hand-off block in which the early firmware tells of the overclocking state of this boot.
+inline constexpr EFI_GUID kOcStateHobGuid = "2193D8E5-4A71-45BF-A326-B1485754D3AA"_guid;
+// Its flags, at 9586 in the whole block, counted from the end of the block's GUID header and name (24 bytes).
+inline constexpr size_t kOcStateFlags = 9586 - 24;
+// The early firmware has set the stored base clock aside for this boot.
+inline constexpr uint8_t kOcBaseClockOverridden = 1 << 4;

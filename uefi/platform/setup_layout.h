@@ -10,11 +10,26 @@ inline constexpr char16_t kSetupName[] = u"Setup";
 namespace setup_field {
 
 inline constexpr size_t kTurboMode = 1314;            // 1: the processor runs at its first turbo ratio limit
+inline constexpr size_t kEpSettings = 1540;           // the record that the Ep variable mirrors
 inline constexpr size_t kDriveEncryptionKeys = 1794;  // 1: the firmware's TPM may hold a drive's key
-inline constexpr size_t kSataModeChosen = 2383;       // 1 once KY Mode has written kSataMode
-inline constexpr size_t kSataMode = 2384;             // kSataAhci or kSataRaid
+// Values that the board keeps in Setup although they are no settings, so loading the defaults puts them back.
+inline constexpr size_t kKeptAcrossDefaults[] = {1796, 1795, 1813};
+inline constexpr size_t kKeptWhenSet = 1845;  // put back only when it was not 0
+// 1: the board has stored what it detected at POST next to the information fields that show it
+// (kDetectedCopies), and with kDetectedOptionalValid not 0 also kDetectedOptionalCopy.
+inline constexpr size_t kDetectedValid = 1727;
+inline constexpr size_t kDetectedOptionalValid = 1725;
+// A change of one of these needs the platform's own kind of reset.
+inline constexpr size_t kDeepResetFields[] = {1855, 2116, 1729};
+inline constexpr size_t kSataModeChosen = 2383;                 // 1 once KY Mode has written kSataMode
+inline constexpr size_t kSataMode = 2384;                       // kSataAhci or kSataRaid
 inline constexpr size_t kRaidRemapping[] = {3883, 3891, 3895};  // 1: that PCIe socket's drive may join a RAID
-inline constexpr size_t kLightingWhenOn = 4164;                 // both 0: stealth mode
+// Not 0, and kFastBootNoticeMode not kNoticesHidden: the POST notices are collected in a fast boot too.
+inline constexpr size_t kFastBootNotices = 3999;
+inline constexpr size_t kFastBootNoticeMode = 4000;
+inline constexpr size_t kTpmAbsent = 4013;       // 1: no TPM answers at its access register
+inline constexpr size_t kPcrBanks = 4023;        // kPcrBankCount bytes: each the bit of its bank, or 0
+inline constexpr size_t kLightingWhenOn = 4164;  // both 0: stealth mode
 inline constexpr size_t kLightingWhenOff = 4165;
 inline constexpr size_t kFanGroups = 4379;          // kFanGroupCount of FAN_GROUP
 inline constexpr size_t kM2SharesSataPort = 4608;   // not 0: the first M.2 socket may take over SATA port 1
@@ -32,6 +47,36 @@ inline constexpr size_t kTuningScenario = 4683;  // the tuning wizard's two answ
 inline constexpr size_t kTuningCooler = 4684;
 
 }  // namespace setup_field
+
+inline constexpr uint8_t kNoticesHidden = 2;
+inline constexpr size_t kPcrBankCount = 5;
+
+// A field of Setup that is filled from `from` in another record: Setup as it was stored, or the TPM policy.
+struct SETUP_FIELD_COPY {
+  size_t to;
+  size_t from;
+  size_t width = 1;
+};
+
+// The fields at setup_field::kEpSettings, which the board's "Ep" variable mirrors.
+struct EP_SETTINGS {
+  uint8_t unrelated;
+  uint8_t enabled;
+  uint8_t mode;
+  uint32_t number;
+  uint64_t first;
+  uint64_t second;
+};
+static_assert(offsetof(EP_SETTINGS, number) == 4 && offsetof(EP_SETTINGS, second) == 16);
+
+// The information fields, each from the value that the board detected.
+inline constexpr SETUP_FIELD_COPY kDetectedCopies[] = {{1294, 1524},    {1315, 1692, 4}, {1320, 1691},
+                                                       {1700, 1702, 2}, {1322, 1696, 4}, {1529, 1525, 4}};
+inline constexpr SETUP_FIELD_COPY kDetectedOptionalCopy = {1715, 1716};
+
+// The TPM information fields, from the bytes of TPM_POLICY_PROTOCOL.
+inline constexpr SETUP_FIELD_COPY kTpmCopies[] = {{4015, 19}, {4012, 3},  {4004, 4},  {4011, 8},  {4005, 9},
+                                                  {4006, 10}, {4007, 11}, {4009, 12}, {4010, 13}, {4014, 14}};
 
 inline constexpr uint8_t kSataAhci = 0;
 inline constexpr uint8_t kSataRaid = 1;
@@ -95,6 +140,17 @@ inline constexpr size_t kTuning = 213;      // 0 normal, 1 fast, 2 extreme
 // Under kSetupGuid. Byte 0 is the lighting mode (0 off, 1 on), and byte 1 a copy of it.
 inline constexpr char16_t kLedDataName[] = u"SetupLedData";
 inline constexpr size_t kLedDataSize = 4;
+
+// Under kSetupGuid. A switch of the board's forms (0 or 1), of which the board's USB code reads the inverse.
+inline constexpr char16_t kUsbSupportName[] = u"UsbSupport";
+inline constexpr size_t kUsbSupportSize = 33;
+
+namespace usb_support_field {
+
+inline constexpr size_t kSwitch = 7;
+inline constexpr size_t kInverse = 27;
+
+}  // namespace usb_support_field
 
 // Byte 0 is 1 when the firmware's network stack is on.
 inline constexpr char16_t kNetworkStackName[] = u"NetworkStackVar";

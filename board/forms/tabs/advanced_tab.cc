@@ -27,10 +27,16 @@ void ProcessorPower(Menu& menu) {
 }
 
 void Processor(Menu& menu) {
-  menu.Switch({{397, u"Hyper-Threading"}, Setup(kHyperThreading), kOn, u"Runs two threads on each core."});
-  menu.OneOf({{399, u"Active Processor Cores"}, Setup(kActiveCores), 0, u"How many cores are switched on."},
+  menu.Switch({{board_prompt::kHyperThreading, u"Hyper-Threading"},
+               Setup(kHyperThreading),
+               kOn,
+               u"Runs two threads on each core."});
+  menu.OneOf({{board_prompt::kActiveProcessorCores, u"Active Processor Cores"},
+              Setup(kActiveCores),
+              0,
+              u"How many cores are switched on."},
              {{u"All", 0}, {u"1", 1}, {u"2", 2}, {u"3", 3}, {u"4", 4}, {u"5", 5}});
-  menu.Switch({{726, u"Virtualization Technology"},
+  menu.Switch({{board_prompt::kVirtualization, u"Virtualization Technology"},
                Setup(kVirtualisation),
                kOn,
                u"The processor's support for virtual machines."});

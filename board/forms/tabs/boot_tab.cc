@@ -1,4 +1,5 @@
 #include "board/forms/tabs/tabs.h"
+#include "uefi/platform/board_forms.h"
 
 namespace board {
 namespace {
@@ -30,12 +31,12 @@ void Deletion(Menu& menu, StoreName list, StoreName store, const char16_t* promp
 
 void BootConfiguration(Menu& menu) {
   menu.OneOf(
-      {{5403, u"Boot Logo Display"},
+      {{board_prompt::kBootLogoDisplay, u"Boot Logo Display"},
        {StoreName::kPasswords, offsetof(PASSWORD_RECORD, quiet_boot)},
        {2, 0},
        u"Auto shows the logo at the monitor's own resolution. Disabled shows the POST report instead."},
       {{u"Auto", 2}, {u"Full Screen", 1}, {u"Disabled", 0}});
-  menu.Number({{37, u"POST Delay Time (s)"},
+  menu.Number({{board_prompt::kPostDelayTime, u"POST Delay Time (s)"},
                {StoreName::kTimeout},
                {3, 1},
                u"How long the boot screen waits for Delete or F8 to be pressed. 0 to 30 seconds."},
@@ -47,9 +48,11 @@ void BootConfiguration(Menu& menu) {
                {kOn, kOff},
                u"Stops at a POST error until F1 is pressed."});
   menu.Separator();
-  menu.OneOf(
-      {{5844, u"Setup Mode"}, Setup(kStartInKyMode), 1, u"The page on which setup opens. F7 switches."},
-      {{u"Advanced Mode", 0}, {u"KY Mode", 1}});
+  menu.OneOf({{board_prompt::kSetupMode, u"Setup Mode"},
+              Setup(kStartInKyMode),
+              1,
+              u"The page on which setup opens. F7 switches."},
+             {{u"Advanced Mode", 0}, {u"KY Mode", 1}});
   menu.OneOf(
       {u"Setup Animator", Setup(kPageAnimationOff), 0, u"Slides the pages of Advanced Mode in and out."},
       {{u"Disabled", 1}, {u"Enabled", 0}});
@@ -63,7 +66,7 @@ void RomPolicy(Menu& menu, Words prompt, size_t offset) {
 
 void Csm(Menu& menu) {
   const uint16_t csm =
-      menu.OneOf({{6211, u"Launch CSM"},
+      menu.OneOf({{board_prompt::kLaunchCsm, u"Launch CSM"},
                   Setup(kCsmSelection),
                   kCsmOff,
                   u"The module that starts systems and cards made for a legacy BIOS. With Auto "
@@ -98,7 +101,7 @@ void DriverOrder(Menu& menu) {
 }  // namespace
 
 void BootTab(Menu& menu) {
-  const uint16_t fast = menu.Switch({{39, u"Fast Boot"},
+  const uint16_t fast = menu.Switch({{board_prompt::kFastBoot, u"Fast Boot"},
                                      Setup(kFastBoot),
                                      {kOn, kOff},
                                      u"Starts only the devices that the first boot option needs."});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/forms/menu.h"
+#include "uefi/platform/board_forms.h"
 
 namespace board {
 
@@ -33,10 +34,10 @@ enum SubForm : uint16_t {
   kDriverOrderForm,
   kFirstFanForm,  // and one more for each further fan group
 
-  kDriveSecurityForm = 10057,
-  kDriverHealthForm = 10072,
-  kDriverControllersForm = 10073,
-  kDeleteBootOptionForm = 10074,
+  kDriveSecurityForm = board_form::kDriveSecurity,
+  kDriverHealthForm = board_form::kDriverHealth,
+  kDriverControllersForm = board_form::kDriverControllers,
+  kDeleteBootOptionForm = board_form::kDeleteBootOption,
 };
 
 // The questions that the form set's callback answers.

@@ -81,19 +81,24 @@ constexpr Row kLatencyRows[] = {
 };
 
 constexpr Row kCoreVoltage[] = {
-    {{6889, u"  CPU Core Voltage Override"}, {1000, 1500, 25},
+    {{board_prompt::kCoreVoltageOverride, u"  CPU Core Voltage Override"}, {1000, 1500, 25},
      u"A fixed voltage for the cores and the cache. More than 1.400 V needs very good cooling."},
 };
 constexpr Row kOtherVoltages[] = {
-    {{6937, u"DRAM Voltage"},             {1200, 1600, 25}, u"The memory's supply: 1.200 V as standard, 1.350 V for most X.M.P. kits."},
+    {{board_prompt::kDramVoltage, u"DRAM Voltage"}, {1200, 1600, 25},
+     u"The memory's supply: 1.200 V as standard, 1.350 V for most X.M.P. kits."},
     {{6905, u"CPU VCCIO Voltage"},        {950, 1350, 25},  u"Supplies the memory controller's I/O. A little more helps fast memory."},
     {{6901, u"CPU System Agent Voltage"}, {1000, 1400, 25}, u"Supplies the memory controller and the processor's PCIe lanes."},
     {{6917, u"PCH Core Voltage"},         {1000, 1200, 25}, u"Supplies the chipset. It seldom needs changing."},
 };
 
 constexpr Words kRatioLimits[kCoreCount] = {
-    {6838, u"  1-Core Ratio Limit"}, {6840, u"  2-Core Ratio Limit"}, {6842, u"  3-Core Ratio Limit"},
-    {6844, u"  4-Core Ratio Limit"}, {6846, u"  5-Core Ratio Limit"}, {6847, u"  6-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[0], u"  1-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[1], u"  2-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[2], u"  3-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[3], u"  4-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[4], u"  5-Core Ratio Limit"},
+    {board_prompt::kCoreRatioLimits[5], u"  6-Core Ratio Limit"},
 };
 // clang-format on
 
@@ -133,7 +138,7 @@ void PowerDelivery(Menu& menu) {
 void Clocks(Menu& menu) {
   enum : uint16_t { kManual = 1, kSyncAllCores = 1, kPerCore = 2 };
   const uint16_t tuner =
-      menu.OneOf({{6696, u"Overclock Tuner"},
+      menu.OneOf({{board_prompt::kOverclockTuner, u"Overclock Tuner"},
                   Oc(kTuner),
                   kAuto,
                   u"Manual unlocks the base clock. X.M.P. also takes the memory's speed, timings and voltage "
@@ -163,7 +168,7 @@ void Clocks(Menu& menu) {
   AutoOr(menu, {u"CPU Cache Ratio", Oc(kCacheRatio), kAuto, u"Best kept a few steps below the core ratio."},
          {34, 50});
   AutoOr(menu,
-         {{7120, u"DRAM Frequency"},
+         {{board_prompt::kDramFrequency, u"DRAM Frequency"},
           Oc(kMemoryFrequency),
           kAuto,
           u"The memory's speed. One that is too high keeps the computer from starting."},
@@ -172,7 +177,7 @@ void Clocks(Menu& menu) {
 
 void Voltages(Menu& menu) {
   enum : uint16_t { kManual = 1, kOffset = 2 };
-  const uint16_t mode = menu.OneOf({{6887, u"CPU Core/Cache Voltage"},
+  const uint16_t mode = menu.OneOf({{board_prompt::kCoreVoltage, u"CPU Core/Cache Voltage"},
                                     Oc(kVoltageMode),
                                     kAuto,
                                     u"Fix the voltage, or shift the one that the processor asks for."},
@@ -180,12 +185,16 @@ void Voltages(Menu& menu) {
   size_t offset = kVoltages;
   menu.ShowIf(Equals(mode, kManual), [&] { offset = Rows(menu, kCoreVoltage, offset, Volts); });
   menu.ShowIf(Equals(mode, kOffset), [&] {
-    menu.OneOf(
-        {{6891, u"  Offset Mode Sign"}, Oc(kVoltageOffsetSign), 0, u"Add the offset, or take it away."},
-        {{u"+", 0}, {u"-", 1}});
-    menu.Number(
-        {{6893, u"  CPU Core Voltage Offset (mV)"}, Oc(kVoltageOffset), 0, u"0 to 300, in steps of 5."},
-        {.maximum = 300, .step = 5, .type = IfrType::kUint16});
+    menu.OneOf({{board_prompt::kCoreVoltageOffsetSign, u"  Offset Mode Sign"},
+                Oc(kVoltageOffsetSign),
+                0,
+                u"Add the offset, or take it away."},
+               {{u"+", 0}, {u"-", 1}});
+    menu.Number({{board_prompt::kCoreVoltageOffset, u"  CPU Core Voltage Offset (mV)"},
+                 Oc(kVoltageOffset),
+                 0,
+                 u"0 to 300, in steps of 5."},
+                {.maximum = 300, .step = 5, .type = IfrType::kUint16});
   });
   Rows(menu, kOtherVoltages, offset, Volts);
 }
