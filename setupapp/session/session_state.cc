@@ -1,23 +1,36 @@
 #include "setupapp/session/session_state.h"
 
-#include <vector>
-
 namespace setupapp {
 namespace {
 
-std::vector<std::function<void()>> clean_ups;
+SetupSession* current = nullptr;
 
 }  // namespace
 
-void AtSessionEnd(std::function<void()> clean_up) { clean_ups.push_back(std::move(clean_up)); }
-
-void EndSessionState() {
-  // A clean-up may bring back state that has gone already, and so add to the list.
-  while (!clean_ups.empty()) {
-    const std::function<void()> clean_up = std::move(clean_ups.back());
-    clean_ups.pop_back();
+void StateKeeper::Clear() {
+  // A clean-up may bring back a record that has gone already, and so add to the list.
+  while (!entries_.empty()) {
+    const std::function<void()> clean_up = std::move(entries_.back().clean_up);
+    entries_.pop_back();
     clean_up();
   }
+}
+
+SetupSession::SetupSession() { current = this; }
+
+SetupSession::~SetupSession() {
+  EndPages();
+  current = nullptr;
+}
+
+SetupSession* SetupSession::Current() { return current; }
+
+void AtSessionEnd(std::function<void()> clean_up) { SetupSession::Current()->pages().AtEnd(std::move(clean_up)); }
+
+StateKeeper& BootKeeper() {
+  // It lives as long as the driver, like the protocols that point into it.
+  static StateKeeper* const keeper = new StateKeeper();
+  return *keeper;
 }
 
 }  // namespace setupapp
