@@ -25,7 +25,9 @@ SetupSession::~SetupSession() {
 
 SetupSession* SetupSession::Current() { return current; }
 
-void AtSessionEnd(std::function<void()> clean_up) { SetupSession::Current()->pages().AtEnd(std::move(clean_up)); }
+void AtSessionEnd(std::function<void()> clean_up) {
+  SetupSession::Current()->pages().AtEnd(std::move(clean_up));
+}
 
 StateKeeper& BootKeeper() {
   // It lives as long as the driver, like the protocols that point into it.

@@ -121,23 +121,25 @@ void ShowCoolingStep() {
           Choice(STR_OC_BOX_COOLER, pictures::kBoxCooler, Wizard().answers.cooler, TuningCooler::kBox),
           Choice(STR_OC_TOWER_COOLER, pictures::kTowerCooler, Wizard().answers.cooler, TuningCooler::kTower),
           Choice(STR_OC_WATER_COOLER, pictures::kWaterCooler, Wizard().answers.cooler, TuningCooler::kWater),
-          Choice(STR_OC_UNKNOWN_COOLER, pictures::kUnknownCooler, Wizard().answers.cooler, TuningCooler::kUnknown),
+          Choice(STR_OC_UNKNOWN_COOLER, pictures::kUnknownCooler, Wizard().answers.cooler,
+                 TuningCooler::kUnknown),
       }));
 }
 
 void ShowScenarioStep() {
-  ShowWizardStep({WizardTab::kOc,
-                  kSteps,
-                  kScenario,
-                  STR_OC_STEP_SCENARIO,
-                  STR_OC_SCENARIO_QUESTION,
-                  {},
-                  ShowCoolingStep},
-                 WizardChoices({
-                     Choice(STR_OC_DAILY_COMPUTING, pictures::kDailyComputing, Wizard().answers.scenario,
-                            TuningScenario::kDailyComputing),
-                     Choice(STR_OC_GAMING, pictures::kGaming, Wizard().answers.scenario, TuningScenario::kGaming),
-                 }));
+  ShowWizardStep(
+      {WizardTab::kOc,
+       kSteps,
+       kScenario,
+       STR_OC_STEP_SCENARIO,
+       STR_OC_SCENARIO_QUESTION,
+       {},
+       ShowCoolingStep},
+      WizardChoices({
+          Choice(STR_OC_DAILY_COMPUTING, pictures::kDailyComputing, Wizard().answers.scenario,
+                 TuningScenario::kDailyComputing),
+          Choice(STR_OC_GAMING, pictures::kGaming, Wizard().answers.scenario, TuningScenario::kGaming),
+      }));
 }
 
 // A ring makes one turn, and then gives way to the readings.

@@ -95,13 +95,14 @@ void ShowTypeStep() {
 }
 
 void ShowFunctionStep() {
-  ShowWizardStep(
-      {WizardTab::kRaid, kSteps, kFunction, STR_RAID_FUNCTION_HEADING, STR_RAID_FUNCTION_QUESTION,
-       ShowDiskStep, ShowTypeStep},
-      WizardChoices({
-          Choice(STR_RAID_EASY_BACKUP, pictures::kEasyBackup, Choices().function, StorageFunction::kEasyBackup),
-          Choice(STR_RAID_SUPER_SPEED, pictures::kSuperSpeed, Choices().function, StorageFunction::kSuperSpeed),
-      }));
+  ShowWizardStep({WizardTab::kRaid, kSteps, kFunction, STR_RAID_FUNCTION_HEADING, STR_RAID_FUNCTION_QUESTION,
+                  ShowDiskStep, ShowTypeStep},
+                 WizardChoices({
+                     Choice(STR_RAID_EASY_BACKUP, pictures::kEasyBackup, Choices().function,
+                            StorageFunction::kEasyBackup),
+                     Choice(STR_RAID_SUPER_SPEED, pictures::kSuperSpeed, Choices().function,
+                            StorageFunction::kSuperSpeed),
+                 }));
 }
 
 void ShowDiskStep() {
