@@ -45,6 +45,14 @@ class CUiApplication {
 
   ModalListAnswer& GetModalListAnswer() { return modal_list_answer_; }
 
+  // While the pointer holds the on-screen keyboard's window down.
+  bool IsKeyboardHostPressed() const { return keyboard_host_pressed_; }
+  void SetKeyboardHostPressed(bool pressed) { keyboard_host_pressed_ = pressed; }
+
+  // Which of plus and minus a string's driver is asked to step by, while the edit commits; else 0.
+  uint64_t GetEditKeyFlags() const { return edit_key_flags_; }
+  void SetEditKeyFlags(uint64_t flags) { edit_key_flags_ = flags; }
+
   // The key being dispatched, or the last one.
   const KEY_RECORD& GetKeyData() const { return key_; }
   bool HasKeyCodeInput() const { return key_code_input_ != nullptr; }
@@ -74,6 +82,8 @@ class CUiApplication {
   bool modal_abort_flag_ = false;
   bool node_refresh_enabled_ = true;
   ModalListAnswer modal_list_answer_;
+  bool keyboard_host_pressed_ = false;
+  uint64_t edit_key_flags_ = 0;
   KEY_CODE_INPUT_PROTOCOL* key_code_input_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ = nullptr;
   KEY_RECORD key_ = {};
