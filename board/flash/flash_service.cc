@@ -34,8 +34,8 @@ constexpr uint32_t kRefused = 1;
 class FlashService {
  public:
   static FlashService& Instance() {
-    if (!instance) instance = new FlashService();
-    return *instance;
+    if (!installed) installed = new FlashService();
+    return *installed;
   }
 
   FLASH_UPDATE_PROTOCOL& protocol() { return protocol_; }
@@ -45,13 +45,13 @@ class FlashService {
   FlashService() = default;
 
   static uint32_t Refuse(const char* reason) {
-    instance->data_.Error = reason;
+    installed->data_.Error = reason;
     return kRefused;
   }
   static uint32_t EFIAPI Check(const void* file, FLASH_UPDATE_PROTOCOL::Progress, size_t);
   static uint32_t EFIAPI Update(const void* file, FLASH_UPDATE_PROTOCOL::Progress progress, size_t);
 
-  static inline FlashService* instance = nullptr;
+  static inline FlashService* installed = nullptr;
 
   FirmwareLabel described_{};
   uint32_t mode_ = 0;
@@ -88,8 +88,8 @@ std::optional<Image> Authenticate(const void* file) {
 uint32_t EFIAPI FlashService::Check(const void* file, FLASH_UPDATE_PROTOCOL::Progress, size_t) {
   const auto image = Authenticate(file);
   if (!image) return kRefused;
-  instance->described_ = image->label;
-  instance->remaining_ = CountFlashBlocks(image->firmware);
+  installed->described_ = image->label;
+  installed->remaining_ = CountFlashBlocks(image->firmware);
   return kAccepted;
 }
 
@@ -98,7 +98,7 @@ uint32_t EFIAPI FlashService::Update(const void* file, FLASH_UPDATE_PROTOCOL::Pr
   const auto image = Authenticate(file);
   if (!image) return Refuse("The image is not one of this board's.");
 
-  uint32_t& remaining = instance->remaining_;
+  uint32_t& remaining = installed->remaining_;
   remaining = CountFlashBlocks(image->firmware);
   const EFI_STATUS status = WriteFlashChip(image->label, image->firmware, [progress, &remaining] {
     --remaining;

@@ -188,17 +188,15 @@ struct OnScreenKeyboard {
   std::unique_ptr<KeyboardBridge> bridge;
 };
 
-// Null before the first request, and outside a session.
+// Null before the first request.
 KeyboardBridge* Bridge() {
-  SetupSession* session = SetupSession::Current();
-  const auto* keyboard = session ? session->pages().Find<OnScreenKeyboard>() : nullptr;
+  const auto* keyboard = SetupSession::Pages().Find<OnScreenKeyboard>();
   return keyboard ? keyboard->bridge.get() : nullptr;
 }
 
-// Null on a board without the keyboard, and outside a session.
+// Null on a board without the keyboard.
 KeyboardBridge* InitOnScreenKeyboard() {
   if (KeyboardBridge* bridge = Bridge()) return bridge;
-  if (!SetupSession::Current()) return nullptr;
   auto* keyboard = uefi::Locate<Keyboard>();
   auto* screen = uefi::Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   const ui::CMousePointerSource* pointer = ui::GetUiApplication().GetPointerSource();

@@ -1,9 +1,18 @@
 #include "setupapp/session/session_state.h"
 
+#include <iterator>
+
 namespace setupapp {
 namespace {
 
 SetupSession* current = nullptr;
+
+// Records that the engine asks for between sessions, when another driver changes its forms. The next session
+// takes them over, and so they end with it.
+StateKeeper& BetweenSessions() {
+  static StateKeeper* const keeper = new StateKeeper();
+  return *keeper;
+}
 
 }  // namespace
 
@@ -16,7 +25,16 @@ void StateKeeper::Clear() {
   }
 }
 
-SetupSession::SetupSession() { current = this; }
+void StateKeeper::Adopt(StateKeeper& earlier) {
+  entries_.insert(entries_.begin(), std::make_move_iterator(earlier.entries_.begin()),
+                  std::make_move_iterator(earlier.entries_.end()));
+  earlier.entries_.clear();
+}
+
+SetupSession::SetupSession() {
+  pages_.Adopt(BetweenSessions());
+  current = this;
+}
 
 SetupSession::~SetupSession() {
   EndPages();
@@ -25,9 +43,9 @@ SetupSession::~SetupSession() {
 
 SetupSession* SetupSession::Current() { return current; }
 
-void AtSessionEnd(std::function<void()> clean_up) {
-  SetupSession::Current()->pages().AtEnd(std::move(clean_up));
-}
+StateKeeper& SetupSession::Pages() { return current ? current->pages_ : BetweenSessions(); }
+
+void AtSessionEnd(std::function<void()> clean_up) { SetupSession::Pages().AtEnd(std::move(clean_up)); }
 
 StateKeeper& BootKeeper() {
   // It lives as long as the driver, like the protocols that point into it.

@@ -39,6 +39,8 @@ class StateKeeper {
   void AtEnd(std::function<void()> clean_up) { entries_.push_back({nullptr, nullptr, std::move(clean_up)}); }
 
   void Clear();
+  // Takes over the other's records, as made before its own.
+  void Adopt(StateKeeper& earlier);
 
  private:
   // Its address tells one type of record from another.
@@ -65,6 +67,8 @@ class SetupSession {
 
   // The session that is open, or null. A handshake from within setup shares it.
   static SetupSession* Current();
+  // The open session's pages; outside a session, those that the next session takes over.
+  static StateKeeper& Pages();
 
   StateKeeper& pages() { return pages_; }
   // Destroys the pages' records, while the screen is still open.
@@ -86,7 +90,7 @@ void AtSessionEnd(std::function<void()> clean_up);
 //   Wizard& State() { return SessionState<Wizard>(); }
 template <typename State>
 State& SessionState() {
-  return SetupSession::Current()->pages().Get<State>();
+  return SetupSession::Pages().Get<State>();
 }
 
 // The one `State` that outlives the session for the rest of the boot, made on first use: what setup shows

@@ -53,14 +53,14 @@ void AttachFormSets() {
   }
 }
 
-bool OpenSetupModel() {
+bool OpenSetupModel(SetupSession& session) {
   engine::EnterSetupRequested = false;
   engine::ValuesSavedInSession = false;
   engine::SignalSetupEntry();
   ui::GetCompositor().InvalidateScreen();  // A password prompt has drawn over it.
 
   engine::AttachPageIndex = engine::kRootPage;
-  SetupSession::Current()->entry_snapshot.emplace();
+  session.entry_snapshot.emplace();
   if (EFI_ERROR(engine::PrepareSetupVariables())) return false;
   AttachFormSets();
   engine::CallHook(engine::HOOK_SETUP_MODEL_READY);
@@ -94,7 +94,9 @@ bool TakeResumeFlag(const char16_t* name, const EFI_GUID& guid) {
 }  // namespace
 
 bool StartSetupUi() {
-  if (!SetupSession::Current()->entry_snapshot && !OpenSetupModel()) {
+  // Only a session opens the screen, so there is one.
+  SetupSession* session = SetupSession::Current();
+  if (!session || (!session->entry_snapshot && !OpenSetupModel(*session))) {
     ui::GetUiApplication().ExitMainLoop();
     return false;
   }
