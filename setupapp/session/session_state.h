@@ -70,7 +70,6 @@ class SetupSession {
   // The open session's pages; outside a session, those that the next session takes over.
   static StateKeeper& Pages();
 
-  StateKeeper& pages() { return pages_; }
   // Destroys the pages' records, while the screen is still open.
   void EndPages() { pages_.Clear(); }
 
