@@ -22,8 +22,9 @@
 
 namespace board {
 
-void InstallServices([[maybe_unused]] EFI_HANDLE image) {
+void InstallServices([[maybe_unused]] EFI_HANDLE image, std::span<const GraphicsCard> cards) {
   // A service may rely on those above it.
+  FitGraphicsCards(cards);
   InstallChipset();
   InstallOcPlatform();
   InstallGraphicsCards();

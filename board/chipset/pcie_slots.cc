@@ -58,8 +58,10 @@ Configuration RootPortConfiguration(const GraphicsCard& card) {
   return space;
 }
 
+std::span<const GraphicsCard> FittedCards();
+
 std::optional<Configuration> ConfigurationOf(PciFunction at) {
-  for (const GraphicsCard& card : FittedCards) {
+  for (const GraphicsCard& card : FittedCards()) {
     if (at == PlaceOf(card)) return CardConfiguration(card);
     if (at == WiringOf(card).root_port) return RootPortConfiguration(card);
   }
@@ -102,16 +104,39 @@ class CardIo : public EFI_PCI_IO_PROTOCOL {
   GraphicsCard card_;
 };
 
+// The cards in the slots, and their interfaces once installed. It lives as long as the driver. The chipset's
+// registers are read without a context, and so find it as the one fitted.
+struct FittedSlots {
+  std::vector<GraphicsCard> cards;
+  std::vector<CardIo> interfaces;
+};
+
+// Null until the cards are fitted.
+FittedSlots* fitted = nullptr;
+
+std::span<const GraphicsCard> FittedCards() {
+  return fitted ? fitted->cards : std::span<const GraphicsCard>();
+}
+
 }  // namespace
 
+void FitGraphicsCards(std::span<const GraphicsCard> cards) {
+  if (!fitted) fitted = new FittedSlots();
+  fitted->cards.assign(cards.begin(), cards.end());
+}
+
 void InstallGraphicsCards() {
-  static std::vector<CardIo> cards(FittedCards.begin(), FittedCards.end());
-  for (CardIo& card : cards) uefi::InstallOnNewHandle<EFI_PCI_IO_PROTOCOL>(&card);
+  if (!fitted) return;
+  std::vector<CardIo>& interfaces = fitted->interfaces;
+  if (interfaces.empty()) {
+    for (const GraphicsCard& card : fitted->cards) interfaces.emplace_back(card);
+  }
+  for (CardIo& card : interfaces) uefi::InstallOnNewHandle<EFI_PCI_IO_PROTOCOL>(&card);
 }
 
 bool IsPadOfFittedCard(uint64_t address) {
   return std::ranges::any_of(
-      FittedCards, [address](const GraphicsCard& card) { return WiringOf(card).presence_pad == address; });
+      FittedCards(), [address](const GraphicsCard& card) { return WiringOf(card).presence_pad == address; });
 }
 
 std::optional<uint32_t> ReadSlotConfiguration(uint32_t address, uint8_t offset, size_t width) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "uefi/pci_registers.h"
 
@@ -17,7 +17,11 @@ struct GraphicsCard {
 };
 
 // The one card is in a poor slot, so that setup has some advice to give.
-inline std::vector<GraphicsCard> FittedCards = {{Slot::kX4, uefi::pci::kNvidia, 4}};
+constexpr GraphicsCard kSampleCards[] = {{Slot::kX4, uefi::pci::kNvidia, 4}};
+
+// Puts the cards in their slots, where they stay for as long as the driver runs. Before any other service,
+// since the chipset's registers tell of them.
+void FitGraphicsCards(std::span<const GraphicsCard> cards);
 
 // Gives each fitted card its PCI I/O handle.
 void InstallGraphicsCards();

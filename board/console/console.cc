@@ -13,9 +13,6 @@
 namespace board {
 namespace {
 
-// Typed on the screen, and not yet read.
-std::optional<EFI_INPUT_KEY> injected_key;
-
 class ConsoleControl : public EFI_CONSOLE_CONTROL_PROTOCOL {
  public:
   ConsoleControl()
@@ -77,11 +74,13 @@ class ConsoleControl : public EFI_CONSOLE_CONTROL_PROTOCOL {
 
 class KeyCodeInput : public KEY_CODE_INPUT_PROTOCOL {
  public:
-  KeyCodeInput(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& keyboard, ConsoleControl& control)
+  KeyCodeInput(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& keyboard, ConsoleControl& control,
+               std::optional<EFI_INPUT_KEY>& injected_key)
       : KEY_CODE_INPUT_PROTOCOL{uefi::Method<&KeyCodeInput::ResetKeyboard>, uefi::Method<&KeyCodeInput::Read>,
                                 keyboard.WaitForKeyEx},
         keyboard_(keyboard),
-        control_(control) {}
+        control_(control),
+        injected_key_(injected_key) {}
 
  private:
   EFI_STATUS ResetKeyboard(BOOLEAN extended_verification) {
@@ -91,8 +90,8 @@ class KeyCodeInput : public KEY_CODE_INPUT_PROTOCOL {
   EFI_STATUS Read(KEY_RECORD* record) {
     if (!record) return EFI_INVALID_PARAMETER;
     EFI_KEY_DATA key{};
-    if (injected_key) {
-      key.Key = *std::exchange(injected_key, std::nullopt);
+    if (injected_key_) {
+      key.Key = *std::exchange(injected_key_, std::nullopt);
     } else if (const EFI_STATUS status = keyboard_.ReadKeyStrokeEx(&keyboard_, &key); EFI_ERROR(status)) {
       return status;
     }
@@ -106,19 +105,33 @@ class KeyCodeInput : public KEY_CODE_INPUT_PROTOCOL {
 
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& keyboard_;
   ConsoleControl& control_;
+  std::optional<EFI_INPUT_KEY>& injected_key_;
 };
+
+// The two interfaces, and the key typed on the screen that is not yet read. Installed for good, they live as
+// long as the driver.
+struct ConsoleServices {
+  ConsoleControl control;
+  std::optional<KeyCodeInput> input;
+  std::optional<EFI_INPUT_KEY> injected_key;
+};
+
+// Null until installed. The on-screen keyboard types without a context.
+ConsoleServices* installed = nullptr;
 
 }  // namespace
 
-void InjectKey(EFI_INPUT_KEY key) { injected_key = key; }
+void InjectKey(EFI_INPUT_KEY key) {
+  if (installed) installed->injected_key = key;
+}
 
 void InstallConsoleServices() {
-  static ConsoleControl control;
-  uefi::InstallOnNewHandle(&control);
+  if (!installed) installed = new ConsoleServices();
+  uefi::InstallOnNewHandle(&installed->control);
 
   if (auto* keyboard = uefi::Get<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)) {
-    static KeyCodeInput input(*keyboard, control);
-    uefi::Install(gST->ConsoleInHandle, &input);
+    if (!installed->input) installed->input.emplace(*keyboard, installed->control, installed->injected_key);
+    uefi::Install(gST->ConsoleInHandle, &*installed->input);
   }
 }
 

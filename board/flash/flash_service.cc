@@ -28,18 +28,44 @@ struct Image {
 constexpr uint32_t kAccepted = 0;
 constexpr uint32_t kRefused = 1;
 
-// The interface has no "this" argument, so there is one service to an image of code.
-FirmwareLabel described;
-uint32_t mode;
-uint32_t remaining;
-FLASH_UPDATE_DATA data = {
-    .VersionMajor = described.version_major.data(),
-    .VersionMinor = described.version_minor.data(),
-    .Date = described.date.data(),
-    .Mode = &mode,
-    .Remaining = &remaining,
-    .Model = described.model.data(),
-    .Error = "",
+// The service and what its data tell: the firmware described and the blocks left to write. Installed for
+// good, it lives as long as the driver. The interface has no "this" argument, so there is one to an image of
+// code.
+class FlashService {
+ public:
+  static FlashService& Instance() {
+    if (!installed) installed = new FlashService();
+    return *installed;
+  }
+
+  FLASH_UPDATE_PROTOCOL& protocol() { return protocol_; }
+  void Describe(const FirmwareLabel& label) { described_ = label; }
+
+ private:
+  FlashService() = default;
+
+  static uint32_t Refuse(const char* reason) {
+    installed->data_.Error = reason;
+    return kRefused;
+  }
+  static uint32_t EFIAPI Check(const void* file, FLASH_UPDATE_PROTOCOL::Progress, size_t);
+  static uint32_t EFIAPI Update(const void* file, FLASH_UPDATE_PROTOCOL::Progress progress, size_t);
+
+  static inline FlashService* installed = nullptr;
+
+  FirmwareLabel described_{};
+  uint32_t mode_ = 0;
+  uint32_t remaining_ = 0;
+  FLASH_UPDATE_DATA data_ = {
+      .VersionMajor = described_.version_major.data(),
+      .VersionMinor = described_.version_minor.data(),
+      .Date = described_.date.data(),
+      .Mode = &mode_,
+      .Remaining = &remaining_,
+      .Model = described_.model.data(),
+      .Error = "",
+  };
+  FLASH_UPDATE_PROTOCOL protocol_ = {.Data = &data_, .Update = Update, .Check = Check};
 };
 
 // The caller gives no size. The header's is used only once it is known to be the maker's.
@@ -59,26 +85,22 @@ std::optional<Image> Authenticate(const void* file) {
   return Image{header.label, firmware};
 }
 
-uint32_t Refuse(const char* reason) {
-  data.Error = reason;
-  return kRefused;
-}
-
-uint32_t EFIAPI Check(const void* file, FLASH_UPDATE_PROTOCOL::Progress, size_t) {
+uint32_t EFIAPI FlashService::Check(const void* file, FLASH_UPDATE_PROTOCOL::Progress, size_t) {
   const auto image = Authenticate(file);
   if (!image) return kRefused;
-  described = image->label;
-  remaining = CountFlashBlocks(image->firmware);
+  installed->described_ = image->label;
+  installed->remaining_ = CountFlashBlocks(image->firmware);
   return kAccepted;
 }
 
-uint32_t EFIAPI Update(const void* file, FLASH_UPDATE_PROTOCOL::Progress progress, size_t) {
+uint32_t EFIAPI FlashService::Update(const void* file, FLASH_UPDATE_PROTOCOL::Progress progress, size_t) {
   // Nothing says that these are the bytes that were checked.
   const auto image = Authenticate(file);
   if (!image) return Refuse("The image is not one of this board's.");
 
+  uint32_t& remaining = installed->remaining_;
   remaining = CountFlashBlocks(image->firmware);
-  const EFI_STATUS status = WriteFlashChip(image->label, image->firmware, [progress] {
+  const EFI_STATUS status = WriteFlashChip(image->label, image->firmware, [progress, &remaining] {
     --remaining;
     progress();
   });
@@ -89,9 +111,9 @@ uint32_t EFIAPI Update(const void* file, FLASH_UPDATE_PROTOCOL::Progress progres
 }  // namespace
 
 EFI_STATUS InstallFlashService() {
-  static FLASH_UPDATE_PROTOCOL service = {.Data = &data, .Update = Update, .Check = Check};
-  described = InstalledFirmware();
-  return uefi::InstallOnNewHandle(&service);
+  FlashService& service = FlashService::Instance();
+  service.Describe(InstalledFirmware());
+  return uefi::InstallOnNewHandle(&service.protocol());
 }
 
 }  // namespace board

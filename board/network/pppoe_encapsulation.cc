@@ -151,44 +151,65 @@ class Tunnel {
   std::vector<ByteVector> arp_replies_;
 };
 
-std::vector<Tunnel> tunnels;
-decltype(EFI_IP4_PROTOCOL::Configure) stock_configure = nullptr;
-uefi::Event on_new_ip4_instance;
-
-// Fills a card's slot with a member of its tunnel.
-template <auto kMember, class... Arguments>
-EFI_STATUS EFIAPI ThroughTunnel(Card* card, Arguments... arguments) {
-  Tunnel& tunnel = *std::ranges::find(tunnels, card, [](const Tunnel& each) { return &each.card(); });
-  return (tunnel.*kMember)(arguments...);
-}
-
-// A standard configuration of zeros could send nothing, so it tells that the block follows.
-EFI_STATUS EFIAPI ConfigureIp4(EFI_IP4_PROTOCOL* instance, EFI_IP4_CONFIG_DATA* data) {
-  if (!data || *data != EFI_IP4_CONFIG_DATA{}) return stock_configure(instance, data);
-  const uefi::RaisedTpl lock(TPL_CALLBACK);
-  for (Tunnel& tunnel : tunnels) tunnel.Configure(*reinterpret_cast<PppoeEncapsulationBlock*>(data));
-  return EFI_SUCCESS;
-}
-
-void WatchIp4Instances() {
-  for (EFI_HANDLE child : uefi::HandlesWith<EFI_IP4_PROTOCOL>()) {
-    auto& configure = uefi::Get<EFI_IP4_PROTOCOL>(child)->Configure;
-    if (configure != ConfigureIp4) stock_configure = std::exchange(configure, ConfigureIp4);
+// The tunnels of the cards and the IP4 instances' stock Configure. The cards and the instances keep pointers
+// to its members, so once installed it lives as long as the driver. A card's member finds its tunnel from the
+// card; Configure has only the instance, which is not ours, and so finds this as the one installed.
+class PppoeEncapsulation {
+ public:
+  static PppoeEncapsulation& Instance() {
+    if (!installed) installed = new PppoeEncapsulation();
+    return *installed;
   }
-}
+
+  void Install() {
+    const uefi::RaisedTpl lock(TPL_CALLBACK);
+    for (EFI_HANDLE controller : uefi::HandlesWith<Card>()) {
+      Card& card = *uefi::Get<Card>(controller);
+      tunnels_.emplace_back(card);
+      card.Transmit = ThroughTunnel<&Tunnel::Transmit>;
+      card.GetStatus = ThroughTunnel<&Tunnel::GetStatus>;
+      card.Receive = ThroughTunnel<&Tunnel::Receive>;
+    }
+    on_new_ip4_instance_ = uefi::Event::OnProtocol(EFI_IP4_PROTOCOL::kGuid, [this] { WatchIp4Instances(); });
+  }
+
+ private:
+  PppoeEncapsulation() = default;
+
+  // Fills a card's slot with a member of its tunnel.
+  template <auto kMember, class... Arguments>
+  static EFI_STATUS EFIAPI ThroughTunnel(Card* card, Arguments... arguments) {
+    Tunnel& tunnel =
+        *std::ranges::find(installed->tunnels_, card, [](const Tunnel& each) { return &each.card(); });
+    return (tunnel.*kMember)(arguments...);
+  }
+
+  // A standard configuration of zeros could send nothing, so it tells that the block follows.
+  static EFI_STATUS EFIAPI ConfigureIp4(EFI_IP4_PROTOCOL* instance, EFI_IP4_CONFIG_DATA* data) {
+    if (!data || *data != EFI_IP4_CONFIG_DATA{}) return installed->stock_configure_(instance, data);
+    const uefi::RaisedTpl lock(TPL_CALLBACK);
+    for (Tunnel& tunnel : installed->tunnels_) {
+      tunnel.Configure(*reinterpret_cast<PppoeEncapsulationBlock*>(data));
+    }
+    return EFI_SUCCESS;
+  }
+
+  void WatchIp4Instances() {
+    for (EFI_HANDLE child : uefi::HandlesWith<EFI_IP4_PROTOCOL>()) {
+      auto& configure = uefi::Get<EFI_IP4_PROTOCOL>(child)->Configure;
+      if (configure != ConfigureIp4) stock_configure_ = std::exchange(configure, ConfigureIp4);
+    }
+  }
+
+  static inline PppoeEncapsulation* installed = nullptr;
+
+  std::vector<Tunnel> tunnels_;
+  decltype(EFI_IP4_PROTOCOL::Configure) stock_configure_ = nullptr;
+  uefi::Event on_new_ip4_instance_;
+};
 
 }  // namespace
 
-void InstallPppoeEncapsulation() {
-  const uefi::RaisedTpl lock(TPL_CALLBACK);
-  for (EFI_HANDLE controller : uefi::HandlesWith<Card>()) {
-    Card& card = *uefi::Get<Card>(controller);
-    tunnels.emplace_back(card);
-    card.Transmit = ThroughTunnel<&Tunnel::Transmit>;
-    card.GetStatus = ThroughTunnel<&Tunnel::GetStatus>;
-    card.Receive = ThroughTunnel<&Tunnel::Receive>;
-  }
-  on_new_ip4_instance = uefi::Event::OnProtocol(EFI_IP4_PROTOCOL::kGuid, WatchIp4Instances);
-}
+void InstallPppoeEncapsulation() { PppoeEncapsulation::Instance().Install(); }
 
 }  // namespace board

@@ -100,17 +100,23 @@ EFI_STATUS EFIAPI RunDataCommand(SATA_DEVICE* device, ATA_COMMAND_BLOCK* block, 
   return reads == !to_drive ? RunCommand(device, block) : EFI_INVALID_PARAMETER;
 }
 
-SATA_BUS_INTERFACE_PROTOCOL bus;
-Drive drives[std::size(kModels)];
+// The interface and its drives. A command reaches its drive through the device it names.
+struct SataBus {
+  SATA_BUS_INTERFACE_PROTOCOL bus{};
+  Drive drives[std::size(kModels)];
+};
 
 }  // namespace
 
 void InstallSataBus() {
+  // Installed for good, it lives as long as the driver.
+  static SataBus& sata = *new SataBus();
   const bool thawed = uefi::ReadVariableAs<uint8_t>(kSecureEraseName, kSecureEraseGuid).value_or(0);
+  SATA_BUS_INTERFACE_PROTOCOL& bus = sata.bus;
   bus.DataCommand = RunDataCommand;
   bus.NonDataCommand = RunCommand;
-  for (uint8_t port = std::size(drives); port-- > 0;) {
-    Drive& drive = drives[port];
+  for (uint8_t port = std::size(sata.drives); port-- > 0;) {
+    Drive& drive = sata.drives[port];
     drive.port = port;
     drive.commands = &bus;
     drive.link.next = std::exchange(bus.devices, &drive.link);

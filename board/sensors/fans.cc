@@ -35,14 +35,6 @@ constexpr PretendFan kFans[] = {
 };
 // clang-format on
 
-// The fans follow a copy of the setup's profiles, which is renewed whenever the setup says so.
-std::array<std::optional<FAN_PROFILE_RECORD>, std::size(kFans)> profiles;
-
-void ReadProfiles() {
-  const auto* table = uefi::Locate<FAN_PROFILE_RECORD>(FAN_PROFILE_TABLE_GUID);
-  for (size_t i = 0; table && i < std::size(kFans); ++i) profiles[i] = table[kFans[i].record];
-}
-
 int32_t DutyAt(const FAN_PROFILE_RECORD& record, int32_t degrees) {
   const FAN_CURVE* curve = record.CurveOf(record.profile);
   if (!curve) return kFullDuty;
@@ -76,27 +68,38 @@ EFI_STATUS EFIAPI ReadExtensionCard(uint8_t bank, uint8_t index, uint32_t* value
   return EFI_SUCCESS;
 }
 
+// The fans' interfaces, and the copy of the setup's profiles that the fans follow, renewed whenever the setup
+// says so. Installed for good, it lives as long as the driver.
 struct FanFirmware {
+  void ReadProfiles() {
+    const auto* table = uefi::Locate<FAN_PROFILE_RECORD>(FAN_PROFILE_TABLE_GUID);
+    for (size_t i = 0; table && i < std::size(kFans); ++i) profiles[i] = table[kFans[i].record];
+  }
+
+  std::array<std::optional<FAN_PROFILE_RECORD>, std::size(kFans)> profiles;
   FAN_CONTROL_PROTOCOL control;
   FAN_CALIBRATION_PROTOCOL card = {ReadExtensionCard};
-  uefi::Event on_table = uefi::Event::OnProtocol(FAN_PROFILE_TABLE_GUID, ReadProfiles);
-  uefi::Event on_change = uefi::Event::OnProtocol(kHardwareMonitorRefreshGuid, ReadProfiles);
+  uefi::Event on_table = uefi::Event::OnProtocol(FAN_PROFILE_TABLE_GUID, [this] { ReadProfiles(); });
+  uefi::Event on_change = uefi::Event::OnProtocol(kHardwareMonitorRefreshGuid, [this] { ReadProfiles(); });
   uefi::Event on_request = uefi::Event::OnProtocol(FAN_TUNING_REQUEST_GUID, Calibrate);
 };
+
+// Null until installed. The speeds are read without a context.
+FanFirmware* installed = nullptr;
 
 }  // namespace
 
 void InstallFanControl() {
-  static auto* const firmware = new FanFirmware();
-  uefi::InstallOnNewHandle(&firmware->control);
-  uefi::InstallOnNewHandle(&firmware->card);
+  if (!installed) installed = new FanFirmware();
+  uefi::InstallOnNewHandle(&installed->control);
+  uefi::InstallOnNewHandle(&installed->card);
 }
 
 int32_t FanSpeed(uint16_t sensor, int32_t cpu_degrees) {
   const PretendFan* fan = std::ranges::find(kFans, sensor, &PretendFan::sensor);
   if (fan == std::end(kFans)) return 0;
-  const auto& profile = profiles[fan - kFans];
-  const int32_t duty = profile ? DutyAt(*profile, cpu_degrees) : kStartUpDuty;
+  const auto* profile = installed ? &installed->profiles[fan - kFans] : nullptr;
+  const int32_t duty = profile && *profile ? DutyAt(**profile, cpu_degrees) : kStartUpDuty;
   return duty < fan->lowest_percent * kFullDuty / 100 ? 0 : fan->top_speed * duty / kFullDuty;
 }
 

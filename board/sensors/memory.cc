@@ -26,11 +26,13 @@ constexpr uint32_t kTurnAround = 6;
 constexpr uint32_t kRoundTrip = 58;
 constexpr uint32_t kIoLatency = 7;
 
-const MemoryProfile* running = &kJedecProfile;
+// The profile that the memory runs at in this boot, as the stored settings chose it before the services were
+// installed. The interfaces have no "this" argument.
+const MemoryProfile& Running();
 
 EFI_STATUS EFIAPI GetDimmInfo(uint8_t socket, DIMM_INFO_RECORD* record) {
   if (!std::ranges::count(kFilledSockets, socket)) return EFI_NOT_FOUND;
-  *record = {u"Velk Talon", kModuleSize, running->speed};
+  *record = {u"Velk Talon", kModuleSize, Running().speed};
   return EFI_SUCCESS;
 }
 
@@ -58,27 +60,41 @@ void EFIAPI GetSelectedProfile(uint8_t* option) {
   *option = tuner && *tuner == kXmp ? 0 : PLATFORM_SELECTOR_PROTOCOL::kDisabled;
 }
 
+// The three interfaces and the profile. Installed for good, they live as long as the driver.
+struct MemoryServices {
+  const MemoryProfile* running = &kJedecProfile;
+  MEMORY_INFO_PROTOCOL memory{};
+  DIMM_INFO_PROTOCOL dimms = {GetDimmInfo};
+  PLATFORM_SELECTOR_PROTOCOL selector = {GetProfiles, SelectProfile, GetSelectedProfile, nullptr, {}};
+};
+
+// Null until installed.
+MemoryServices* installed = nullptr;
+
+const MemoryProfile& Running() { return installed ? *installed->running : kJedecProfile; }
+
 }  // namespace
 
 void InstallMemoryServices() {
+  if (!installed) installed = new MemoryServices();
   const auto settings = uefi::ReadVariable(kOcSettingsName, kOcSettingsGuid);
-  if (settings && ByteReader(*settings).Seek(oc_field::kTuner).U8() == kXmp) running = &kXmpProfile;
+  if (settings && ByteReader(*settings).Seek(oc_field::kTuner).U8() == kXmp)
+    installed->running = &kXmpProfile;
 
-  static MEMORY_INFO_PROTOCOL memory;
+  MEMORY_INFO_PROTOCOL& memory = installed->memory;
   memory.size = kModuleSize * std::size(kFilledSockets);
-  memory.speed = running->speed;
+  memory.speed = Running().speed;
   for (const uint8_t socket : kFilledSockets) memory.dimm_status[socket] = MEMORY_INFO_PROTOCOL::kDimmPresent;
   uefi::InstallOnNewHandle(&memory);
 
-  static DIMM_INFO_PROTOCOL dimms = {GetDimmInfo};
-  uefi::InstallOnNewHandle(&dimms);
+  uefi::InstallOnNewHandle(&installed->dimms);
 
-  static PLATFORM_SELECTOR_PROTOCOL selector = {GetProfiles, SelectProfile, GetSelectedProfile, nullptr, {}};
+  PLATFORM_SELECTOR_PROTOCOL& selector = installed->selector;
   uefi::CopyTruncated(kXmpDescription, selector.description);
   uefi::InstallOnNewHandle(&selector);
 }
 
-int32_t MemoryMillivolts() { return running->millivolts; }
+int32_t MemoryMillivolts() { return Running().millivolts; }
 
 std::optional<uint32_t> ReadMemoryController(uint64_t address) {
   constexpr uint64_t kChannelA = 0x4000;
@@ -90,7 +106,8 @@ std::optional<uint32_t> ReadMemoryController(uint64_t address) {
   for (size_t i = 0; i < std::size(kOcTimingItems); ++i) {
     const OC_TIMING_ITEM& item = kOcTimingItems[i];
     if (item.offset != kChannelA + offset % kMemoryChannelStride) continue;
-    value |= (i < std::size(running->timings) ? running->timings[i] : kTurnAround) << item.shift;
+    const MemoryProfile& running = Running();
+    value |= (i < std::size(running.timings) ? running.timings[i] : kTurnAround) << item.shift;
   }
   for (const OC_REGISTER_ITEM& item : kOcRegisterItems) {
     if (item.offset == offset)

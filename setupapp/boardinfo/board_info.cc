@@ -7,6 +7,7 @@
 #include "setupapp/boardinfo/markup.h"
 #include "setupapp/boardinfo/storage_list.h"
 #include "setupapp/fans/fan_profiles.h"
+#include "setupapp/session/session_state.h"
 #include "uefi/handles.h"
 #include "uefi/hardware.h"
 #include "uefi/hob.h"
@@ -25,9 +26,11 @@ constexpr uint32_t kBaseClockUnitsPerMegahertz = 10'000;
 constexpr uint32_t kStandardBaseClock = 100 * kBaseClockUnitsPerMegahertz;
 constexpr int kMillivoltsPerVolt = 1000;
 
-// Both are those of this boot: later edits of the settings must not show.
-uint32_t base_clock = 0;
-uint8_t cpu_ratio = 0;
+// Both are those of this boot: later edits of the settings must not show. Zero until first asked for.
+struct BootClocks {
+  uint32_t base_clock = 0;
+  uint8_t cpu_ratio = 0;
+};
 
 // The early firmware marks a boot for which it has set the stored base clock aside.
 bool IsBaseClockOverridden() {
@@ -36,6 +39,7 @@ bool IsBaseClockOverridden() {
 }
 
 uint32_t BaseClock() {
+  uint32_t& base_clock = BootState<BootClocks>().base_clock;
   if (base_clock) return base_clock;
   ByteReader settings(CachedOcBytes());
   const bool filled = settings.Seek(oc_field::kFilled).U16() != 0;
@@ -46,6 +50,7 @@ uint32_t BaseClock() {
 uint8_t PresentRatio() { return uefi::ReadMsr(IA32_PERF_STATUS) >> 8; }
 
 uint8_t CpuRatio() {
+  uint8_t& cpu_ratio = BootState<BootClocks>().cpu_ratio;
   if (!cpu_ratio) cpu_ratio = PresentRatio();
   return cpu_ratio;
 }

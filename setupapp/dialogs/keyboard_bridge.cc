@@ -184,51 +184,62 @@ class KeyboardBridge : public EFI_GRAPHICS_OUTPUT_PROTOCOL, public GUI_MOUSE_PRO
 };
 
 // From the first request to the end of the session.
-KeyboardBridge* bridge = nullptr;
+struct OnScreenKeyboard {
+  std::unique_ptr<KeyboardBridge> bridge;
+};
+
+// Null before the first request.
+KeyboardBridge* Bridge() {
+  const auto* keyboard = SetupSession::Pages().Find<OnScreenKeyboard>();
+  return keyboard ? keyboard->bridge.get() : nullptr;
+}
 
 // Null on a board without the keyboard.
 KeyboardBridge* InitOnScreenKeyboard() {
-  if (bridge) return bridge;
+  if (KeyboardBridge* bridge = Bridge()) return bridge;
   auto* keyboard = uefi::Locate<Keyboard>();
   auto* screen = uefi::Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   const ui::CMousePointerSource* pointer = ui::GetUiApplication().GetPointerSource();
   if (!keyboard || !screen || !pointer) return nullptr;
 
-  AtSessionEnd([] { delete std::exchange(bridge, nullptr); });
-  return bridge = new KeyboardBridge(*keyboard, *screen, pointer->GetMouse());
+  auto& bridge = SessionState<OnScreenKeyboard>().bridge;
+  bridge = std::make_unique<KeyboardBridge>(*keyboard, *screen, pointer->GetMouse());
+  return bridge.get();
 }
 
 }  // namespace
 
 void ToggleKeyboardWindow() {
-  if (InitOnScreenKeyboard()) bridge->Toggle();
+  if (KeyboardBridge* bridge = InitOnScreenKeyboard()) bridge->Toggle();
 }
 
 void CloseKeyboardWindow() {
-  if (bridge) bridge->Hide();
+  if (KeyboardBridge* bridge = Bridge()) bridge->Hide();
 }
 
 void SyncOnScreenKeyboard(bool page_keeps_it) {
-  if (bridge) bridge->FollowPage(page_keeps_it);
+  if (KeyboardBridge* bridge = Bridge()) bridge->FollowPage(page_keeps_it);
 }
 
 }  // namespace setupapp
 
 namespace ui {
 
-using setupapp::bridge;
 using setupapp::Keyboard;
 
 void ShowOnScreenKeyboard(KeyboardMode mode) {
-  if (setupapp::InitOnScreenKeyboard()) {
+  if (auto* bridge = setupapp::InitOnScreenKeyboard()) {
     bridge->BeginEntry(mode == KeyboardMode::kDecimal ? Keyboard::kDigits : Keyboard::kText);
   }
 }
 
 void HideOnScreenKeyboard() {
-  if (bridge) bridge->EndEntry();
+  if (auto* bridge = setupapp::Bridge()) bridge->EndEntry();
 }
 
-bool RouteKeyboardPointer(Point at) { return bridge && bridge->Route(at); }
+bool RouteKeyboardPointer(Point at) {
+  auto* bridge = setupapp::Bridge();
+  return bridge && bridge->Route(at);
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "strings/dialogs.h"
 #include "strings/text_screen.h"
+#include "ui/core/application.h"
 #include "ui/core/screen.h"
 #include "ui/theme.h"
 #include "ui/widgets/list_box.h"
@@ -57,9 +58,10 @@ PopupChoice RunPopupList(NodeText title, NodeText help, std::vector<std::u16stri
     choice.escaped = true;
     EndDialog();
   });
-  PopupSelectionMade = false;
+  ui::ModalListAnswer& answer = ui::GetUiApplication().GetModalListAnswer();
+  answer.PopupSelectionMade = false;
   RunDialog(*page);
-  if (std::exchange(PopupSelectionMade, false)) choice.row = PopupSelectedIndex;
+  if (std::exchange(answer.PopupSelectionMade, false)) choice.row = answer.PopupSelectedIndex;
   return choice;
 }
 

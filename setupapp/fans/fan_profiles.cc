@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "setupapp/boardinfo/cached_settings.h"
+#include "setupapp/session/session_state.h"
 #include "uefi/handles.h"
 #include "uefi/platform/fan_control.h"
 #include "uefi/platform/setup_layout.h"
@@ -63,9 +64,14 @@ constexpr FAN_CURVE kPresetCurves[2][4] = {
 };
 // clang-format on
 
-// Each group's two variants, and the records in force. Other drivers keep pointers to the latter.
-FAN_PROFILE_RECORD presets[kFanGroupCount][2];
-FAN_PROFILE_RECORD current[FanIndex(Fan::kWaterPump) + 1];
+// Each group's two variants, and the records in force. Other drivers keep pointers to the latter, so they
+// last for the boot.
+struct FanProfiles {
+  FAN_PROFILE_RECORD presets[kFanGroupCount][2];
+  FAN_PROFILE_RECORD current[FanIndex(Fan::kWaterPump) + 1];
+};
+
+FanProfiles& Profiles() { return BootState<FanProfiles>(); }
 
 std::optional<size_t> GroupOf(Fan fan) {
   const size_t group =
@@ -173,29 +179,31 @@ int32_t PwmToPercent(int32_t duty) {
 
 void LoadFanCalibration() {
   const auto calibration = uefi::ReadVariableAs<FanCalibration>(kFanCalibrationName, kFanCalibrationGuid);
+  FanProfiles& profiles = Profiles();
   for (size_t group = 0; group < kFanGroupCount; ++group) {
     const Header& header = kHeaders[group];
     const FAN_GROUP* cached = CachedGroup(group);
     const FAN_GROUP settings = cached ? *cached : FAN_GROUP{};
     for (const uint32_t variant : {kPwmControl, kDcControl})
-      presets[group][variant] = BuildRecord(header, settings, variant, calibration);
-    current[FanIndex(header.fan)] = presets[group][VariantInForce(header, settings.mode)];
+      profiles.presets[group][variant] = BuildRecord(header, settings, variant, calibration);
+    profiles.current[FanIndex(header.fan)] = profiles.presets[group][VariantInForce(header, settings.mode)];
   }
-  current[FanIndex(Fan::kWaterPump)] = current[FanIndex(Fan::kAioPump)];
+  profiles.current[FanIndex(Fan::kWaterPump)] = profiles.current[FanIndex(Fan::kAioPump)];
 
   EFI_HANDLE handle = nullptr;
-  gBS->InstallProtocolInterface(&handle, &FAN_PROFILE_TABLE_GUID, EFI_NATIVE_INTERFACE, current);
+  gBS->InstallProtocolInterface(&handle, &FAN_PROFILE_TABLE_GUID, EFI_NATIVE_INTERFACE, profiles.current);
 }
 
 const FAN_PROFILE_RECORD& CurrentFanProfile(Fan fan) {
   static constexpr FAN_PROFILE_RECORD kNoRecord{};
-  return GroupOf(fan) ? current[FanIndex(fan)] : kNoRecord;
+  return GroupOf(fan) ? Profiles().current[FanIndex(fan)] : kNoRecord;
 }
 
 void LoadFanPresetProfile(Fan fan, uint32_t variant) {
   const auto group = GroupOf(fan);
   if (!group) return;
-  const FAN_PROFILE_RECORD& record = current[FanIndex(fan)] = presets[*group][variant];
+  FanProfiles& profiles = Profiles();
+  const FAN_PROFILE_RECORD& record = profiles.current[FanIndex(fan)] = profiles.presets[*group][variant];
   WriteFanProfileToSetup(fan, record.profile, record.ManualCurve(), variant, record.fan_off);
 }
 
@@ -205,7 +213,7 @@ void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, ui
   FAN_GROUP* settings = group ? CachedGroup(*group) : nullptr;
   if (!settings) return;
   const Header& header = kHeaders[*group];
-  FAN_PROFILE_RECORD& record = current[FanIndex(fan)];
+  FAN_PROFILE_RECORD& record = Profiles().current[FanIndex(fan)];
 
   record.profile = profile;
   if (profile == FanProfileKind::kFullSpeed) {
@@ -216,7 +224,7 @@ void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, ui
   }
   if (profile == FanProfileKind::kManual) {
     if (variant == kDcControl && !header.IsCpu()) settings->fan_off = record.fan_off = fan_off;
-    FAN_PROFILE_RECORD& preset = presets[*group][variant];
+    FAN_PROFILE_RECORD& preset = Profiles().presets[*group][variant];
     preset.ManualCurve() = record.ManualCurve() = curve;
     StoreManualCurve(*settings, curve, variant, preset.lowest_duty);
   }

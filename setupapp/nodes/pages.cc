@@ -60,7 +60,8 @@ void RunModally(LayoutNode& page, LayoutNode* focus, bool lists_end_it) {
     Dialog dialog;
     if (State().dialog) State().dialog->interrupted = true;
     const uefi::ScopedValue innermost(State().dialog, &dialog);
-    const uefi::ScopedValue active(ui::ModalDialogActive, lists_end_it);
+    const uefi::ScopedValue active(ui::GetUiApplication().GetModalListAnswer().ModalDialogActive,
+                                   lists_end_it);
     ShowPageNode(page, focus);
     ui::GetUiApplication().ForgetPrimaryButton();
     do {

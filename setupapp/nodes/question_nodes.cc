@@ -18,6 +18,7 @@
 #include "setupapp/nodes/special_actions.h"
 #include "setupapp/session/setup_start.h"
 #include "uefi/platform/board_forms.h"
+#include "ui/core/application.h"
 #include "ui/widgets/date_time_editor.h"
 
 namespace setupapp {
@@ -239,7 +240,7 @@ void RefreshCurrentPageStates() {
 }
 
 void TickNodeRefresh(LayoutNode& form_node) {
-  if (!ui::NodeRefreshEnabled || IsEditingClock()) return;
+  if (!ui::GetUiApplication().NodeRefreshEnabled() || IsEditingClock()) return;
   const WeakNode form = &form_node;
   std::vector<WeakNode> due;
   ForEachNode(*form, [&due](LayoutNode& node) {

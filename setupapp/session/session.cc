@@ -93,6 +93,25 @@ EFI_STATUS JoinOpenSession() {
   return EFI_SUCCESS;
 }
 
+// The session ends once the engine's model has closed, just before the reset or the boot that follows.
+EFI_STATUS RunNewSession() {
+  SetupSession session;
+  auto* pictures = uefi::Locate<PICTURE_RESOURCE_PROTOCOL>();
+  if (pictures) pictures->OpenPackage(&PICTURE_PACKAGE_FILE);
+  const EFI_STATUS status = ui::GetUiScreen().Open();
+  if (!EFI_ERROR(status)) {
+    BuildGuiSession();
+    ui::GetUiApplication().ExitMainLoop();
+    ui::GetFocusChain().Clear();
+    session.EndPages();
+    ui::GetUiScreen().Close();
+  }
+  if (pictures) pictures->ClosePackage(&PICTURE_PACKAGE_FILE);
+  if (EFI_ERROR(status)) return status;
+  CloseSetupModel();
+  return EFI_SUCCESS;
+}
+
 void ResetPlatform() {
   engine::CallHook(engine::HOOK_SETUP_SESSION_START);
   auto* platform = uefi::Locate<OC_PLATFORM_PROTOCOL>();
@@ -109,20 +128,8 @@ void ResetPlatform() {
 EFI_STATUS engine::RunGraphicalSession() {
   if (ui::GetUiScreen().IsOpen()) return setupapp::JoinOpenSession();
 
-  auto* pictures = uefi::Locate<PICTURE_RESOURCE_PROTOCOL>();
-  if (pictures) pictures->OpenPackage(&PICTURE_PACKAGE_FILE);
-  const EFI_STATUS status = ui::GetUiScreen().Open();
-  if (!EFI_ERROR(status)) {
-    setupapp::BuildGuiSession();
-    ui::GetUiApplication().ExitMainLoop();
-    ui::GetFocusChain().Clear();
-    setupapp::EndSessionState();
-    ui::GetUiScreen().Close();
-  }
-  if (pictures) pictures->ClosePackage(&PICTURE_PACKAGE_FILE);
+  const EFI_STATUS status = setupapp::RunNewSession();
   if (EFI_ERROR(status)) return status;
-
-  setupapp::CloseSetupModel();
   if (State().reset_required) setupapp::ResetPlatform();
   return EFI_SUCCESS;
 }

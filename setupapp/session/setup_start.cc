@@ -18,6 +18,7 @@
 #include "setupapp/dialogs/keyboard_bridge.h"
 #include "setupapp/kymode/ky_mode.h"
 #include "setupapp/nodes/refresh.h"
+#include "setupapp/session/session_state.h"
 #include "setupapp/tools/secure_erase_page.h"
 #include "setupapp/tools/tuning_wizard.h"
 #include "uefi/platform/board_forms.h"
@@ -31,9 +32,6 @@ namespace setupapp {
 namespace {
 
 using engine::PAGE_RECORD;
-
-// Exists while the engine's model is built for the session.
-std::optional<engine::VARIABLE_CACHE> entry_snapshot;
 
 bool HoldsFormSetList(const PAGE_RECORD& page) {
   return std::ranges::any_of(page.controls, [](const engine::CONTROL_RECORD* control) {
@@ -55,14 +53,14 @@ void AttachFormSets() {
   }
 }
 
-bool OpenSetupModel() {
+bool OpenSetupModel(SetupSession& session) {
   engine::SetEnterSetupRequested(false);
   engine::SetValuesSavedInSession(false);
   engine::SignalSetupEntry();
   ui::GetCompositor().InvalidateScreen();  // A password prompt has drawn over it.
 
   engine::AttachPageIndex() = engine::kRootPage;
-  entry_snapshot.emplace();
+  session.entry_snapshot.emplace();
   if (EFI_ERROR(engine::PrepareSetupVariables())) return false;
   AttachFormSets();
   engine::CallHook(engine::HOOK_SETUP_MODEL_READY);
@@ -80,6 +78,11 @@ bool OpenSetupModel() {
 }
 
 // Whether a tool has left the flag set, to go on after a reset. It is cleared, so that it does so only once.
+std::optional<engine::VARIABLE_CACHE>* EntrySnapshot() {
+  SetupSession* session = SetupSession::Current();
+  return session ? &session->entry_snapshot : nullptr;
+}
+
 bool TakeResumeFlag(const char16_t* name, const EFI_GUID& guid) {
   uefi::Variable flag;
   if (EFI_ERROR(uefi::ReadVariable(name, guid, flag)) || flag.data.empty() || flag.data[0] == 0) return false;
@@ -91,7 +94,9 @@ bool TakeResumeFlag(const char16_t* name, const EFI_GUID& guid) {
 }  // namespace
 
 bool StartSetupUi() {
-  if (!entry_snapshot && !OpenSetupModel()) {
+  // Only a session opens the screen, so there is one.
+  SetupSession* session = SetupSession::Current();
+  if (!session || (!session->entry_snapshot && !OpenSetupModel(*session))) {
     ui::GetUiApplication().ExitMainLoop();
     return false;
   }
@@ -107,7 +112,8 @@ bool StartSetupUi() {
 }
 
 void CloseSetupModel() {
-  if (std::exchange(entry_snapshot, std::nullopt)) engine::ExitSetupEngine();
+  auto* snapshot = EntrySnapshot();
+  if (snapshot && std::exchange(*snapshot, std::nullopt)) engine::ExitSetupEngine();
 }
 
 const PAGE_RECORD* FindStartPage() {
@@ -123,16 +129,18 @@ PAGE_RECORD* FindPageByFormId(uint16_t form_id) { return engine::FindPageOfForm(
 
 const engine::VARIABLE_CACHE& GetEntrySnapshot() {
   static const engine::VARIABLE_CACHE none;
-  if (!entry_snapshot) return none;
-  while (entry_snapshot->size() < engine::Variables().size()) {
-    entry_snapshot->emplace_back();
-    engine::RenewEntryValue(static_cast<uint32_t>(entry_snapshot->size() - 1));
+  auto* snapshot = EntrySnapshot();
+  if (!snapshot || !*snapshot) return none;
+  while ((*snapshot)->size() < engine::Variables().size()) {
+    (*snapshot)->emplace_back();
+    engine::RenewEntryValue(static_cast<uint32_t>((*snapshot)->size() - 1));
   }
-  return *entry_snapshot;
+  return **snapshot;
 }
 
 void RenewEntrySnapshot() {
-  if (entry_snapshot) entry_snapshot = engine::CurrentCache();
+  auto* snapshot = EntrySnapshot();
+  if (snapshot && *snapshot) *snapshot = engine::CurrentCache();
 }
 
 void RefreshAfterSettingsChange() {
@@ -144,7 +152,9 @@ void RefreshAfterSettingsChange() {
 }  // namespace setupapp
 
 void engine::RenewEntryValue(uint32_t index) {
-  auto& snapshot = setupapp::entry_snapshot;
+  auto* session = setupapp::SetupSession::Current();
+  if (!session) return;
+  auto& snapshot = session->entry_snapshot;
   if (!snapshot || index >= snapshot->size()) return;
   (*snapshot)[index] = GetSetupVariable(index);
   MarkDisabledEntries(index, (*snapshot)[index]);

@@ -1,6 +1,7 @@
 #include "setupapp/tools/tuning_wizard.h"
 
 #include "setupapp/nodes/pages.h"
+#include "setupapp/session/session_state.h"
 #include "setupapp/tools/wizard/oc_tab.h"
 #include "setupapp/tools/wizard/raid_tab.h"
 #include "setupapp/tools/wizard/wizard_page.h"
@@ -9,11 +10,15 @@ namespace setupapp {
 namespace {
 
 // Like the wizard's answers, it lasts for the boot.
-WizardTab opening_tab = WizardTab::kOc;
+struct WizardOpening {
+  WizardTab tab = WizardTab::kOc;
+};
+
+WizardTab& OpeningTab() { return BootState<WizardOpening>().tab; }
 
 void ShowTuningWizard() {
   FillCpuDramInfo();
-  SelectWizardTab(opening_tab);
+  SelectWizardTab(OpeningTab());
 }
 
 }  // namespace
@@ -25,7 +30,7 @@ void TuningWizardKey() {
 }
 
 void ResumeTuningWizard() {
-  opening_tab = WizardTab::kRaid;
+  OpeningTab() = WizardTab::kRaid;
   ShowTuningWizard();
 }
 

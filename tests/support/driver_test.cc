@@ -21,7 +21,7 @@ DriverTest::DriverTest() {
 void DriverTest::InstallBoard() {
   if (launcher_) return;
   launcher_ = firmware.images.AddRunning({});
-  board::InstallServices(launcher_);
+  board::InstallServices(launcher_, fitted_cards);
 }
 
 EFI_STATUS DriverTest::StartDriver() {

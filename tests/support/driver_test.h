@@ -1,6 +1,9 @@
 // The fixture of tests that run the whole driver on the sample board.
 #pragma once
 
+#include <vector>
+
+#include "board/chipset/pcie_slots.h"
 #include "tests/support/firmware_test.h"
 #include "uefi/platform/post_manager.h"
 
@@ -22,6 +25,10 @@ class DriverTest : public FirmwareTest {
 
   // Ends the test when the driver has not installed it.
   static POST_MANAGER_PROTOCOL& PostManager();
+
+  // The graphics cards in the board's slots, before InstallBoard.
+  std::vector<board::GraphicsCard> fitted_cards{std::begin(board::kSampleCards),
+                                                std::end(board::kSampleCards)};
 
  private:
   EFI_HANDLE launcher_ = nullptr;

@@ -137,7 +137,7 @@ UiTest::UiTest() : ScreenUser(firmware), content(OpenScreen(firmware, driver_ins
 }
 
 UiTest::~UiTest() {
-  ui::ModalAbortFlag = true;
+  ui::GetUiApplication().SetModalAbortFlag(true);
   ui::GetUiApplication().ExitMainLoop();
   if (Running()) RunUntilFinished();
   ui::GetUiScreen().Close();

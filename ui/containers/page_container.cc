@@ -1,5 +1,7 @@
 #include "ui/containers/page_container.h"
 
+#include "ui/core/application.h"
+
 namespace ui {
 namespace {
 
@@ -40,7 +42,7 @@ CPageContainer::CPageContainer(CView& parent)
 }
 
 CPageContainer::~CPageContainer() {
-  if (transition_.IsRunning()) NodeRefreshEnabled = true;
+  if (transition_.IsRunning()) GetUiApplication().SetNodeRefreshEnabled(true);
 }
 
 void CPageContainer::ApplyProperties(const PropertyList& properties) {
@@ -137,7 +139,7 @@ void CPageContainer::StartTransition() {
   if (!home_) home_ = GetView().GetPosition();
   StepTransition(0);
   transition_.Start();
-  NodeRefreshEnabled = false;
+  GetUiApplication().SetNodeRefreshEnabled(false);
 }
 
 void CPageContainer::StepTransition(double progress) {
@@ -150,7 +152,7 @@ void CPageContainer::EndTransition() {
     GetView().SetAlpha(kOpaque);
     GetView().SetVisible(false);
   }
-  NodeRefreshEnabled = true;
+  GetUiApplication().SetNodeRefreshEnabled(true);
 }
 
 CVelkSetupPageContainer::CVelkSetupPageContainer(CView& parent) : CPageContainer(parent) {

@@ -9,9 +9,15 @@
 
 namespace ui {
 
-// While set, every modal loop ends after one pass: a way to draw once before a long operation.
-inline bool ModalAbortFlag = false;
+// While a dialog's modal loop runs, choosing a row of any list answers the dialog and ends that loop.
+struct ModalListAnswer {
+  bool ModalDialogActive = false;
+  bool PopupSelectionMade = false;
+  uint16_t PopupSelectedIndex = 0;
+};
 
+// The toolkit's loops and input, for as long as the driver runs; the screen attaches the input while it is
+// open.
 class CUiApplication {
  public:
   // Finds the keyboard and starts the pointer; the screen does so when it opens and closes.
@@ -30,6 +36,22 @@ class CUiApplication {
   bool IsMainLoopEnding() const { return main_exit_; }
   // There is one flag for all modal loops, so this ends the enclosing ones too.
   void ExitModalLoop() { modal_exit_ = true; }
+  // While set, every modal loop ends after one pass: a way to draw once before a long operation.
+  void SetModalAbortFlag(bool set) { modal_abort_flag_ = set; }
+
+  // The periodic refresh of values pauses while a drop-down list is open or a page slides.
+  bool NodeRefreshEnabled() const { return node_refresh_enabled_; }
+  void SetNodeRefreshEnabled(bool enabled) { node_refresh_enabled_ = enabled; }
+
+  ModalListAnswer& GetModalListAnswer() { return modal_list_answer_; }
+
+  // While the pointer holds the on-screen keyboard's window down.
+  bool IsKeyboardHostPressed() const { return keyboard_host_pressed_; }
+  void SetKeyboardHostPressed(bool pressed) { keyboard_host_pressed_ = pressed; }
+
+  // Which of plus and minus a string's driver is asked to step by, while the edit commits; else 0.
+  uint64_t GetEditKeyFlags() const { return edit_key_flags_; }
+  void SetEditKeyFlags(uint64_t flags) { edit_key_flags_ = flags; }
 
   // The key being dispatched, or the last one.
   const KEY_RECORD& GetKeyData() const { return key_; }
@@ -57,6 +79,11 @@ class CUiApplication {
 
   bool main_exit_ = false;
   bool modal_exit_ = false;
+  bool modal_abort_flag_ = false;
+  bool node_refresh_enabled_ = true;
+  ModalListAnswer modal_list_answer_;
+  bool keyboard_host_pressed_ = false;
+  uint64_t edit_key_flags_ = 0;
   KEY_CODE_INPUT_PROTOCOL* key_code_input_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ = nullptr;
   KEY_RECORD key_ = {};

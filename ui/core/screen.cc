@@ -54,6 +54,11 @@ CUiScreen& GetUiScreen() {
   return screen;
 }
 
+void CUiScreen::ScaleTo(Size screen) {
+  gui_scale_x_ = static_cast<float>(screen.width) / kDesignSize.width;
+  gui_scale_y_ = static_cast<float>(screen.height) / kDesignSize.height;
+}
+
 EFI_STATUS CUiScreen::Open() {
   auto* output = uefi::Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* mouse = uefi::Locate<GUI_MOUSE_PROTOCOL>();
@@ -62,8 +67,7 @@ EFI_STATUS CUiScreen::Open() {
   SelectGuiVideoMode(*output);
   GetScreenStore().Attach(*output);
   const Size size = GetScreenStore().GetSize();
-  GuiScaleX = static_cast<float>(size.width) / kDesignSize.width;
-  GuiScaleY = static_cast<float>(size.height) / kDesignSize.height;
+  ScaleTo(size);
 
   const Ref<CView> root = CView::CreateRoot();
   root->SetSize(size);

@@ -15,18 +15,14 @@ namespace ui {
 
 class CToolTip;
 
-// Pages are designed for this size, and scaled to the screen by the two factors.
+// Pages are designed for this size, and scaled to the screen by the screen's two factors.
 constexpr Size kDesignSize = {1024, 768};
-inline float GuiScaleX = 1;
-inline float GuiScaleY = 1;
 
 // A length that is not 0 keeps at least one pixel, so that a thin rule survives a smaller screen.
 inline int ScaleBy(float factor, int length) {
   const int scaled = static_cast<int>(static_cast<float>(length) * factor);
   return scaled != 0 || length == 0 ? scaled : length > 0 ? 1 : -1;
 }
-inline int ScaleX(int x) { return ScaleBy(GuiScaleX, x); }
-inline int ScaleY(int y) { return ScaleBy(GuiScaleY, y); }
 
 // Takes the mode of the design size, else the one nearest to it. Many displays list 1024 x 600 first.
 void SelectGuiVideoMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
@@ -58,7 +54,14 @@ class CUiScreen {
   CToolTip& GetToolTip() const { return *tooltip_; }
   CPointerCursor& GetCursor() const { return *cursor_; }
 
+  // 1 at the design size. Open sets them for the screen's size, and they stay so after Close.
+  float GuiScaleX() const { return gui_scale_x_; }
+  float GuiScaleY() const { return gui_scale_y_; }
+  void ScaleTo(Size screen);
+
  private:
+  float gui_scale_x_ = 1;
+  float gui_scale_y_ = 1;
   Ref<CView> root_;
   CView* content_ = nullptr;
   CToolTip* tooltip_ = nullptr;
@@ -66,5 +69,8 @@ class CUiScreen {
 };
 
 CUiScreen& GetUiScreen();
+
+inline int ScaleX(int x) { return ScaleBy(GetUiScreen().GuiScaleX(), x); }
+inline int ScaleY(int y) { return ScaleBy(GetUiScreen().GuiScaleY(), y); }
 
 }  // namespace ui

@@ -63,9 +63,17 @@ class BitmapTable {
   Entry* entries_ = nullptr;
 };
 
-BitmapTable by_path;
-BitmapTable by_number;  // of whichever package was asked first
-BitmapTable by_name;
+// Lives as long as the driver, since a bitmap stays at its address for the rest of the run.
+struct ImageCache {
+  BitmapTable by_path;
+  BitmapTable by_number;  // of whichever package was asked first
+  BitmapTable by_name;
+};
+
+ImageCache& Cache() {
+  static auto& cache = *new ImageCache;
+  return cache;
+}
 
 std::optional<SkBitmap> Decode(ByteSpan file) {
   SkBitmap bitmap;
@@ -105,12 +113,13 @@ std::optional<SkBitmap> LoadPictureById(const EFI_GUID& package, uint16_t number
 }  // namespace
 
 const SkBitmap* LoadImageByPath(std::string_view path) {
-  return by_path.FindOrLoad(ElementBytes(path), [&] { return LoadImageFile(path); });
+  return Cache().by_path.FindOrLoad(ElementBytes(path), [&] { return LoadImageFile(path); });
 }
 
 const SkBitmap* LoadImageByReference(const EFI_GUID& name, uint16_t id) {
-  if (id == 0) return by_name.FindOrLoad(BytesOf(name), [&] { return LoadPictureFromFirmwareVolume(name); });
-  return by_number.FindOrLoad(BytesOf(id), [&] { return LoadPictureById(name, id); });
+  if (id == 0)
+    return Cache().by_name.FindOrLoad(BytesOf(name), [&] { return LoadPictureFromFirmwareVolume(name); });
+  return Cache().by_number.FindOrLoad(BytesOf(id), [&] { return LoadPictureById(name, id); });
 }
 
 const SkBitmap* LoadImageByReference(Picture picture) {
@@ -124,7 +133,7 @@ const SkBitmap* DecodeImageFromMemory(std::span<const uint8_t> pixels, Size size
   bitmap.eraseColor(SK_ColorTRANSPARENT);
   std::copy_n(pixels.begin(), std::min(pixels.size(), bitmap.getSize()),
               static_cast<uint8_t*>(bitmap.getPixels()));
-  return by_name.Store(BytesOf(key), bitmap);
+  return Cache().by_name.Store(BytesOf(key), bitmap);
 }
 
 }  // namespace ui

@@ -66,7 +66,4 @@ struct Notification {
 
 using EventCallback = std::function<void(UserData* user_data, Notification& notification)>;
 
-// The periodic refresh of values pauses while a drop-down list is open or a page slides.
-inline bool NodeRefreshEnabled = true;
-
 }  // namespace ui

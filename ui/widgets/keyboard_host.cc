@@ -2,6 +2,7 @@
 
 #include "uefi/platform/on_screen_keyboard.h"
 #include "uefi/pool.h"
+#include "ui/core/application.h"
 
 namespace ui {
 namespace {
@@ -11,8 +12,6 @@ constexpr int kDefaultBarHeight = 15;
 constexpr int kBarsPerKeyboard = 5;
 constexpr Colour kPictureBackground = 0xffefefef;
 constexpr uint32_t kLongestSide = 8192;
-
-bool host_pressed = false;
 
 }  // namespace
 
@@ -27,9 +26,9 @@ CKeyboardHostWidget::CKeyboardHostWidget(CView& parent, ON_SCREEN_KEYBOARD_PROTO
   picture_.SetPointerEnabled(true);
 }
 
-CKeyboardHostWidget::~CKeyboardHostWidget() { host_pressed = false; }
+CKeyboardHostWidget::~CKeyboardHostWidget() { GetUiApplication().SetKeyboardHostPressed(false); }
 
-bool CKeyboardHostWidget::IsPressed() { return host_pressed; }
+bool CKeyboardHostWidget::IsPressed() { return GetUiApplication().IsKeyboardHostPressed(); }
 
 Rect CKeyboardHostWidget::KeyboardBounds() const {
   if (!keyboard_) return {};
@@ -71,12 +70,12 @@ void CKeyboardHostWidget::UpdateFromKeyboard(std::span<const uint8_t> pixels) {
 void CKeyboardHostWidget::OnPointerDown(const PointerEvent& event) {
   SetGrip(event.hit == &GetView() ? Grip::kDrag : Grip::kNone);
   CWidgetBase::OnPointerDown(event);
-  host_pressed = true;
+  GetUiApplication().SetKeyboardHostPressed(true);
 }
 
 void CKeyboardHostWidget::OnPointerUp(const PointerEvent& event) {
   CWidgetBase::OnPointerUp(event);
-  host_pressed = false;
+  GetUiApplication().SetKeyboardHostPressed(false);
 
   CView& view = GetView();
   const Size screen = GetUiScreen().GetSize();

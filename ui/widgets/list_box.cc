@@ -219,9 +219,10 @@ void CListBoxWidget::StepSelection(int step) {
 // A list greyed out under the focus or the pointer may still be looked through, but it chooses nothing.
 void CListBoxWidget::Choose(int row, Gate gate) {
   if (!IsActive() || !CanNotify(gate)) return;
-  PopupSelectedIndex = static_cast<uint16_t>(row);
-  if (ModalDialogActive) {
-    PopupSelectionMade = true;
+  ModalListAnswer& answer = GetUiApplication().GetModalListAnswer();
+  answer.PopupSelectedIndex = static_cast<uint16_t>(row);
+  if (answer.ModalDialogActive) {
+    answer.PopupSelectionMade = true;
     GetUiApplication().ExitModalLoop();
   } else {
     Notify(gate, {WIDGET_NOTIFY_ACTIVATE, row});

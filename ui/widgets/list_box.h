@@ -10,11 +10,6 @@ namespace ui {
 class CListItemWidget;
 class CScrollView;
 
-// While a dialog's modal loop runs, choosing a row of any list answers the dialog and ends that loop.
-inline bool ModalDialogActive = false;
-inline bool PopupSelectionMade = false;
-inline uint16_t PopupSelectedIndex = 0;
-
 // Its value is the index of the selected option. Choosing a row sends WIDGET_NOTIFY_ACTIVATE with the
 // row's index; Escape sends WIDGET_NOTIFY_CANCEL.
 class CListBoxWidget : public CWidgetBase {

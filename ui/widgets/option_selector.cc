@@ -1,5 +1,6 @@
 #include "ui/widgets/option_selector.h"
 
+#include "ui/core/application.h"
 #include "ui/core/focus_chain.h"
 #include "ui/widgets/list_box.h"
 #include "ui/widgets/option_tags.h"
@@ -51,7 +52,7 @@ COptionWidget::COptionWidget(CView& parent)
 }
 
 COptionWidget::~COptionWidget() {
-  if (open_) NodeRefreshEnabled = true;
+  if (open_) GetUiApplication().SetNodeRefreshEnabled(true);
 }
 
 void COptionWidget::ApplyProperties(const PropertyList& properties) {
@@ -165,7 +166,7 @@ void COptionWidget::UpdateColours() {
 }
 
 void COptionWidget::OpenDropDown() {
-  NodeRefreshEnabled = false;
+  GetUiApplication().SetNodeRefreshEnabled(false);
   LoadList();
   PlaceList();
   list_.HighlightSelected();
@@ -209,7 +210,7 @@ void COptionWidget::CloseDropDown() {
   if (parent && parent->GetLayoutOwner()) parent->GetLayoutOwner()->RelinkChildren(*parent);
   PassUp(WIDGET_EVENT_LAYOUT_CHANGED);
   PassUp(WIDGET_EVENT_DROPDOWN_CLOSED);
-  NodeRefreshEnabled = true;
+  GetUiApplication().SetNodeRefreshEnabled(true);
 }
 
 bool COptionWidget::OnKey(KeyAction key) {

@@ -11,7 +11,6 @@ using engine::KeyAction;
 
 constexpr uint64_t kEditKeyPlus = 1;
 constexpr uint64_t kEditKeyMinus = 2;
-uint64_t edit_key_flags = 0;
 
 // A step that would pass the bound is not taken.
 uint64_t StepValue(VALUE_KIND kind, const NumberRange& range, uint64_t number, bool up) {
@@ -131,9 +130,9 @@ bool CValueEditWidget::OnStepKey(KeyAction key) {
     if (commit_on_change_) Commit();
   } else if (kind == VALUE_KIND_STRING && commit_on_change_) {
     // The string's driver does the stepping, and asks which key it was.
-    edit_key_flags = up ? kEditKeyPlus : kEditKeyMinus;
+    GetUiApplication().SetEditKeyFlags(up ? kEditKeyPlus : kEditKeyMinus);
     Commit();
-    edit_key_flags = 0;
+    GetUiApplication().SetEditKeyFlags(0);
   }
   return false;
 }
@@ -204,4 +203,4 @@ void CValueEditWidget::OnFocusOut() {
 
 }  // namespace ui
 
-uint64_t engine::GetEditKeyFlags() { return ui::edit_key_flags; }
+uint64_t engine::GetEditKeyFlags() { return ui::GetUiApplication().GetEditKeyFlags(); }

@@ -24,13 +24,30 @@ struct InstalledService {
   FLASH_UPDATE_PROTOCOL* service;
 };
 
-// The service's callback has no argument to carry this.
-struct RunningUpdate {
-  const uint32_t* remaining;
-  uint32_t total;
-  const ProgressHandler& on_progress;
+// One write of the flash, from the call of the service's Update to its return: it passes the service's
+// progress on. The service's callback has no argument to carry it, so the callback finds it as the one
+// running.
+class RunningUpdate {
+ public:
+  RunningUpdate(const uint32_t* remaining, uint32_t total, const ProgressHandler& on_progress)
+      : remaining_(remaining), total_(total), on_progress_(on_progress) {
+    current = this;
+  }
+  RunningUpdate(const RunningUpdate&) = delete;
+  RunningUpdate& operator=(const RunningUpdate&) = delete;
+  ~RunningUpdate() { current = nullptr; }
+
+  static const RunningUpdate* Current() { return current; }
+
+  void ReportProgress() const;
+
+ private:
+  static inline const RunningUpdate* current = nullptr;
+
+  const uint32_t* remaining_;
+  uint32_t total_;
+  const ProgressHandler& on_progress_;
 };
-const RunningUpdate* running_update = nullptr;
 
 FLASH_UPDATE_PROTOCOL* LocateService() {
   auto* service = uefi::Locate<FLASH_UPDATE_PROTOCOL>();
@@ -54,11 +71,13 @@ bool Run(FLASH_UPDATE_PROTOCOL& service, FLASH_UPDATE_PROTOCOL::Operation operat
 
 uint32_t EFIAPI IgnoreProgress() { return 0; }
 
+void RunningUpdate::ReportProgress() const {
+  const uint32_t remaining = ReadWord(remaining_);
+  if (remaining <= total_) on_progress_(total_ - remaining, total_);
+}
+
 uint32_t EFIAPI OnFlashProgress() {
-  if (!running_update) return 0;
-  const uint32_t remaining = ReadWord(running_update->remaining);
-  const uint32_t total = running_update->total;
-  if (remaining <= total) running_update->on_progress(total - remaining, total);
+  if (const RunningUpdate* update = RunningUpdate::Current()) update->ReportProgress();
   return 0;
 }
 
@@ -162,8 +181,7 @@ EFI_STATUS FlashBiosImage(ByteSpan image, const ProgressHandler& on_progress, st
     reason = engine::OwnString(STR_FLASH_NO_SERVICE);
     return EFI_NOT_FOUND;
   }
-  const RunningUpdate update = {service->Data->Remaining, ReadWord(service->Data->Remaining), on_progress};
-  const uefi::ScopedValue running(running_update, &update);
+  const RunningUpdate update(service->Data->Remaining, ReadWord(service->Data->Remaining), on_progress);
   if (!Run(*service, service->Update, image, OnFlashProgress)) {
     reason = ServiceText(service->Data->Error);
     return EFI_UNSUPPORTED;

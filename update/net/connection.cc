@@ -36,9 +36,34 @@ struct Link {
   EFI_IPv4_ADDRESS dns_server{};
 };
 
-NetworkInterfaces net;
-UpdateServer server;
-PppoeService* pppoe_service = nullptr;
+// One attempt at the update server, from ConnectNetwork to DisconnectNetwork: the interfaces opened for it,
+// the server chosen and the PPPoE service dialled.
+class NetworkSession {
+ public:
+  NetworkSession(const NetworkInterfaces& net, UpdateServer server) : net_(net), server_(server) {}
+
+  bool IsConnected() const { return net_.http && net_.http->HTTPptr; }
+  EFI_STATUS Connect(const LinkSettings& link) {
+    return std::visit([this](const auto& settings) { return Connect(settings); }, link);
+  }
+  void Disconnect();
+  std::optional<IndexRecord> FetchLatestRelease();
+  std::optional<uefi::Buffer> DownloadRelease(const IndexRecord& release);
+
+ private:
+  EFI_STATUS ResolveServer(const Link& link);
+  EFI_STATUS ConnectToServer(const Link& link);
+  EFI_STATUS Connect(const DhcpLink&);
+  EFI_STATUS Connect(const PppoeLink& login);
+  EFI_STATUS Connect(const FixedLink& fixed);
+
+  NetworkInterfaces net_;
+  UpdateServer server_;
+  PppoeService* pppoe_service_ = nullptr;
+};
+
+// The one open, or null.
+std::unique_ptr<NetworkSession> session;
 
 // The controllers that one of the DeviceHandle members lists.
 template <class Protocol, class Member>
@@ -58,41 +83,44 @@ EFI_STATUS TryControllers(const std::vector<EFI_HANDLE>& controllers,
   return EFI_ERROR(status) && controllers.size() == 2 ? attempt(controllers[1]) : status;
 }
 
-EFI_STATUS ResolveServer(const Link& link) {
+EFI_STATUS NetworkSession::ResolveServer(const Link& link) {
   const uefi::OnExit close(CloseDnsClient);
-  gStationAddress = link.addresses.StationAddress;
-  gDnsServerAddress = link.dns_server.IsZero() ? kFallbackDnsServer : link.dns_server;
+  NetworkCells& cells = *net_.cells;
+  cells.gStationAddress = link.addresses.StationAddress;
+  cells.gDnsServerAddress = link.dns_server.IsZero() ? kFallbackDnsServer : link.dns_server;
   for (size_t retries = 0;; ++retries) {
     DnsClient* client = nullptr;
-    EFI_STATUS status = net.dns->DNSInit(net.dns, &client, &link.addresses.SubnetMask);
-    if (!EFI_ERROR(status)) status = net.dns->DNSConnect(net.dns, link.controller, &link.addresses, client);
-    if (!EFI_ERROR(status)) status = net.dns->GetIPbyName(net.dns, client, server.host);
+    EFI_STATUS status = net_.dns->DNSInit(net_.dns, &client, &link.addresses.SubnetMask);
+    if (!EFI_ERROR(status)) status = net_.dns->DNSConnect(net_.dns, link.controller, &link.addresses, client);
+    if (!EFI_ERROR(status)) status = net_.dns->GetIPbyName(net_.dns, client, server_.host);
     if (status != EFI_TIMEOUT || retries == kDnsRetries) return status;
-    gDnsServerAddress = kFallbackDnsServer;
+    cells.gDnsServerAddress = kFallbackDnsServer;
   }
 }
 
-EFI_STATUS ConnectToServer(const Link& link) {
+EFI_STATUS NetworkSession::ConnectToServer(const Link& link) {
   EFI_STATUS status = ResolveServer(link);
   if (EFI_ERROR(status)) return status;
 
   HttpClient* client = nullptr;
-  status = net.http->HTTPInit(net.http, &client, &link.addresses.StationAddress, &link.addresses.SubnetMask);
-  if (!EFI_ERROR(status)) status = net.http->HTTPConnect(net.http, link.controller, &link.addresses, client);
+  status =
+      net_.http->HTTPInit(net_.http, &client, &link.addresses.StationAddress, &link.addresses.SubnetMask);
+  if (!EFI_ERROR(status))
+    status = net_.http->HTTPConnect(net_.http, link.controller, &link.addresses, client);
   if (!EFI_ERROR(status)) {
-    net.download->HTTPptr = net.http->HTTPptr = client;
+    net_.download->HTTPptr = net_.http->HTTPptr = client;
   } else if (client) {
-    net.http->HTTP_Disconnect(net.http, client);
+    net_.http->HTTP_Disconnect(net_.http, client);
   }
   return status;
 }
 
-EFI_STATUS Connect(const DhcpLink&) {
+EFI_STATUS NetworkSession::Connect(const DhcpLink&) {
   Link link;
   const EFI_STATUS status =
-      TryControllers(Controllers(net.cable, &VELK_CABLE_PROTOCOL::DeviceHandle), [&](EFI_HANDLE controller) {
+      TryControllers(Controllers(net_.cable, &VELK_CABLE_PROTOCOL::DeviceHandle), [&](EFI_HANDLE controller) {
         link.controller = controller;
-        return net.cable->Start(net.cable, controller, &link.addresses);
+        return net_.cable->Start(net_.cable, controller, &link.addresses);
       });
   if (EFI_ERROR(status)) return status;
   const uefi::PoolPtr<EFI_IP4_ROUTE_TABLE> routes(link.addresses.RouteTable);
@@ -105,7 +133,7 @@ void StoreLogin(std::u16string_view text, PPPOE_CONFIG::Login& field) {
   std::ranges::copy(text.substr(0, PPPOE_CONFIG::kMaxLoginLength), field.begin());
 }
 
-EFI_STATUS Connect(const PppoeLink& login) {
+EFI_STATUS NetworkSession::Connect(const PppoeLink& login) {
   PPPOE_CONFIG configuration{};
   StoreLogin(login.account, configuration.Login_Name);
   StoreLogin(login.password, configuration.Login_Password);
@@ -113,24 +141,54 @@ EFI_STATUS Connect(const PppoeLink& login) {
   Link link = {.addresses = {.SubnetMask = kPointToPointMask}};
   const auto dial = [&](EFI_HANDLE controller) {
     link.controller = controller;
-    EFI_STATUS status = net.pppoe->PPPOEInit(net.pppoe, controller, &pppoe_service, &configuration);
-    if (!EFI_ERROR(status)) status = net.pppoe->Discovery(net.pppoe, pppoe_service);
+    EFI_STATUS status = net_.pppoe->PPPOEInit(net_.pppoe, controller, &pppoe_service_, &configuration);
+    if (!EFI_ERROR(status)) status = net_.pppoe->Discovery(net_.pppoe, pppoe_service_);
     if (EFI_ERROR(status)) return status;
-    return net.pppoe->Session(net.pppoe, pppoe_service, &link.addresses.StationAddress, &link.dns_server);
+    return net_.pppoe->Session(net_.pppoe, pppoe_service_, &link.addresses.StationAddress, &link.dns_server);
   };
-  const EFI_STATUS status = TryControllers(Controllers(net.pppoe, &VELK_PPPOE_PROTOCOL::DeviceHandle), dial);
+  const EFI_STATUS status = TryControllers(Controllers(net_.pppoe, &VELK_PPPOE_PROTOCOL::DeviceHandle), dial);
   uefi::Wipe(MutableBytesOf(configuration));
   return EFI_ERROR(status) ? status : ConnectToServer(link);
 }
 
 // Only an answer from the server shows which controller has the cable.
-EFI_STATUS Connect(const FixedLink& fixed) {
+EFI_STATUS NetworkSession::Connect(const FixedLink& fixed) {
   EFI_IP4_ROUTE_TABLE default_route = {.GatewayAddress = fixed.gateway};
   return TryControllers(
-      Controllers(net.cable, &VELK_CABLE_PROTOCOL::DeviceHandle), [&](EFI_HANDLE controller) {
+      Controllers(net_.cable, &VELK_CABLE_PROTOCOL::DeviceHandle), [&](EFI_HANDLE controller) {
         return ConnectToServer(
             {controller, {fixed.address, fixed.subnet_mask, 1, &default_route}, fixed.dns_server});
       });
+}
+
+void NetworkSession::Disconnect() {
+  if (IsConnected()) {
+    net_.download->HTTPptr = nullptr;
+    net_.http->HTTP_Disconnect(net_.http, std::exchange(net_.http->HTTPptr, nullptr));
+  }
+  if (pppoe_service_) net_.pppoe->PPPOE_Stop(net_.pppoe, std::exchange(pppoe_service_, nullptr));
+  if (net_.cable) net_.cable->Cable_Stop(net_.cable);
+}
+
+std::optional<IndexRecord> NetworkSession::FetchLatestRelease() {
+  const std::string path = std::string(server_.index_folder) + kIndexModelName + ".idx";
+  if (EFI_ERROR(net_.http->HTTP_GetIdx(net_.http, net_.http->HTTPptr, server_.host, path.c_str()))) {
+    return std::nullopt;
+  }
+  return net_.http->HTTPptr->IdexDataptr;
+}
+
+std::optional<uefi::Buffer> NetworkSession::DownloadRelease(const IndexRecord& release) {
+  std::string path = uefi::ToAscii(release.ROMPath + u'/' + release.Name);
+  std::ranges::replace(path, '\\', '/');
+
+  uint8_t* image = nullptr;
+  uint64_t size = 0;
+  if (EFI_ERROR(net_.download->Download_File(net_.download, server_.host, path.c_str(), /*unzip=*/true,
+                                             /*copy_to_usb=*/true, &image, &size))) {
+    return std::nullopt;
+  }
+  return uefi::Buffer::Adopt(image, size);
 }
 
 }  // namespace
@@ -140,48 +198,31 @@ EFI_STATUS ConnectNetwork(const LinkSettings& link) {
   NetworkInterfaces opened{};
   EFI_STATUS status = InstallNetworkProtocols(opened);
   if (EFI_ERROR(status)) return status;
-  net = opened;
-  server = ChooseServer();
+  session = std::make_unique<NetworkSession>(opened, ChooseServer());
 
-  status = std::visit([](const auto& settings) { return Connect(settings); }, link);
+  status = session->Connect(link);
   if (EFI_ERROR(status)) DisconnectNetwork();
   return status;
 }
 
-bool IsNetworkConnected() { return net.http && net.http->HTTPptr; }
+bool IsNetworkConnected() { return session && session->IsConnected(); }
 
 void DisconnectNetwork() {
-  if (IsNetworkConnected()) {
-    net.download->HTTPptr = nullptr;
-    net.http->HTTP_Disconnect(net.http, std::exchange(net.http->HTTPptr, nullptr));
-  }
-  if (pppoe_service) net.pppoe->PPPOE_Stop(net.pppoe, std::exchange(pppoe_service, nullptr));
-  if (net.cable) net.cable->Cable_Stop(net.cable);
+  if (auto ended = std::move(session)) ended->Disconnect();
 }
 
 std::optional<IndexRecord> FetchLatestRelease() {
   if (!IsNetworkConnected()) return std::nullopt;
-  const std::string path = std::string(server.index_folder) + kIndexModelName + ".idx";
-  if (EFI_ERROR(net.http->HTTP_GetIdx(net.http, net.http->HTTPptr, server.host, path.c_str()))) {
-    DisconnectNetwork();
-    return std::nullopt;
-  }
-  return net.http->HTTPptr->IdexDataptr;
+  auto release = session->FetchLatestRelease();
+  if (!release) DisconnectNetwork();
+  return release;
 }
 
 std::optional<uefi::Buffer> DownloadRelease(const IndexRecord& release) {
   if (!IsNetworkConnected()) return std::nullopt;
-  std::string path = uefi::ToAscii(release.ROMPath + u'/' + release.Name);
-  std::ranges::replace(path, '\\', '/');
-
-  uint8_t* image = nullptr;
-  uint64_t size = 0;
-  if (EFI_ERROR(net.download->Download_File(net.download, server.host, path.c_str(), /*unzip=*/true,
-                                            /*copy_to_usb=*/true, &image, &size))) {
-    DisconnectNetwork();
-    return std::nullopt;
-  }
-  return uefi::Buffer::Adopt(image, size);
+  auto image = session->DownloadRelease(release);
+  if (!image) DisconnectNetwork();
+  return image;
 }
 
 }  // namespace update

@@ -12,10 +12,6 @@
 
 namespace update {
 
-EFI_IPv4_ADDRESS gStationAddress;
-EFI_IPv4_ADDRESS gDnsServerAddress;
-EFI_IPv4_ADDRESS gRemoteIP;
-
 namespace {
 
 using uefi::Method;
@@ -99,12 +95,13 @@ class PppoeInterface : public VELK_PPPOE_PROTOCOL {
 
 class DnsInterface : public VELK_DNS_PROTOCOL {
  public:
-  DnsInterface()
+  explicit DnsInterface(NetworkCells& cells)
       : VELK_DNS_PROTOCOL{.DNSDeviceHandle = Method<&DnsInterface::DeviceHandle>,
                           .DNSInit = Method<&DnsInterface::Init>,
                           .DNSConnect = Method<&DnsInterface::Connect>,
                           .GetIPbyName = Method<&DnsInterface::DNS_GetIPbyName>,
-                          .DNS_GetIdxIPbyName = Method<&DnsInterface::ResolveUpdateServer>} {}
+                          .DNS_GetIdxIPbyName = Method<&DnsInterface::ResolveUpdateServer>},
+        cells_(cells) {}
 
   void Close() { client_.reset(); }
 
@@ -116,7 +113,7 @@ class DnsInterface : public VELK_DNS_PROTOCOL {
 
   EFI_STATUS Init(DnsClient** client, const EFI_IPv4_ADDRESS* subnet_mask) {
     DebugPrint("DNS Init Start\n");
-    *client = &client_.emplace(ImageHandle, gStationAddress, *subnet_mask, gDnsServerAddress);
+    *client = &client_.emplace(ImageHandle, cells_.gStationAddress, *subnet_mask, cells_.gDnsServerAddress);
     return EFI_SUCCESS;
   }
 
@@ -124,21 +121,25 @@ class DnsInterface : public VELK_DNS_PROTOCOL {
     return controller ? client->Connect(controller, GatewayRoutes(routes)) : EFI_ABORTED;
   }
 
-  EFI_STATUS DNS_GetIPbyName(DnsClient* client, const char* host) { return client->Resolve(host, gRemoteIP); }
+  EFI_STATUS DNS_GetIPbyName(DnsClient* client, const char* host) {
+    return client->Resolve(host, cells_.gRemoteIP);
+  }
   EFI_STATUS ResolveUpdateServer(DnsClient* client) { return DNS_GetIPbyName(client, UpdateServerHostName); }
 
+  NetworkCells& cells_;
   std::optional<DnsClient> client_;
 };
 
 class HttpInterface : public VELK_HTTP_PROTOCOL {
  public:
-  HttpInterface()
+  explicit HttpInterface(const NetworkCells& cells)
       : VELK_HTTP_PROTOCOL{.DeviceHandle = Method<&HttpInterface::HTTP_DeviceHandle>,
                            .HTTP_StrToIp = ParseAddress,
                            .HTTPInit = Method<&HttpInterface::Init>,
                            .HTTPConnect = Method<&HttpInterface::Connect>,
                            .HTTP_GetIdx = Method<&HttpInterface::GetIndex>,
-                           .HTTP_Disconnect = Method<&HttpInterface::Disconnect>} {}
+                           .HTTP_Disconnect = Method<&HttpInterface::Disconnect>},
+        cells_(cells) {}
 
  private:
   EFI_STATUS HTTP_DeviceHandle(size_t* count, EFI_HANDLE** handles) {
@@ -166,7 +167,7 @@ class HttpInterface : public VELK_HTTP_PROTOCOL {
   }
 
   EFI_STATUS Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes, HttpClient* client) {
-    return controller ? client->Connect(controller, gRemoteIP, GatewayRoutes(routes)) : EFI_ABORTED;
+    return controller ? client->Connect(controller, cells_.gRemoteIP, GatewayRoutes(routes)) : EFI_ABORTED;
   }
 
   EFI_STATUS GetIndex(HttpClient* client, const char* host, const char* path) {
@@ -179,6 +180,7 @@ class HttpInterface : public VELK_HTTP_PROTOCOL {
     return status;
   }
 
+  const NetworkCells& cells_;
   std::optional<HttpClient> client_;
 };
 
@@ -222,16 +224,18 @@ class DownloadInterface : public VELK_DOWNLOAD_FILE_PROTOCOL {
   std::u16string file_name_;
 };
 
+// The five interfaces and the cells they share. Installed for good, they live as long as the driver.
 struct Services {
   EFI_HANDLE handle = nullptr;
+  NetworkCells cells{};
   CableInterface cable;
   PppoeInterface pppoe;
-  DnsInterface dns;
-  HttpInterface http;
+  DnsInterface dns{cells};
+  HttpInterface http{cells};
   DownloadInterface download;
 };
 
-// Installed for good, and so never destroyed.
+// Never destroyed.
 Services* services = nullptr;
 
 EFI_STATUS Install(Services& own) {
@@ -266,6 +270,7 @@ EFI_STATUS InstallNetworkProtocols(NetworkInterfaces& opened) {
     if (EFI_ERROR(status)) return status;
     services = own.release();
   }
+  opened.cells = &services->cells;
   const bool all = Open(opened.cable) && Open(opened.pppoe) && Open(opened.dns) && Open(opened.http) &&
                    Open(opened.download);
   return all ? EFI_SUCCESS : EFI_ACCESS_DENIED;

@@ -125,10 +125,13 @@ static_assert(sizeof(VELK_DOWNLOAD_FILE_PROTOCOL) == 3 * sizeof(uint64_t));
 
 namespace update {
 
-// The addresses that pass between the clients and their caller.
-extern EFI_IPv4_ADDRESS gStationAddress;
-extern EFI_IPv4_ADDRESS gDnsServerAddress;
-extern EFI_IPv4_ADDRESS gRemoteIP;
+// The addresses that pass between the clients and their caller, which the interfaces' members take from here
+// and leave here. There is one set, kept with the interfaces.
+struct NetworkCells {
+  EFI_IPv4_ADDRESS gStationAddress;
+  EFI_IPv4_ADDRESS gDnsServerAddress;
+  EFI_IPv4_ADDRESS gRemoteIP;
+};
 
 struct NetworkInterfaces {
   VELK_CABLE_PROTOCOL* cable;
@@ -136,6 +139,7 @@ struct NetworkInterfaces {
   VELK_DNS_PROTOCOL* dns;
   VELK_HTTP_PROTOCOL* http;
   VELK_DOWNLOAD_FILE_PROTOCOL* download;
+  NetworkCells* cells;
 };
 
 // Installs the five together on one handle and opens them, unless that has been done.

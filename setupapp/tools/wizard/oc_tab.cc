@@ -10,6 +10,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
 #include "setupapp/nodes/refresh.h"
+#include "setupapp/session/session_state.h"
 #include "setupapp/tools/wizard/wizard_page.h"
 #include "strings/wizard.h"
 #include "uefi/handles.h"
@@ -40,15 +41,19 @@ struct Readings {
   std::u16string cpu_frequency, ratio, base_clock, temperature, dram_frequency;
 };
 
-// These last for the boot, not only for the session.
-Answers answers;
-std::optional<Readings> readings;
-bool intro_played = false;
+// It lasts for the boot, not only for the session.
+struct OcWizard {
+  Answers answers;
+  std::optional<Readings> readings;
+  bool intro_played = false;
+};
+
+OcWizard& Wizard() { return BootState<OcWizard>(); }
 
 void ShowScenarioStep();
 void ShowCoolingStep();
 
-// Puts answers into the cached settings, and returns those that were there.
+// Puts the answers into the cached settings, and returns those that were there.
 Answers ExchangeCachedAnswers(const Answers& with) {
   using namespace setup_field;
   const MutableByteSpan setup = CachedSetupBytes();
@@ -62,7 +67,7 @@ Answers ExchangeCachedAnswers(const Answers& with) {
 NodeText EstimateGain(TUNING_ESTIMATE_PROTOCOL::Part part, EFI_STRING_ID typical_gain) {
   const auto* tuning = uefi::Locate<TUNING_ESTIMATE_PROTOCOL>();
   if (!tuning || CachedSetupBytes().empty()) return typical_gain;
-  const Answers before = ExchangeCachedAnswers(answers);
+  const Answers before = ExchangeCachedAnswers(Wizard().answers);
   const uint8_t gain = tuning->Estimate(part);
   ExchangeCachedAnswers(before);
   return FormatText(OwnString(STR_OC_GAIN), gain);
@@ -70,7 +75,7 @@ NodeText EstimateGain(TUNING_ESTIMATE_PROTOCOL::Part part, EFI_STRING_ID typical
 
 void ApplyTuning() {
   if (!RunConfirmBox(STR_OC_NOTICE, STR_OC_APPLY_QUERY)) return ShowCurrentPage();
-  ExchangeCachedAnswers(answers);
+  ExchangeCachedAnswers(Wizard().answers);
   const auto* tuning = uefi::Locate<TUNING_ESTIMATE_PROTOCOL>();
   if (!tuning) return;
   CommitPageChoices();
@@ -113,32 +118,34 @@ void ShowCoolingStep() {
       {WizardTab::kOc, kSteps, kCooling, STR_OC_COOLING_HEADING, STR_OC_COOLING_QUESTION, ShowScenarioStep,
        ShowResultsStep},
       WizardChoices({
-          Choice(STR_OC_BOX_COOLER, pictures::kBoxCooler, answers.cooler, TuningCooler::kBox),
-          Choice(STR_OC_TOWER_COOLER, pictures::kTowerCooler, answers.cooler, TuningCooler::kTower),
-          Choice(STR_OC_WATER_COOLER, pictures::kWaterCooler, answers.cooler, TuningCooler::kWater),
-          Choice(STR_OC_UNKNOWN_COOLER, pictures::kUnknownCooler, answers.cooler, TuningCooler::kUnknown),
+          Choice(STR_OC_BOX_COOLER, pictures::kBoxCooler, Wizard().answers.cooler, TuningCooler::kBox),
+          Choice(STR_OC_TOWER_COOLER, pictures::kTowerCooler, Wizard().answers.cooler, TuningCooler::kTower),
+          Choice(STR_OC_WATER_COOLER, pictures::kWaterCooler, Wizard().answers.cooler, TuningCooler::kWater),
+          Choice(STR_OC_UNKNOWN_COOLER, pictures::kUnknownCooler, Wizard().answers.cooler,
+                 TuningCooler::kUnknown),
       }));
 }
 
 void ShowScenarioStep() {
-  ShowWizardStep({WizardTab::kOc,
-                  kSteps,
-                  kScenario,
-                  STR_OC_STEP_SCENARIO,
-                  STR_OC_SCENARIO_QUESTION,
-                  {},
-                  ShowCoolingStep},
-                 WizardChoices({
-                     Choice(STR_OC_DAILY_COMPUTING, pictures::kDailyComputing, answers.scenario,
-                            TuningScenario::kDailyComputing),
-                     Choice(STR_OC_GAMING, pictures::kGaming, answers.scenario, TuningScenario::kGaming),
-                 }));
+  ShowWizardStep(
+      {WizardTab::kOc,
+       kSteps,
+       kScenario,
+       STR_OC_STEP_SCENARIO,
+       STR_OC_SCENARIO_QUESTION,
+       {},
+       ShowCoolingStep},
+      WizardChoices({
+          Choice(STR_OC_DAILY_COMPUTING, pictures::kDailyComputing, Wizard().answers.scenario,
+                 TuningScenario::kDailyComputing),
+          Choice(STR_OC_GAMING, pictures::kGaming, Wizard().answers.scenario, TuningScenario::kGaming),
+      }));
 }
 
 // A ring makes one turn, and then gives way to the readings.
 void PlayOcIntroAnimation(LayoutNode& ring, LayoutNode& cards) {
   constexpr uint64_t kCyclesInOneTurn = 15;
-  if (std::exchange(intro_played, true)) return;
+  if (std::exchange(Wizard().intro_played, true)) return;
   SetNodeState(cards, WidgetState::kHidden);
   SetNodeState(ring, WidgetState::kNormal);
   CPictureWidget& picture = *ring.widget<CPictureWidget>();
@@ -156,6 +163,7 @@ void PlayOcIntroAnimation(LayoutNode& ring, LayoutNode& cards) {
 }  // namespace
 
 void FillCpuDramInfo() {
+  std::optional<Readings>& readings = Wizard().readings;
   if (readings) return;
   readings = {GetBoardInfoText(BoardInfo::kCpuFrequency), GetBoardInfoText(BoardInfo::kCpuRatio),
               GetBoardInfoText(BoardInfo::kBaseClock), GetBoardInfoText(BoardInfo::kCpuTemperature),
@@ -164,9 +172,10 @@ void FillCpuDramInfo() {
 
 void ShowOcTab() {
   const PropertyList text_style = {At(88, 36), Width(220), FontSize(18)};
-  const std::u16string cpu = FormatText(OwnString(STR_OC_CPU_READINGS), readings->cpu_frequency,
-                                        readings->ratio, readings->base_clock, readings->temperature);
-  const std::u16string dram = FormatText(OwnString(STR_OC_DRAM_READINGS), readings->dram_frequency);
+  const Readings& readings = *Wizard().readings;
+  const std::u16string cpu = FormatText(OwnString(STR_OC_CPU_READINGS), readings.cpu_frequency,
+                                        readings.ratio, readings.base_clock, readings.temperature);
+  const std::u16string dram = FormatText(OwnString(STR_OC_DRAM_READINGS), readings.dram_frequency);
 
   WeakNode ring;
   WeakNode cards;

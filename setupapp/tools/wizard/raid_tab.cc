@@ -8,6 +8,7 @@
 #include "setupapp/boardinfo/raid_settings.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
+#include "setupapp/session/session_state.h"
 #include "setupapp/tools/wizard/raid_dialogs.h"
 #include "setupapp/tools/wizard/wizard_page.h"
 #include "strings/text_screen.h"
@@ -40,11 +41,13 @@ constexpr TypeOffer kTypeOffers[][2] = {
 };
 
 // They last for the boot, not only for the session.
-struct {
+struct RaidChoices {
   PortType ports = PortType::kPcie;
   StorageFunction function = StorageFunction::kEasyBackup;
   RaidType type = RaidType::kRaid0;
-} choices;
+};
+
+RaidChoices& Choices() { return BootState<RaidChoices>(); }
 
 void ShowPortStep();
 void ShowDiskStep();
@@ -64,11 +67,11 @@ void EnableRaidMode() {
 
 // One list of disks is shown, shown again and used.
 void CreateVolume() {
-  const std::vector<RaidDisk> disks = PickEligibleDisks(choices.ports, choices.type);
+  const std::vector<RaidDisk> disks = PickEligibleDisks(Choices().ports, Choices().type);
   if (disks.empty()) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_TOO_FEW_DISKS);
   if (!RunRaidConfirm(STR_RAID_FIRST_WARNING, disks) || !RunRaidConfirm(STR_RAID_LAST_WARNING, disks)) return;
 
-  const std::optional<RaidVolume> volume = CreateRaidVolume(choices.type, disks);
+  const std::optional<RaidVolume> volume = CreateRaidVolume(Choices().type, disks);
   if (!volume) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_CREATION_FAILED);
   ShowRaidResult(*volume);
   ShowMessageBox(STR_RAID_TITLE, STR_RAID_RESET_NOTICE);
@@ -76,15 +79,15 @@ void CreateVolume() {
 }
 
 void ShowTypeStep() {
-  const size_t disk_count = CountEligibleDisks(choices.ports);
+  const size_t disk_count = CountEligibleDisks(Choices().ports);
   const auto is_possible = [disk_count](const TypeOffer& offer) {
     return disk_count >= DisksNeeded(offer.type);
   };
   const auto choice = [&](const TypeOffer& offer) {
-    return Choice(offer.caption, offer.picture, choices.type, offer.type, is_possible(offer));
+    return Choice(offer.caption, offer.picture, Choices().type, offer.type, is_possible(offer));
   };
-  const auto& [first, second] = kTypeOffers[static_cast<size_t>(choices.function)];
-  if (choices.type != second.type || !is_possible(second)) choices.type = first.type;
+  const auto& [first, second] = kTypeOffers[static_cast<size_t>(Choices().function)];
+  if (Choices().type != second.type || !is_possible(second)) Choices().type = first.type;
 
   ShowWizardStep({WizardTab::kRaid, kSteps, kType, STR_RAID_TYPE_HEADING, STR_RAID_TYPE_QUESTION,
                   ShowFunctionStep, CreateVolume},
@@ -92,17 +95,18 @@ void ShowTypeStep() {
 }
 
 void ShowFunctionStep() {
-  ShowWizardStep(
-      {WizardTab::kRaid, kSteps, kFunction, STR_RAID_FUNCTION_HEADING, STR_RAID_FUNCTION_QUESTION,
-       ShowDiskStep, ShowTypeStep},
-      WizardChoices({
-          Choice(STR_RAID_EASY_BACKUP, pictures::kEasyBackup, choices.function, StorageFunction::kEasyBackup),
-          Choice(STR_RAID_SUPER_SPEED, pictures::kSuperSpeed, choices.function, StorageFunction::kSuperSpeed),
-      }));
+  ShowWizardStep({WizardTab::kRaid, kSteps, kFunction, STR_RAID_FUNCTION_HEADING, STR_RAID_FUNCTION_QUESTION,
+                  ShowDiskStep, ShowTypeStep},
+                 WizardChoices({
+                     Choice(STR_RAID_EASY_BACKUP, pictures::kEasyBackup, Choices().function,
+                            StorageFunction::kEasyBackup),
+                     Choice(STR_RAID_SUPER_SPEED, pictures::kSuperSpeed, Choices().function,
+                            StorageFunction::kSuperSpeed),
+                 }));
 }
 
 void ShowDiskStep() {
-  const std::vector<RaidDisk> disks = ListRaidDisks(choices.ports);
+  const std::vector<RaidDisk> disks = ListRaidDisks(Choices().ports);
   const bool has_volumes = !ListRaidVolumes().empty();
   const size_t eligible = std::ranges::count(disks, true, &RaidDisk::available);
   const EFI_STRING_ID welcome = !disks.empty() ? STR_RAID_DISKS_FOUND
@@ -120,8 +124,8 @@ void ShowDiskStep() {
 
 void ShowPortStep() {
   std::vector<Node> content = WizardChoices({
-      Choice(STR_RAID_PCIE_MODE, pictures::kPciePorts, choices.ports, PortType::kPcie),
-      Choice(STR_RAID_SATA_MODE, pictures::kSataPorts, choices.ports, PortType::kSata),
+      Choice(STR_RAID_PCIE_MODE, pictures::kPciePorts, Choices().ports, PortType::kPcie),
+      Choice(STR_RAID_SATA_MODE, pictures::kSataPorts, Choices().ports, PortType::kSata),
   });
   AddWizardNote(content, STR_RAID_NOTE, STR_RAID_PORTS_WARNING);
   ShowWizardStep(

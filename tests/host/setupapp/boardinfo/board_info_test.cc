@@ -144,11 +144,11 @@ TEST_F(BoardInformation, ListsTheDrivesOfTheChipsetsController) {
   long_sectors.words[117] = 2048;
   optical.words[0] = 0x8000;
 
+  const SetupSession session;
   BuildStorageList();
   std::string all;
   for (size_t port = 0; port < kStorageEntryCount; ++port) all += Shown(GetStorageText(port)) + "|";
   EXPECT_EQ(all, "|P2: AB (8.5GB)|P3: AB (17592.1GB)|P4: AB ATAPI|||||||||");
-  EndSessionState();
 }
 
 TEST_F(BoardInformation, RaidSettingsAreWrittenOnlyWhenAllFitAndAFailureIsReported) {

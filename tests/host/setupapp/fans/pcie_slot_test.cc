@@ -14,7 +14,7 @@ using namespace uefi::pci;
 class SlotPage : public SetupTest {
  protected:
   void OpenWith(std::vector<board::GraphicsCard> cards) {
-    board::FittedCards = std::move(cards);
+    fitted_cards = std::move(cards);
     EnterAdvancedSetup();
     OpenTab("Tool");
     Open("Graphics Card Information");

@@ -4,6 +4,7 @@
 #include "ui/containers/placement_container.h"
 #include "ui/containers/separator.h"
 #include "ui/containers/slide_panel.h"
+#include "ui/core/application.h"
 
 namespace ui {
 namespace {
@@ -80,12 +81,12 @@ TEST_F(Page, SlidesHomeAndFadesWithTheRefreshPaused) {
   page.StartSlideIn();
   Wait(200ms);
   EXPECT_THAT(page.GetView().GetX(), testing::AllOf(testing::Gt(300), testing::Lt(400)));
-  EXPECT_FALSE(NodeRefreshEnabled);
+  EXPECT_FALSE(GetUiApplication().NodeRefreshEnabled());
 
   page.StartSlideIn();
   Wait(500ms);
   EXPECT_EQ(page.GetView().GetPosition(), (Point{100, 50}));
-  EXPECT_TRUE(NodeRefreshEnabled);
+  EXPECT_TRUE(GetUiApplication().NodeRefreshEnabled());
 
   page.StartFadeOut();
   Wait(500ms);
@@ -94,7 +95,7 @@ TEST_F(Page, SlidesHomeAndFadesWithTheRefreshPaused) {
 
   page.StartSlideIn();
   content.RemoveChild(page.GetView());
-  EXPECT_TRUE(NodeRefreshEnabled);
+  EXPECT_TRUE(GetUiApplication().NodeRefreshEnabled());
 }
 
 TEST_F(Page, AnAnimatedPageIsARingAndTicksOnceAPeriod) {

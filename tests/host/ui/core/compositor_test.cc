@@ -216,8 +216,8 @@ TEST_F(Screen, TakesTheDesignSizeElseTheNearestMode) {
 
   firmware.display.SetModes({{800, 600}, {1024, 600}});
   ASSERT_EQ(GetUiScreen().Open(), EFI_SUCCESS);
-  EXPECT_EQ(GuiScaleX, 1);
-  EXPECT_EQ(GuiScaleY, 0.78125);
+  EXPECT_EQ(GetUiScreen().GuiScaleX(), 1);
+  EXPECT_EQ(GetUiScreen().GuiScaleY(), 0.78125);
   GetUiScreen().Close();
 
   firmware.display.SetModes({{640, 480}, {1280, 960}});

@@ -219,7 +219,7 @@ TEST_F(Input, ModalLoopsNestAndEndTogether) {
   Press(Key::Escape);
   EXPECT_EQ(depth, 0);
 
-  ModalAbortFlag = true;
+  GetUiApplication().SetModalAbortFlag(true);
   Press(Key::Enter);
   EXPECT_EQ(depth, 0);
   EXPECT_TRUE(Running());

@@ -72,10 +72,10 @@ TEST_F(Choice, AListAnswersEnterAfterMinusAndOnlyAClickOutsideDismissesIt) {
   Click(Point{600, 600});
   EXPECT_THAT(HeardCodes(), ElementsAre(WIDGET_NOTIFY_CANCEL));
 
-  ModalDialogActive = true;
+  GetUiApplication().GetModalListAnswer().ModalDialogActive = true;
   Click("Option 3");
-  EXPECT_TRUE(PopupSelectionMade);
-  EXPECT_EQ(PopupSelectedIndex, 3);
+  EXPECT_TRUE(GetUiApplication().GetModalListAnswer().PopupSelectionMade);
+  EXPECT_EQ(GetUiApplication().GetModalListAnswer().PopupSelectedIndex, 3);
   EXPECT_THAT(Activations(), IsEmpty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(Choice, ASelectorOpensOnEnterAndPausesTheRefresh) {
   selector.SetValue(2);
 
   Press(Key::Enter);
-  EXPECT_FALSE(NodeRefreshEnabled);
+  EXPECT_FALSE(GetUiApplication().NodeRefreshEnabled());
   EXPECT_EQ(Highlighted(), "Option 2");
   Press(Key::Enter);
   Click(selector.GetView());
@@ -104,7 +104,7 @@ TEST_F(Choice, ASelectorOpensOnEnterAndPausesTheRefresh) {
   Press(Key::Enter);
   content.RemoveChild(selector.GetView());
   EXPECT_THAT(heard, IsEmpty());
-  EXPECT_TRUE(NodeRefreshEnabled);
+  EXPECT_TRUE(GetUiApplication().NodeRefreshEnabled());
 }
 
 TEST_F(Choice, ASelectorInAPageOpensOverItsNeighboursAndUpwardsNearTheBottom) {

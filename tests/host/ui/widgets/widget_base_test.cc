@@ -9,8 +9,7 @@ using Widget = ContainerTest;
 
 TEST_F(Widget, LaterPropertiesWinAndLengthsScaleByTheirAxis) {
   static constexpr Property kShared[] = {Frame(-10, 30, 100, 50), TextColour(kWhite), Opacity(100)};
-  GuiScaleX = 1280.f / 1024;
-  GuiScaleY = 1024.f / 768;
+  GetUiScreen().ScaleTo({1280, 1024});
   auto& widget =
       Make<CWidgetBase>(content, PropertyList{Use(kShared), Y(3), TextColour(kAccent)}.ScaledToScreen());
 
@@ -20,8 +19,7 @@ TEST_F(Widget, LaterPropertiesWinAndLengthsScaleByTheirAxis) {
 }
 
 TEST_F(Widget, AThinRuleKeepsAPixelOnASmallerScreen) {
-  GuiScaleX = 800.f / 1024;
-  GuiScaleY = 600.f / 768;
+  GetUiScreen().ScaleTo({800, 600});
   auto& rule = Make<CWidgetBase>(content, PropertyList{Frame(0, -1, 1, 1)}.ScaledToScreen());
   EXPECT_EQ(rule.GetView().GetBounds(), (Rect{0, -1, 1, 1}));
   EXPECT_EQ(ScaleY(0), 0);
