@@ -48,6 +48,15 @@ struct Owners {
   std::optional<post::BoardMembers> board;
 };
 
+// Returns the owners that this entry made.
+std::unique_ptr<Owners> InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
+  // The first system table stays in force, should the driver be entered again.
+  if (!engine::DriverInstance::Current()) uefi::Attach(system_table);
+  auto made = std::make_unique<Owners>();
+  engine::DriverInstance::Current()->Enter(image);
+  return made;
+}
+
 void ReleaseDriverGlobals() {
   engine::FreeVariableCache();
   engine::FreeVariableSnapshot();
@@ -99,10 +108,7 @@ EFI_STATUS SetupEngineMain() {
 }  // namespace driver
 
 EFI_STATUS EFIAPI DriverEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
-  // The first system table stays in force, should the driver be entered again.
-  if (!engine::DriverInstance::Current()) uefi::Attach(system_table);
-  auto made = std::make_unique<driver::Owners>();
-  engine::DriverInstance::Current()->Enter(image);
+  std::unique_ptr<driver::Owners> made = driver::InitializeDriverGlobals(image, system_table);
   const EFI_STATUS status = driver::SetupEngineMain();
   if (EFI_ERROR(status)) {
     driver::ReleaseDriverGlobals();

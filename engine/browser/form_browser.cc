@@ -51,7 +51,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
   // A form shown for another driver leaves the request to enter setup as it found it.
   const uefi::OnExit restore(
-      [requested = State().enter_setup_requested] { SetEnterSetupRequested(requested); });
+      [requested = State().EnterSetupRequested] { SetEnterSetupRequested(requested); });
   StopPostHotKeyTimer();
   return EnterSetup();
 }
@@ -59,7 +59,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
 EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, size_t handle_count,
                            const EFI_GUID* form_set, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
                            EFI_BROWSER_ACTION_REQUEST*) {
-  if (State().in_setup) {
+  if (State().InSetup) {
     ShowNotice(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;
   }

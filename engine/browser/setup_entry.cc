@@ -36,10 +36,10 @@ void FillInAllLanguages(EFI_STRING_ID id, const Args&... args) {
 }  // namespace
 
 void SetEnterSetupRequested(bool requested) {
-  DriverInstance::MutableState().enter_setup_requested = requested;
+  DriverInstance::MutableState().EnterSetupRequested = requested;
 }
 
-void SetInSetup(bool in_setup) { DriverInstance::MutableState().in_setup = in_setup; }
+void SetInSetup(bool in_setup) { DriverInstance::MutableState().InSetup = in_setup; }
 
 void UpdateVersionString() {
   const auto& [major, minor, build, year] = kEngineVersion;
@@ -48,7 +48,7 @@ void UpdateVersionString() {
 }
 
 EFI_STATUS EnterSetup() {
-  const uefi::OnExit restore([was_in_setup = State().in_setup] { SetInSetup(was_in_setup); });
+  const uefi::OnExit restore([was_in_setup = State().InSetup] { SetInSetup(was_in_setup); });
   SetInSetup(true);
   UpdateVersionString();
   return RunGraphicalSession();
@@ -63,7 +63,7 @@ void SignalSetupEntry() {
   announced = true;
   CallHook(HOOK_BEFORE_SETUP);
   // The password prompt may have drawn in another mode.
-  if (State().post_state == POST_STATE::kGraphicalSession) SelectGuiVideoMode();
+  if (State().PostState == POST_STATE::kGraphicalSession) SelectGuiVideoMode();
   uefi::Announce(kSetupEntryGuid);
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kUserSetupProgressCode);
 }

@@ -5,8 +5,8 @@
 namespace engine {
 
 void LaunchFromSetup(const std::function<void()>& reset_pending, const std::function<void()>& launch) {
-  if (State().reset_required) return reset_pending();
-  if (State().stay_in_setup) return;
+  if (State().ResetRequired) return reset_pending();
+  if (State().StayInSetup) return;
   launch();
 }
 

@@ -18,24 +18,24 @@ enum class AccessLevel : uint8_t { kNone, kUser, kAdministrator };
 // in the module that decides the value; everyone else reads the field through State().
 struct SharedState {
   // Written by post::SetPostState.
-  POST_STATE post_state = POST_STATE::kStarting;
+  POST_STATE PostState = POST_STATE::kStarting;
   // Written by engine::SetEnterSetupRequested.
-  bool enter_setup_requested = false;
+  bool EnterSetupRequested = false;
   // Written by post::SetBootFlowId; 0 for none.
-  uint32_t boot_flow_id = 0;
+  uint32_t CurrentBootFlowId = 0;
   // Written by post::SetStayInSetup. The boot flow refuses booting, so nothing may be launched from setup
   // either.
-  bool stay_in_setup = false;
+  bool StayInSetup = false;
   // Written by post::SetAccessLevel.
-  AccessLevel access_level = AccessLevel::kNone;
+  AccessLevel SystemAccessLevel = AccessLevel::kNone;
   // Written by engine::SetInSetup. Setup is running, so SendForm must refuse.
-  bool in_setup = false;
+  bool InSetup = false;
   // Written by engine::SetResetRequired. A change takes effect only after a reset, which follows when setup
   // ends.
-  bool reset_required = false;
+  bool ResetRequired = false;
   // Written by engine::SetValuesSavedInSession. Something was saved already, so discarding later edits must
   // not call off the reset.
-  bool values_saved_in_session = false;
+  bool ValuesSavedInSession = false;
 };
 
 // What the driver finds when it is entered, and the package list that it registers then.

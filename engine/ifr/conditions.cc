@@ -43,7 +43,7 @@ void RunReadWriteExpressions(const CONTROL_RECORD& control) {
 }
 
 ConditionResult ResultOfAccessBits(uint32_t access) {
-  if (State().access_level != AccessLevel::kUser) return ConditionResult::kNone;
+  if (State().SystemAccessLevel != AccessLevel::kUser) return ConditionResult::kNone;
   if (access == kControlGreyForUser) return ConditionResult::kGreyedOut;
   return access == kControlHiddenFromUser ? ConditionResult::kSuppressed : ConditionResult::kNone;
 }

@@ -84,8 +84,8 @@ VisibleSpan Clip(int64_t start, size_t length, size_t screen_length) {
 // The size that a picture is to be scaled to, if any.
 std::optional<PixelSize> ScaledSize(PixelSize image, PixelSize screen) {
   const PostScreen& post_screen = PostScreen::Current();
-  if (post_screen.logo_group_drawing == 0) return std::nullopt;
-  if (post_screen.logo_native_mode) return NativeLogoSize(image, screen);
+  if (post_screen.LogoGroupDrawing == 0) return std::nullopt;
+  if (post_screen.LogoNativeMode) return NativeLogoSize(image, screen);
   const auto [numerator, denominator] = post_screen.logo_scale_ratio;
   if (numerator == 0 || denominator == 0) return std::nullopt;
   return PixelSize{image.width * numerator / denominator, image.height * numerator / denominator};
@@ -124,7 +124,7 @@ EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_
   if (const EFI_STATUS status = DecodeImageFile(file, image); EFI_ERROR(status)) return status;
   size = {image.width(), image.height()};
 
-  if (mode_switch == ModeSwitch::kWhenTooLarge && !post_screen.logo_native_mode && !FitsOnScreen(size)) {
+  if (mode_switch == ModeSwitch::kWhenTooLarge && !post_screen.LogoNativeMode && !FitsOnScreen(size)) {
     SetNearestGraphicsMode(size);
   }
   const PixelSize screen = post_screen.last_image_screen_size = GetScreenResolution();
@@ -134,7 +134,7 @@ EFI_STATUS DrawImageFile(ByteSpan file, ImagePosition position, ModeSwitch mode_
       ScaleImageBilinear(image, *scaled);
       image = std::move(*scaled);
     }
-    if (post_screen.logo_native_mode && position.placement == Placement::kTopCentre) {
+    if (post_screen.LogoNativeMode && position.placement == Placement::kTopCentre) {
       position.y = LogoTop(screen.height, image.height());
     }
   } else if (!FitsOnScreen(size)) {
@@ -159,19 +159,19 @@ void BlitImageAtPlacement(const PixelImage& image, const ImagePosition& position
   post_screen.graphics_output->Blt(post_screen.graphics_output, const_cast<Pixel*>(image.data()),
                                    EfiBltBufferToVideo, across.skipped, down.skipped, across.start,
                                    down.start, across.length, down.length, image.width() * sizeof(Pixel));
-  if (post_screen.logo_group_drawing != 0)
+  if (post_screen.LogoGroupDrawing != 0)
     UpdateLogoBounds({across.start, down.start, across.length, down.length});
 }
 
 void UpdateLogoBounds(const PixelRect& area) {
   PostScreen& post_screen = PostScreen::Current();
-  const PixelRect before = post_screen.logo_group_drawing > 1 ? post_screen.logo_bounds : area;
+  const PixelRect before = post_screen.LogoGroupDrawing > 1 ? post_screen.logo_bounds : area;
   const size_t left = std::min(before.x, area.x);
   const size_t top = std::min(before.y, area.y);
   const size_t right = std::max(before.x + before.width, area.x + area.width);
   const size_t bottom = std::max(before.y + before.height, area.y + area.height);
   post_screen.logo_bounds = {left, top, right - left, bottom - top};
-  ++post_screen.logo_group_drawing;
+  ++post_screen.LogoGroupDrawing;
 }
 
 PixelRect LogoBounds() { return PostScreen::Current().logo_bounds; }

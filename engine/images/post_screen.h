@@ -34,12 +34,12 @@ class PostScreen {
 
   // 0: pictures are not part of the logo, so neither scaled nor counted into its bounds. 1: the next
   // picture starts the bounds. Each picture drawn adds 1.
-  unsigned logo_group_drawing = 0;
+  unsigned LogoGroupDrawing = 0;
 
   // Scale the logo's pictures to 40 % of the screen, and never switch the mode for a large picture.
-  bool logo_native_mode = true;
+  bool LogoNativeMode = true;
 
-  // Scales the logo's pictures when logo_native_mode is off, unless either number is 0.
+  // Scales the logo's pictures when LogoNativeMode is off, unless either number is 0.
   ScaleRatio logo_scale_ratio;
 
   // Gives kTopLeft and kCentre these offsets, and cuts every picture to this size.

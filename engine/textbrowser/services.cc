@@ -41,7 +41,7 @@ bool LaunchOrExplain(APPLICATION& application, const SPECIAL_CONTROL_RECORD& spe
   std::optional<bool> started;
   Launch(application, [&] { started = LaunchApplication(special); });
   if (started == false) AskQuery(kSecureBootNoticeQuery, BoxKind::kOk);
-  return started.value_or(State().reset_required);
+  return started.value_or(State().ResetRequired);
 }
 
 }  // namespace

@@ -74,15 +74,15 @@ MESSAGE_BOX::MESSAGE_BOX(Contents contents)
   ChooseSize(contents.message);
   message_.SetText(std::move(contents.message));
 
-  if (State().post_state == POST_STATE::kGraphicalSession) SaveBackground();
-  if (State().post_state == POST_STATE::kBooting) {
+  if (State().PostState == POST_STATE::kGraphicalSession) SaveBackground();
+  if (State().PostState == POST_STATE::kBooting) {
     ClearGraphicsScreen();
     ClearScreen();
   }
 }
 
 MESSAGE_BOX::~MESSAGE_BOX() {
-  if (State().post_state != POST_STATE::kGraphicalSession) ForgetBackground();
+  if (State().PostState != POST_STATE::kGraphicalSession) ForgetBackground();
 }
 
 void MESSAGE_BOX::ChooseSize(std::u16string_view message) {

@@ -111,7 +111,7 @@ class PostMenu {
 
   bool IsClickOutside() const {
     const MouseInput* mouse = input_.mouse();
-    if (!mouse || State().post_state != POST_STATE::kGraphicalSession) return false;
+    if (!mouse || State().PostState != POST_STATE::kGraphicalSession) return false;
     const KeyAction action = input_.Meaning();
     const CellRect& list = list_.area();
     const CellRect with_title = {list.column, list.row - 2, list.width + 1, list.height + 2};

@@ -90,7 +90,7 @@ void LoadEntry(VARIABLE_CACHE& cache, uint32_t index, const ByteVector& value, c
   Entry(Cache().unknown_bytes, index) = unknown;
   CompleteFromDefaults(index, cache[index]);
   // An order without its markers would have the next save enable every option.
-  if (State().in_setup) MarkDisabledEntries(index, cache[index]);
+  if (State().InSetup) MarkDisabledEntries(index, cache[index]);
   AcceptCachedVariable(index);
 }
 
@@ -155,7 +155,7 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
 // Reading every store through its driver is slow, so the graphical front end makes do with the last reading.
 void UpdateSnapshot() {
   CacheState& state = Cache();
-  if (state.nvram_snapshot.size() == Variables().size() && State().post_state > POST_STATE::kInSetup) return;
+  if (state.nvram_snapshot.size() == Variables().size() && State().PostState > POST_STATE::kInSetup) return;
   VARIABLE_CACHE snapshot(Variables().size());
   std::vector<ByteMask> unknown(Variables().size());
   for (uint32_t index = 0; index < Variables().size(); ++index)

@@ -122,14 +122,14 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
 
 }  // namespace
 
-void SetResetRequired(bool required) { DriverInstance::MutableState().reset_required = required; }
+void SetResetRequired(bool required) { DriverInstance::MutableState().ResetRequired = required; }
 
-void SetValuesSavedInSession(bool saved) { DriverInstance::MutableState().values_saved_in_session = saved; }
+void SetValuesSavedInSession(bool saved) { DriverInstance::MutableState().ValuesSavedInSession = saved; }
 
 EFI_STATUS SaveAllVariables() {
   if (CheckNoSubmitConditions()) return EFI_ABORTED;
   uefi::Announce(kBeforeSaveGuid);
-  if (const auto store = FindFixedIdVariable(); store && State().reset_required) {
+  if (const auto store = FindFixedIdVariable(); store && State().ResetRequired) {
     WriteVariableNumber(*store, 0, sizeof(uint16_t), 1);
   }
 
@@ -168,7 +168,7 @@ EFI_STATUS DiscardChanges(bool ask) {
   if (!EntryLanguage().empty()) SetSetupVariable(kLanguageVariable, EntryLanguage());
   CallHook(HOOK_AFTER_LOAD_PREVIOUS);
   RestoreLegacyDeviceCount();
-  SetResetRequired(State().reset_required && State().values_saved_in_session);
+  SetResetRequired(State().ResetRequired && State().ValuesSavedInSession);
   BroadcastBrowserAction(EngineAction::kRetrieve);
   return uefi::Announce(kPreviousValuesLoadedGuid);
 }

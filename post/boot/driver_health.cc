@@ -24,8 +24,6 @@ namespace {
 using enum EFI_DRIVER_HEALTH_STATUS;
 using engine::FormatText;
 
-using Entry = DriverHealthPage::Entry;
-
 DriverHealthPage& Page() { return BootLists::Current().driver_health; }
 
 EFI_HANDLE FindHealthDriver(size_t index) {
@@ -68,7 +66,7 @@ uintptr_t HandleValue(EFI_HANDLE handle) { return reinterpret_cast<uintptr_t>(ha
 void CollectDriverHealthControllers(EFI_DRIVER_HEALTH_PROTOCOL& driver) {
   const auto add_if_managed = [&driver](EFI_HANDLE controller, EFI_HANDLE child) {
     if (const auto status = ReadStatus(driver, controller, child))
-      Page().entries.push_back({controller, child, *status});
+      Page().DriverHealthList.push_back({controller, child, *status});
   };
   const auto handles = uefi::EveryHandle();
   for (const EFI_HANDLE controller : handles) {
@@ -99,7 +97,8 @@ void LeadToForm(engine::CONTROL_RECORD& control, EFI_HII_HANDLE form) {
 }
 
 // Shows what the driver has to say, and offers its form when it wants to be configured.
-void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const Entry& entry, engine::CONTROL_RECORD& control) {
+void ConsultDriver(EFI_DRIVER_HEALTH_PROTOCOL& driver, const DRIVER_HEALTH_ENTRY& entry,
+                   engine::CONTROL_RECORD& control) {
   auto status = Failed;
   EFI_DRIVER_HEALTH_HII_MESSAGE* messages = nullptr;
   EFI_HII_HANDLE form = nullptr;
@@ -122,7 +121,7 @@ bool Confirm(POST_MANAGER_PROTOCOL& manager, EFI_STRING_ID question) {
 }
 
 void RepairAllAndReset(EFI_DRIVER_HEALTH_PROTOCOL& driver) {
-  for (const Entry& entry : std::exchange(Page().entries, {})) {
+  for (const DRIVER_HEALTH_ENTRY& entry : std::exchange(Page().DriverHealthList, {})) {
     if (entry.status == RepairRequired) driver.Repair(&driver, entry.controller, entry.child, nullptr);
   }
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
@@ -147,11 +146,11 @@ std::optional<std::u16string> GetDriverHealthDriverName(size_t index) {
 
 EFI_STATUS RefreshDriverHealthList(size_t index) {
   DriverHealthPage& page = Page();
-  page.entries.clear();
-  page.driver = FindHealthDriver(index);
-  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver))
+  page.DriverHealthList.clear();
+  page.HealthDriverHandle = FindHealthDriver(index);
+  if (auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.HealthDriverHandle))
     CollectDriverHealthControllers(*driver);
-  const uint64_t count = page.entries.size();
+  const uint64_t count = page.DriverHealthList.size();
   const EFI_STATUS status = uefi::PublishVariable(u"DrvHealthCtrlCnt", kDriverHealthControllersGuid,
                                                   uefi::kVolatile, BytesOf(count));
   // The forms read the count from the cache, which still has that of the driver chosen before.
@@ -161,14 +160,14 @@ EFI_STATUS RefreshDriverHealthList(size_t index) {
 
 std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
   DriverHealthPage& page = Page();
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
-  if (!driver || entry >= page.entries.size()) return std::nullopt;
-  auto& [controller, child, stored_status] = page.entries[entry];
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.HealthDriverHandle);
+  if (!driver || entry >= page.DriverHealthList.size()) return std::nullopt;
+  auto& [controller, child, stored_status] = page.DriverHealthList[entry];
   const auto status = ReadStatus(*driver, controller, child);
   if (!status) return std::nullopt;
 
   stored_status = *status;
-  const auto name = AskName(page.driver, controller, child);
+  const auto name = AskName(page.HealthDriverHandle, controller, child);
   return WithStatus(
       name.value_or(FormatText(u"Controller %x Child %x", HandleValue(controller), HandleValue(child))),
       *status);
@@ -177,10 +176,10 @@ std::optional<std::u16string> GetDriverHealthControllerName(size_t entry) {
 void ProcessDriverHealthController(engine::CONTROL_RECORD& control, size_t entry) {
   auto* manager = uefi::Locate<POST_MANAGER_PROTOCOL>();
   const DriverHealthPage& page = Page();
-  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.driver);
-  if (!manager || !driver || entry >= page.entries.size()) return;
+  auto* driver = uefi::Get<EFI_DRIVER_HEALTH_PROTOCOL>(page.HealthDriverHandle);
+  if (!manager || !driver || entry >= page.DriverHealthList.size()) return;
 
-  const Entry chosen = page.entries[entry];
+  const DRIVER_HEALTH_ENTRY chosen = page.DriverHealthList[entry];
   switch (chosen.status) {
     case RepairRequired:
       if (EFI_ERROR(driver->Repair(driver, chosen.controller, chosen.child, nullptr))) return;

@@ -11,16 +11,16 @@
 namespace post {
 
 // The driver whose controllers the page lists, and those controllers with their children.
-struct DriverHealthPage {
-  struct Entry {
-    EFI_HANDLE controller;
-    EFI_HANDLE child;  // null for the controller itself
-    EFI_DRIVER_HEALTH_STATUS status;
-  };
+struct DRIVER_HEALTH_ENTRY {
+  EFI_HANDLE controller;
+  EFI_HANDLE child;  // null for the controller itself
+  EFI_DRIVER_HEALTH_STATUS status;
+};
 
+struct DriverHealthPage {
   // It can be unloaded, so its protocol is looked up each time.
-  EFI_HANDLE driver = nullptr;
-  std::vector<Entry> entries;
+  EFI_HANDLE HealthDriverHandle = nullptr;
+  std::vector<DRIVER_HEALTH_ENTRY> DriverHealthList;
 };
 
 // The line of the index-th driver that reports its health.

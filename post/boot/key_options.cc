@@ -73,11 +73,11 @@ std::optional<HOT_KEY_ENTRY> ParseKeyOption(ByteSpan bytes) {
 void AddKeyOption(const std::u16string& name) {
   const auto bytes = uefi::ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
   const auto key = bytes ? ParseKeyOption(*bytes) : std::nullopt;
-  if (key && IsBootOptionUnchanged(*key)) BootLists::Current().hot_keys.push_back(*key);
+  if (key && IsBootOptionUnchanged(*key)) BootLists::Current().HotKeyList.push_back(*key);
 }
 
 void LoadKeyOptions() {
-  BootLists::Current().hot_keys.clear();
+  BootLists::Current().HotKeyList.clear();
   AnnounceKeySupport();
   for (const auto& key : FindNumberedVariables(uefi::ListVariables(), u"Key")) AddKeyOption(key.name);
 }

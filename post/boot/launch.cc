@@ -184,7 +184,7 @@ EFI_STATUS LaunchFilePath(std::u16string_view file_name) {
 }
 
 EFI_STATUS LaunchBootImage(const DevicePath& path, MutableByteSpan load_options, ReportFailure report) {
-  const POST_STATE previous_state = engine::State().post_state;
+  const POST_STATE previous_state = engine::State().PostState;
   SetPostState(POST_STATE::kBooting);
   EFI_STATUS status = uefi::SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (EFI_ERROR(status)) {

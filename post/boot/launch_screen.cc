@@ -37,7 +37,7 @@ void ShowViolationBox() {
 }  // namespace
 
 void RestorePostScreenResolution() {
-  const std::optional<engine::PixelSize> logo_resolution = PostPass::Current().screen_resolution;
+  const std::optional<engine::PixelSize> logo_resolution = PostPass::Current().PostScreenResolution;
   if (engine::PostScreen::Current().graphics_output && logo_resolution &&
       *logo_resolution != engine::GetScreenResolution()) {
     engine::SetNearestGraphicsMode(*logo_resolution);
@@ -74,7 +74,7 @@ void ShowSecureBootViolation(EFI_STATUS status) {
 
 void ShowSecureBootViolationEx(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
-  const POST_STATE previous_state = engine::State().post_state;
+  const POST_STATE previous_state = engine::State().PostState;
   SetPostState(POST_STATE::kGraphicalSession);
   const uefi::OnExit restore([previous_state] { SetPostState(previous_state); });
   ShowViolationBox();

@@ -112,11 +112,11 @@ EFI_STATUS ScanLoadOptions() {
     kind->disabled_marker = UINT16_MAX;
   }
   if (!engine::LocateUnicodeCollation()) return EFI_NOT_FOUND;
-  lists.hot_keys.clear();
+  lists.HotKeyList.clear();
 
   const bool fast_boot = uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid) == kBootFlowFastBoot;
   fast_boot ? ReadFirstBootOption() : ReadAllOptions();
-  for (BOOT_OPTION& option : lists.boot_options) AppendDiskSize(option);
+  for (BOOT_OPTION& option : lists.BootOptionList) AppendDiskSize(option);
   for (const OptionKind* kind : {&lists.boot, &lists.driver}) {
     while (kind->Find(kind->disabled_marker)) --kind->disabled_marker;
   }

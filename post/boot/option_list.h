@@ -30,25 +30,25 @@ class BootLists {
 
   // In the order in which the firmware enumerates the variables. A scan or a deletion moves the
   // records, so keep an option's number, never its address.
-  std::vector<BOOT_OPTION> boot_options;
-  std::vector<BOOT_OPTION> driver_options;
-  std::vector<DeletedOption> deleted_boot_options;
-  std::vector<DeletedOption> deleted_driver_options;
+  std::vector<BOOT_OPTION> BootOptionList;
+  std::vector<BOOT_OPTION> DriverOptionList;
+  std::vector<DeletedOption> DeletedBootOptionList;
+  std::vector<DeletedOption> DeletedDriverOptionList;
 
   // Numbers that no option uses. In a cached order they stand for a disabled position.
-  uint16_t disabled_boot_marker = UINT16_MAX;
-  uint16_t disabled_driver_marker = UINT16_MAX;
+  uint16_t DisabledBootMarker = UINT16_MAX;
+  uint16_t DisabledDriverMarker = UINT16_MAX;
 
   const OptionKind boot = {
-      boot_options, deleted_boot_options, disabled_boot_marker,
-      u"Boot%04X",  u"BootOrder",         engine::kBootOrderVariable,
+      BootOptionList, DeletedBootOptionList, DisabledBootMarker,
+      u"Boot%04X",    u"BootOrder",          engine::kBootOrderVariable,
   };
   const OptionKind driver = {
-      driver_options, deleted_driver_options, disabled_driver_marker,
-      u"Driver%04X",  u"DriverOrder",         engine::kDriverOrderVariable,
+      DriverOptionList, DeletedDriverOptionList, DisabledDriverMarker,
+      u"Driver%04X",    u"DriverOrder",          engine::kDriverOrderVariable,
   };
 
-  std::vector<HOT_KEY_ENTRY> hot_keys;
+  std::vector<HOT_KEY_ENTRY> HotKeyList;
 
   // False after a fast boot's scan, which reads only the first option.
   bool all_options_scanned = false;

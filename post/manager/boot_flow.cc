@@ -51,7 +51,7 @@ EFI_STATUS RequestBootPopup() {
   uefi::ReportStatusCode(engine::kFrontEndStatusCode, kBootPopupEnteredCode);
   const auto [user, administrator] = GetPasswordStatus();
   const bool withheld =
-      user && (!administrator || engine::State().access_level == engine::AccessLevel::kUser);
+      user && (!administrator || engine::State().SystemAccessLevel == engine::AccessLevel::kUser);
   if (!withheld) {
     SetPostState(POST_STATE::kBootPopup);
     engine::SetEnterSetupRequested(true);
@@ -124,11 +124,13 @@ void ShowFlowMessage(const BOOT_FLOW_ENTRY& flow) {
 
 }  // namespace
 
-void SetBootFlowId(uint32_t id) { engine::DriverInstance::MutableState().boot_flow_id = id; }
+void SetBootFlowId(uint32_t id) { engine::DriverInstance::MutableState().CurrentBootFlowId = id; }
 
-bool IsRequestPending() { return engine::State().enter_setup_requested || engine::State().boot_flow_id != 0; }
+bool IsRequestPending() {
+  return engine::State().EnterSetupRequested || engine::State().CurrentBootFlowId != 0;
+}
 
-bool IsFastBoot() { return engine::State().boot_flow_id == kBootFlowFastBoot; }
+bool IsFastBoot() { return engine::State().CurrentBootFlowId == kBootFlowFastBoot; }
 
 uint32_t ReadStoredBootFlow() {
   return uefi::ReadVariableAs<uint32_t>(kBootFlowName, kBootFlowGuid).value_or(0);

@@ -69,7 +69,7 @@ void RunBootMenu(decltype(POST_MANAGER_PROTOCOL::ShowPostMenu) show_menu) {
 }
 
 void BootPopupSelection() {
-  if (engine::State().enter_setup_requested) return;
+  if (engine::State().EnterSetupRequested) return;
   const PostPass& pass = PostPass::Current();
   LaunchListedBootEntry(pass.boot_popup_choice);
   for (size_t entry = 0; entry < pass.boot_popup_items.size(); ++entry) {

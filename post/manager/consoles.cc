@@ -58,7 +58,7 @@ EFI_HANDLE TakeNextHandle(const CONSOLE_NOTIFY_RECORD& record) {
 }
 
 void OnConsoleProtocolNotify(CONSOLE_NOTIFY_RECORD& record) {
-  if (engine::State().post_state >= POST_STATE::kInSetup) return;
+  if (engine::State().PostState >= POST_STATE::kInSetup) return;
   const ConsoleWatch& watch = Watch();
   if (const EFI_HANDLE handle = TakeNextHandle(record)) {
     record.interface = uefi::Get<void>(handle, record.protocol);

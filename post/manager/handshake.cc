@@ -49,7 +49,7 @@ void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
 EFI_STATUS LeaveBootFlowHandshake(EFI_STATUS status) {
   SetBootFlowId(0);
-  --PostPass::Current().handshake_depth;
+  --PostPass::Current().HandshakeDepth;
   StoreBootFlow(0);
   return status;
 }
@@ -60,7 +60,7 @@ void CatchKeyDuringFastBoot() {
   constexpr uint8_t kOutputBufferFull = 0x01;
   constexpr uint16_t kPostCodePort = 0x80;
   constexpr size_t kOneSecond = 1'000'000;
-  if (State().enter_setup_requested || ReadStoredBootFlow() != kBootFlowFastBoot) return;
+  if (State().EnterSetupRequested || ReadStoredBootFlow() != kBootFlowFastBoot) return;
   if (!(uefi::ReadPort<uint8_t>(kKeyboardStatusPort) & kOutputBufferFull)) return;
 
   uefi::Event poll = uefi::Event::Timer(CheckPostKeys);
@@ -108,9 +108,9 @@ std::optional<uint64_t> ReadKeyWaitTime() {
 bool StorePendingRequest() {
   if (!IsRequestPending()) return true;
   const uint32_t stored = ReadStoredBootFlow();
-  if (stored == kBootFlowFastBoot && (!IsFastBoot() || State().enter_setup_requested)) return false;
+  if (stored == kBootFlowFastBoot && (!IsFastBoot() || State().EnterSetupRequested)) return false;
   if (stored == 0) {
-    StoreBootFlow(State().boot_flow_id);
+    StoreBootFlow(State().CurrentBootFlowId);
   } else {
     SetBootFlowId(0);
   }
@@ -151,13 +151,13 @@ bool ChooseBootFlow() {
   }
   if (!IsFastBoot()) {
     SetBootFlowId(0);
-  } else if (State().access_level == AccessLevel::kNone && GetPasswordStatus().user_installed) {
+  } else if (State().SystemAccessLevel == AccessLevel::kNone && GetPasswordStatus().user_installed) {
     return false;
   }
 
   WaitForHotKey(wait);
-  if (!State().stay_in_setup && State().boot_flow_id != 0) {
-    StoreBootFlow(State().boot_flow_id);
+  if (!State().StayInSetup && State().CurrentBootFlowId != 0) {
+    StoreBootFlow(State().CurrentBootFlowId);
     RunBootFlow();
   }
   return true;
@@ -167,11 +167,11 @@ bool ChooseBootFlow() {
 std::optional<EFI_STATUS> EnterSetupIfRequested() {
   if (uefi::ReadVariableAs<uint8_t>(kEnterKyUpdateName, kEnterKyUpdateGuid) == 1)
     engine::SetEnterSetupRequested(true);
-  if (State().access_level == AccessLevel::kUser) engine::SetEnterSetupRequested(false);
-  if (!State().enter_setup_requested) return std::nullopt;
+  if (State().SystemAccessLevel == AccessLevel::kUser) engine::SetEnterSetupRequested(false);
+  if (!State().EnterSetupRequested) return std::nullopt;
 
   const uefi::ScopedValue silence(PostPass::Current().messages_enabled, false);
-  if (State().post_state != POST_STATE::kBootPopup) SetPostState(POST_STATE::kInSetup);
+  if (State().PostState != POST_STATE::kBootPopup) SetPostState(POST_STATE::kInSetup);
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
   return engine::EnterSetup();
 }
@@ -224,7 +224,7 @@ PassEnd WaitForSomethingToBoot() {
     size_t signalled = 0;
     if (gST->ConIn) gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &signalled);
     CheckPostKeys();
-    if (State().enter_setup_requested) return PassEnd::kSetupRequested;
+    if (State().EnterSetupRequested) return PassEnd::kSetupRequested;
     fallback = RunBootFlowFallback();
     SetBootFlowId(0);
   }
@@ -243,7 +243,7 @@ PassEnd BootInOrder(std::span<const uint16_t> order, EFI_STATUS& status) {
 
     if (next == order.size() && RunBootFlowFallback() == EFI_NOT_STARTED) {
       CheckPostKeys();
-      if (State().enter_setup_requested) return PassEnd::kSetupRequested;
+      if (State().EnterSetupRequested) return PassEnd::kSetupRequested;
       next = 0;
     }
   }
@@ -251,7 +251,7 @@ PassEnd BootInOrder(std::span<const uint16_t> order, EFI_STATUS& status) {
 }
 
 void OfferLastResort() {
-  if (State().access_level != AccessLevel::kUser) {
+  if (State().SystemAccessLevel != AccessLevel::kUser) {
     engine::SetEnterSetupRequested(true);
   } else if (auto* bios = LocateLegacyBios()) {
     bios->LegacyBoot(bios, nullptr, 0, nullptr);
@@ -263,8 +263,8 @@ EFI_STATUS RunSetupOrBoot() {
   for (EFI_STATUS status = EFI_SUCCESS;;) {
     status = EnterSetupIfRequested().value_or(status);
     // A user-level login never gets setup, so the boot flow cannot keep it there; it boots.
-    if (State().access_level == AccessLevel::kUser) SetStayInSetup(false);
-    if (State().stay_in_setup) {
+    if (State().SystemAccessLevel == AccessLevel::kUser) SetStayInSetup(false);
+    if (State().StayInSetup) {
       engine::SetEnterSetupRequested(true);
       continue;
     }
@@ -283,10 +283,10 @@ EFI_STATUS RunSetupOrBoot() {
 
 }  // namespace
 
-void SetStayInSetup(bool stay) { engine::DriverInstance::MutableState().stay_in_setup = stay; }
+void SetStayInSetup(bool stay) { engine::DriverInstance::MutableState().StayInSetup = stay; }
 
 EFI_STATUS EFIAPI BootFlowHandshake() {
-  unsigned& depth = PostPass::Current().handshake_depth;
+  unsigned& depth = PostPass::Current().HandshakeDepth;
   if (++depth > 1) {
     engine::SetEnterSetupRequested(true);
     const EFI_STATUS status = EnterSetupIfRequested().value_or(EFI_SUCCESS);

@@ -28,7 +28,7 @@ bool Matches(const KEY_RECORD& key, EFI_INPUT_KEY wanted, uint32_t shift_state =
 }
 
 const HOT_KEY_ENTRY* FindKeyOption(const KEY_RECORD& key) {
-  for (const HOT_KEY_ENTRY& entry : BootLists::Current().hot_keys) {
+  for (const HOT_KEY_ENTRY& entry : BootLists::Current().HotKeyList) {
     if (Matches(key, entry.key_data.Key, entry.key_data.KeyState.KeyShiftState)) return &entry;
   }
   return nullptr;

@@ -37,10 +37,9 @@ class LogoPainter {
   void DrawBoardLogo() {
     const auto file = uefi::FindSection(kLogoFile, EFI_SECTION_RAW);
     if (!file) return;
-    engine::PostScreen::Current().logo_native_mode = WantsNativeLogo();
-    if (engine::PostScreen::Current().logo_native_mode) SetNativeGraphicsMode();
-    Draw(*file,
-         {engine::PostScreen::Current().logo_native_mode ? Placement::kTopCentre : Placement::kCentre});
+    engine::PostScreen::Current().LogoNativeMode = WantsNativeLogo();
+    if (engine::PostScreen::Current().LogoNativeMode) SetNativeGraphicsMode();
+    Draw(*file, {engine::PostScreen::Current().LogoNativeMode ? Placement::kTopCentre : Placement::kCentre});
   }
 
   // A badging driver may never report its last picture, or hand out the same one again and again.
@@ -71,7 +70,7 @@ class LogoPainter {
     if (EFI_ERROR(engine::DrawImageFile(file, position, mode_switch, drawn_size))) all_drawn_ = false;
   }
 
-  uefi::ScopedValue<unsigned> group_{engine::PostScreen::Current().logo_group_drawing, 1};
+  uefi::ScopedValue<unsigned> group_{engine::PostScreen::Current().LogoGroupDrawing, 1};
   bool first_ = true;
   bool all_drawn_ = true;
 };
@@ -116,14 +115,14 @@ EFI_STATUS RenderTextImage(const std::u16string& text, Pixel foreground, Pixel b
 void ShowPostLogo() {
   // A picture that could not be drawn is not published; the way into setup is shown all the same.
   if (DrawLogoPictures()) {
-    auto bmp = engine::PostScreen::Current().logo_native_mode ? engine::ScreenToBmp() : std::nullopt;
+    auto bmp = engine::PostScreen::Current().LogoNativeMode ? engine::ScreenToBmp() : std::nullopt;
     if (bmp) InstallBootGraphicsTable(std::move(*bmp), engine::LogoBounds());
   }
   if (gST->ConOut && !IsUltraHighDefinition(engine::GetScreenResolution())) {
     DrawTextOnLogo(engine::OwnString(STR_SETUP_PROMPT), kPromptPosition, kPromptGrey, Pixel{});
   }
   if (engine::PostScreen::Current().graphics_output)
-    PostPass::Current().screen_resolution = engine::GetScreenResolution();
+    PostPass::Current().PostScreenResolution = engine::GetScreenResolution();
 }
 
 engine::PixelSize LastLogoImageSize() { return PostPass::Current().last_logo_image_size; }

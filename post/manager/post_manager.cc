@@ -61,7 +61,7 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* title, const char16_t* mess
   // The text POST screen has a picture on it, which the box cannot put back by itself.
   const engine::PixelSize screen = engine::GetScreenResolution();
   std::optional<engine::PixelImage> behind;
-  if (engine::State().post_state == POST_STATE::kTextScreen) {
+  if (engine::State().PostState == POST_STATE::kTextScreen) {
     behind = engine::CaptureGraphicsRect({0, 0, screen.width, screen.height});
   }
   const EFI_STATUS status =
@@ -111,7 +111,7 @@ EFI_STATUS EFIAPI StartProgressBar(size_t x, size_t y, size_t width, size_t heig
   return EFI_SUCCESS;
 }
 
-POST_STATE EFIAPI GetPostState() { return engine::State().post_state; }
+POST_STATE EFIAPI GetPostState() { return engine::State().PostState; }
 
 EFI_STATUS EFIAPI ShowPostTextBox(const char16_t* title, const char16_t* message, uint64_t timeout_seconds,
                                   EFI_EVENT* event) {
@@ -134,7 +134,7 @@ EFI_STATUS EFIAPI GetPostTextAttribute(uint8_t* attribute) {
 
 EFI_STATUS EFIAPI ShowPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
                                POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
-  if (!gST->ConOut || engine::State().post_state < POST_STATE::kHandshake) return EFI_NOT_READY;
+  if (!gST->ConOut || engine::State().PostState < POST_STATE::kHandshake) return EFI_NOT_READY;
   auto* ui = ConnectPostUiOverride();
   return ui ? ui->ShowPostMenu(strings, title, legend, items, count, selection)
             : engine::RunPostMenu(strings, title, legend, items, count, selection);
@@ -180,8 +180,8 @@ EFI_STATUS EFIAPI InvalidateLogo() {
 EFI_STATUS EFIAPI GetPostKeyRequest(BOOLEAN* enter_setup, uint32_t* boot_flow_id) {
   if (!enter_setup || !boot_flow_id) return EFI_INVALID_PARAMETER;
   engine::CallHook(engine::HOOK_CHECK_POST_KEYS);
-  *enter_setup = engine::State().enter_setup_requested;
-  *boot_flow_id = engine::State().boot_flow_id;
+  *enter_setup = engine::State().EnterSetupRequested;
+  *boot_flow_id = engine::State().CurrentBootFlowId;
   return IsRequestPending() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
@@ -194,7 +194,7 @@ void EFIAPI FreezeDrives() { FreezeHddSecurity(); }
 
 }  // namespace
 
-void SetPostState(POST_STATE state) { engine::DriverInstance::MutableState().post_state = state; }
+void SetPostState(POST_STATE state) { engine::DriverInstance::MutableState().PostState = state; }
 
 EFI_STATUS EFIAPI ShowPostMessage(const char16_t* message) {
   return WriteMessage(message, engine::MessageMode::kLine);

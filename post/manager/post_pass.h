@@ -51,7 +51,7 @@ class PostPass {
   bool messages_enabled = true;
 
   // More than one when the handshake is called from within setup.
-  unsigned handshake_depth = 0;
+  unsigned HandshakeDepth = 0;
 
   // The message that the boot menu comes is shown once.
   bool boot_menu_announced = false;
@@ -63,7 +63,7 @@ class PostPass {
   // The size, before scaling, of the last picture that the logo screen drew.
   engine::PixelSize last_logo_image_size;
   // The resolution in which the logo was drawn. The operating system is started in it.
-  std::optional<engine::PixelSize> screen_resolution;
+  std::optional<engine::PixelSize> PostScreenResolution;
 
   // This driver's copy of the installed boot graphics table, or null. The table and its image are pool
   // memory without an owning type, because the platform's UI override may put its own in their place.

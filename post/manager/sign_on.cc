@@ -103,7 +103,7 @@ void SelectGraphicsConsole() { SelectConsoleMode(EfiConsoleControlScreenGraphics
 void engine::DrawPostScreen() {
   auto* console = gST->ConOut;
   if (!console) return;
-  const bool post_is_over = State().post_state >= POST_STATE::kBootPopup;
+  const bool post_is_over = State().PostState >= POST_STATE::kBootPopup;
   if (!post_is_over) post::SetPostState(POST_STATE::kTextScreen);
 
   post::SelectTextConsole();

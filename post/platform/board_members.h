@@ -53,8 +53,8 @@ class BoardMembers {
   RESET_TYPE_POLICY_PROTOCOL reset_type_policy{};
 
   // The CSM state stored when the setup loop last started, and whether the platform asks for the CSM.
-  uint8_t csm_at_start = kCsmOn;
-  bool force_csm = false;
+  uint8_t CsmAtStart = kCsmOn;
+  bool ForceCsm = false;
   // Run before every save.
   uefi::Event csm_watch;
   uefi::Event usb_watch;

@@ -98,8 +98,8 @@ NoticeLayout LayOutNotice(engine::PixelSize screen, engine::PixelSize logo) {
 void DrawPicture(const EFI_GUID& name, const engine::ImagePosition& position) {
   const auto file = uefi::FindSection(name, EFI_SECTION_RAW);
   if (!file) return;
-  engine::PostScreen::Current().logo_native_mode = false;
-  const uefi::ScopedValue group(engine::PostScreen::Current().logo_group_drawing, 1);
+  engine::PostScreen::Current().LogoNativeMode = false;
+  const uefi::ScopedValue group(engine::PostScreen::Current().LogoGroupDrawing, 1);
   engine::PixelSize size;
   engine::DrawImageFile(*file, position, engine::ModeSwitch::kWhenTooLarge, size);
 }

@@ -55,13 +55,13 @@ void ApplyCsmPolicyBeforeSave() {
 
   const BoardMembers& members = *BoardMembers::Current();
   if (setup[kCsmSelection] == kCsmAuto) {
-    setup[kCsmState] = secure_boot.front() == 1 && !members.force_csm ? kCsmOff : kCsmOn;
+    setup[kCsmState] = secure_boot.front() == 1 && !members.ForceCsm ? kCsmOff : kCsmOn;
     uefi::StoreBytes(setup, kBootDeviceControl, kAutomaticCsmPolicies);
   } else {
     setup[kCsmState] = setup[kCsmSelection];
   }
   // The default orders were made without the legacy devices.
-  if (members.csm_at_start == kCsmOff && setup[kCsmState] == kCsmOn) {
+  if (members.CsmAtStart == kCsmOff && setup[kCsmState] == kCsmOn) {
     uefi::DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
     uefi::DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
   }
@@ -85,8 +85,8 @@ void InitCsmPolicyWatch() {
   uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
   BoardMembers& members = *BoardMembers::Current();
   const auto setup = ReadStoredSetup();
-  members.csm_at_start = setup ? (*setup)[kCsmState] : kCsmOn;
-  members.force_csm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
+  members.CsmAtStart = setup ? (*setup)[kCsmState] : kCsmOn;
+  members.ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
   members.csm_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, ApplyCsmPolicyBeforeSave);
 }
 

@@ -72,8 +72,8 @@ std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t posit
   auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
   if (!security) return std::nullopt;
   DriveSecurity& known = DriveSecurity::Current();
-  security->DriveCountLink = &known.drive_count;
-  security->DriveListLink = &known.drive_list;
+  security->DriveCountLink = &known.HddDriveCount;
+  security->DriveListLink = &known.HddDriveList;
 
   HDD_SECURITY_DEVICE drive = {
       .security_interface = security, .hii_handle = engine::Handles().own_hii_handle, .handle = handle};
@@ -109,8 +109,8 @@ void RebuildList(DriveSecurity& security, std::span<const EFI_HANDLE> handles) {
   }
   for (HDD_SECURITY_DEVICE& drive : drives) uefi::Wipe(MutableBytesOf(drive.unlock_password));
   drives = std::move(list);
-  security.drive_list = drives.data();
-  security.drive_count = drives.size();
+  security.HddDriveList = drives.data();
+  security.HddDriveCount = drives.size();
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ class DriveSecurity {
   std::vector<EFI_HANDLE> enumerated_handles;
 
   // The platform's view of `drives`.
-  HDD_SECURITY_DEVICE* drive_list = nullptr;
-  uint16_t drive_count = 0;
+  HDD_SECURITY_DEVICE* HddDriveList = nullptr;
+  uint16_t HddDriveCount = 0;
 
   // The drive that the setup page shows.
-  size_t shown_drive = 0;
+  size_t CurrentHddDrive = 0;
 
   // The drives have been frozen, and take no more passwords.
-  bool frozen = false;
+  bool HddFrozen = false;
 
   // Signalled for each drive that its driver has made ready for a password.
   uefi::Event drives_ready;

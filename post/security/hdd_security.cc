@@ -13,7 +13,7 @@
 namespace post {
 namespace {
 
-size_t& ShownDrive() { return DriveSecurity::Current().shown_drive; }
+size_t& ShownDrive() { return DriveSecurity::Current().CurrentHddDrive; }
 
 std::optional<IDE_SECURITY_STATE> ReadCachedState() {
   const ByteVector cached = engine::CopyCachedVariable(engine::kHddSecurityVariable);
@@ -39,12 +39,12 @@ void FreezeHddSecurity() {
   for (const EFI_HANDLE handle : uefi::HandlesWith<HDD_SECURITY_INTERFACE_PROTOCOL>()) {
     auto* security = uefi::Get<HDD_SECURITY_INTERFACE_PROTOCOL>(handle);
     if (!security || SaysItIsFrozen(*security)) continue;
-    if (!EFI_ERROR(security->FreezeLock(security))) DriveSecurity::Current().frozen = true;
+    if (!EFI_ERROR(security->FreezeLock(security))) DriveSecurity::Current().HddFrozen = true;
   }
 }
 
 void GetHddSecurityStatus(IDE_SECURITY_STATE& state, size_t index) {
-  DriveSecurity::Current().shown_drive = index;
+  DriveSecurity::Current().CurrentHddDrive = index;
   const HDD_SECURITY_DEVICE* drive = GetHddDrive(index);
   const auto status = drive ? ReadSecurityStatus(*drive) : std::nullopt;
   if (!status) return;

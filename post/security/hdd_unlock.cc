@@ -115,7 +115,7 @@ void OnHddSecurityInit() {
   if (ready.empty()) return;
 
   const auto drives = EnumerateHddSecurityDrives();
-  if (!DriveSecurity::Current().frozen && std::ranges::any_of(drives, NeedsPrompt))
+  if (!DriveSecurity::Current().HddFrozen && std::ranges::any_of(drives, NeedsPrompt))
     PromptLockedDrives(drives);
   PublishDriveCount(drives.size());
 

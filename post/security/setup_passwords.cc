@@ -60,14 +60,14 @@ void DemandPassword(POST_UI_OVERRIDE_PROTOCOL::PromptMode mode) {
     PromptForPassword(tries);
   }
   // Only a reset ends this.
-  if (engine::State().access_level == AccessLevel::kNone) {
+  if (engine::State().SystemAccessLevel == AccessLevel::kNone) {
     for (;;) WaitForKeyStroke();
   }
 }
 
 }  // namespace
 
-void SetAccessLevel(AccessLevel level) { engine::DriverInstance::MutableState().access_level = level; }
+void SetAccessLevel(AccessLevel level) { engine::DriverInstance::MutableState().SystemAccessLevel = level; }
 
 PasswordRecord::~PasswordRecord() {
   uefi::Wipe(user);
@@ -123,13 +123,14 @@ AccessLevel PromptForPassword(uint64_t tries) {
 }
 
 bool CheckPostPassword() {
-  if (engine::State().access_level != AccessLevel::kNone || !GetPasswordStatus().user_installed) return false;
+  if (engine::State().SystemAccessLevel != AccessLevel::kNone || !GetPasswordStatus().user_installed)
+    return false;
   DemandPassword(POST_UI_OVERRIDE_PROTOCOL::kAtPost);
   return true;
 }
 
 void CheckSetupPassword() {
-  if (engine::State().access_level != AccessLevel::kNone) return;
+  if (engine::State().SystemAccessLevel != AccessLevel::kNone) return;
   if (GetPasswordStatus().administrator_installed) {
     DemandPassword(POST_UI_OVERRIDE_PROTOCOL::kAtSetupEntry);
   } else {

@@ -75,7 +75,7 @@ void BuildGuiSession() {
   engine::InvalidateBgrt();
   engine::PostScreen::Current().logo_shown = false;
 
-  if (engine::State().post_state == POST_STATE::kBootPopup) ShowGuiBootPopup();
+  if (engine::State().PostState == POST_STATE::kBootPopup) ShowGuiBootPopup();
   post::SetPostState(POST_STATE::kGraphicalSession);
 
   const bool flash_boot = uefi::IsFlashBoot(engine::Handles().hob_list);
@@ -130,7 +130,7 @@ EFI_STATUS engine::RunGraphicalSession() {
 
   const EFI_STATUS status = setupapp::RunNewSession();
   if (EFI_ERROR(status)) return status;
-  if (State().reset_required) setupapp::ResetPlatform();
+  if (State().ResetRequired) setupapp::ResetPlatform();
   return EFI_SUCCESS;
 }
 

@@ -42,7 +42,7 @@ void CUiApplication::RunModalLoop() {
   modal_exit_ = false;
   do {
     RunPass();
-    if (modal_abort_flag_) modal_exit_ = true;
+    if (ModalAbortFlag()) modal_exit_ = true;
   } while (!modal_exit_);
 }
 

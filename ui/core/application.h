@@ -37,6 +37,7 @@ class CUiApplication {
   // There is one flag for all modal loops, so this ends the enclosing ones too.
   void ExitModalLoop() { modal_exit_ = true; }
   // While set, every modal loop ends after one pass: a way to draw once before a long operation.
+  bool ModalAbortFlag() const { return modal_abort_flag_; }
   void SetModalAbortFlag(bool set) { modal_abort_flag_ = set; }
 
   // The periodic refresh of values pauses while a drop-down list is open or a page slides.

@@ -30,7 +30,7 @@ class LogoDrawing : public FirmwareTest {
   // Where a picture lands as the first of a group; the screen must agree with the bounds.
   PixelRect Lands(ByteSpan file, ImagePosition position) {
     ClearGraphicsScreen();
-    post_screen.logo_group_drawing = 1;
+    post_screen.LogoGroupDrawing = 1;
     EXPECT_EQ(Draw(file, position), EFI_SUCCESS);
     const PixelRect bounds = LogoBounds();
     EXPECT_EQ(WhitePixels(), bounds.width * bounds.height);
@@ -45,7 +45,7 @@ class LogoDrawing : public FirmwareTest {
 };
 
 TEST_F(LogoDrawing, PlacesAPictureAtEachOfTheNinePlaces) {
-  post_screen.logo_native_mode = false;
+  post_screen.LogoNativeMode = false;
   const auto file = WhiteFile(200, 100);
   const std::pair<size_t, size_t> corners[] = {{10, 20},   {412, 20}, {814, 20}, {814, 334}, {814, 648},
                                                {412, 648}, {10, 648}, {10, 334}, {412, 243}, {10, 20}};
@@ -77,13 +77,13 @@ TEST_F(LogoDrawing, ClipsAtTheEdgesOfTheScreen) {
 TEST_F(LogoDrawing, ScalesTheLogoIntoFortyPercentOrByTheRatio) {
   EXPECT_EQ(Lands(WhiteFile(200, 100), {Placement::kTopCentre}), (PixelRect{307, 191, 409, 204}));
   EXPECT_EQ(Lands(WhiteFile(1000, 2000), {Placement::kTopCentre}), (PixelRect{435, 140, 153, 307}));
-  post_screen.logo_native_mode = false;
+  post_screen.LogoNativeMode = false;
   post_screen.logo_scale_ratio = {3, 2};
   EXPECT_EQ(Lands(WhiteFile(200, 100), {}), (PixelRect{0, 0, 300, 150}));
 }
 
 TEST_F(LogoDrawing, ALargePictureIsLeftOutUnlessTheModeMaySwitch) {
-  post_screen.logo_native_mode = false;
+  post_screen.LogoNativeMode = false;
   firmware.display.SetModes({{640, 480}, {800, 700}, {900, 600}});
   const auto file = WhiteFile(800, 600);
   EXPECT_EQ(Draw(file, {}), EFI_SUCCESS);
@@ -96,8 +96,8 @@ TEST_F(LogoDrawing, ALargePictureIsLeftOutUnlessTheModeMaySwitch) {
 }
 
 TEST_F(LogoDrawing, TheGroupsBoundsBecomeABmpFile) {
-  post_screen.logo_native_mode = false;
-  post_screen.logo_group_drawing = 1;
+  post_screen.LogoNativeMode = false;
+  post_screen.LogoGroupDrawing = 1;
   Draw(TestPicture("pattern_24.bmp"), {Placement::kTopLeft, 100, 50});
   Draw(WhiteFile(1, 1), {Placement::kTopLeft, 97, 53});
   ASSERT_EQ(LogoBounds(), (PixelRect{97, 50, 13, 4}));

@@ -52,7 +52,7 @@ TEST_F(Defaults, ComeFromTheImageBeforeTheFormsAndTouchOnlyQuestions) {
   LoadDefaults(StandardDefaults());
   EXPECT_THAT(Values(), ElementsAre(11, 10));
   EXPECT_EQ(CopyCachedVariable(Control(u"A").variable)[1], 0);
-  EXPECT_TRUE(State().reset_required);
+  EXPECT_TRUE(State().ResetRequired);
   LoadDefaults(ManufacturingDefaults());
   EXPECT_THAT(Values(), ElementsAre(20, 20));
 }

@@ -351,7 +351,7 @@ TEST_F(Save, DiscardReloadsAndCallsOffTheResetUnlessSomethingWasSaved) {
     SetValuesSavedInSession(saved);
     EXPECT_EQ(DiscardChanges(), EFI_SUCCESS);
     EXPECT_EQ(Value(u"A"), 3u);
-    EXPECT_EQ(State().reset_required, saved);
+    EXPECT_EQ(State().ResetRequired, saved);
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(Launch, TheLoaderSeesItsOptionAndAMachineReadyToBoot) {
   firmware.images.Add({.path = FilePath(u"os"), .main = [&](EFI_HANDLE) {
                          EXPECT_TRUE(ready);
                          EXPECT_THAT(StoredNumbers(u"BootCurrent"), ElementsAre(7));
-                         EXPECT_EQ(engine::State().post_state, POST_STATE::kBooting);
+                         EXPECT_EQ(engine::State().PostState, POST_STATE::kBooting);
                          EXPECT_EQ(uefi::CurrentTpl(), TPL_APPLICATION);
                          EXPECT_EQ(firmware.handles.TimesInstalled(kBeforeBootGuid), 1u);
                          return EFI_ABORTED;
@@ -92,7 +92,7 @@ TEST_F(Launch, TheLoaderSeesItsOptionAndAMachineReadyToBoot) {
   EXPECT_THAT(firmware.images.started.at(0).options, ElementsAre(1, 2, 3));
   EXPECT_TRUE(firmware.machine.Reported(0x03051003));
   EXPECT_FALSE(firmware.variables.Find(u"BootCurrent"));
-  EXPECT_EQ(engine::State().post_state, POST_STATE::kHandshake);
+  EXPECT_EQ(engine::State().PostState, POST_STATE::kHandshake);
   EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
   EXPECT_EQ(firmware.handles.TimesInstalled(kAfterBootGuid), 1u);
   EXPECT_EQ(LaunchBootOptionNumber(8), EFI_NOT_FOUND);
@@ -189,7 +189,7 @@ TEST_F(Launch, AFastBootIsLeftToThePlatform) {
   firmware.handles.Add<FAST_BOOT_PROTOCOL>(&fast_boot);
   EXPECT_EQ(Boot(FilePath(u"os")), EFI_NOT_STARTED);
   EXPECT_THAT(firmware.images.attempts, IsEmpty());
-  EXPECT_EQ(engine::State().post_state, POST_STATE::kBooting);
+  EXPECT_EQ(engine::State().PostState, POST_STATE::kBooting);
 }
 
 }  // namespace

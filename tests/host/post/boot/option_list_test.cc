@@ -230,7 +230,7 @@ TEST_F(OptionList, AKeyOfAnOptionNamedInLowerCaseIsLoaded) {
   SetGlobal(u"Key000b", fake::Pack(kOneKey, CrcOf(u"Boot000a"), uint16_t{0xA}, EFI_INPUT_KEY{SCAN_F1, 0}));
 
   LoadKeyOptions();
-  const auto& keys = BootLists::Current().hot_keys;
+  const auto& keys = BootLists::Current().HotKeyList;
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].boot_option, 0xA);
 }
@@ -264,7 +264,7 @@ TEST_F(OptionList, OnlyKeysOfUnchangedOptionsAreLoaded) {
 
   LoadKeyOptions();
   Scan();
-  const auto& keys = BootLists::Current().hot_keys;
+  const auto& keys = BootLists::Current().HotKeyList;
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].boot_option, 3);
   EXPECT_EQ(keys[0].key_data.Key.ScanCode, SCAN_F1);

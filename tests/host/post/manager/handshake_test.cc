@@ -148,7 +148,7 @@ TEST_F(Handshake, TheTpmsFlowWinsAndCanKeepSetupAway) {
   PowerOn();
   Wait(100ms);
   EXPECT_THAT(ConsoleText(), HasSubstr("No option to boot to."));
-  EXPECT_FALSE(engine::State().in_setup);
+  EXPECT_FALSE(engine::State().InSetup);
 }
 
 TEST_F(Handshake, TheAnswerToANoticeCanAskForSetup) {

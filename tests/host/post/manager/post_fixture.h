@@ -52,10 +52,10 @@ class PostTest : public DriverTest {
   }
 
   bool Boots(fake::Duration limit = 20s) {
-    return RunUntil([this] { return booted || engine::State().in_setup; }, limit) && booted;
+    return RunUntil([this] { return booted || engine::State().InSetup; }, limit) && booted;
   }
   bool EntersSetup() {
-    return RunUntil([this] { return booted || engine::State().in_setup; }, 20s) && !booted;
+    return RunUntil([this] { return booted || engine::State().InSetup; }, 20s) && !booted;
   }
 
   std::vector<uint16_t> started;

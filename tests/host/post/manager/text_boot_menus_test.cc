@@ -95,10 +95,10 @@ TEST_F(TextBootMenu, OffersTheEnabledEntriesAndSetup) {
   };
   choose(1);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 1);
-  EXPECT_FALSE(engine::State().enter_setup_requested);
+  EXPECT_FALSE(engine::State().EnterSetupRequested);
   choose(2);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
-  EXPECT_TRUE(engine::State().enter_setup_requested);
+  EXPECT_TRUE(engine::State().EnterSetupRequested);
 }
 
 // Keys struck before the menu is shown were meant for something else.
@@ -128,7 +128,7 @@ TEST_F(TextBootMenu, EscChoosesNoEntryAndStillClearsTheBootFlow) {
   EXPECT_TRUE(RunUntilFinished());
   EXPECT_EQ(ReadStoredBootFlow(), 0u);
   EXPECT_EQ(PostPass::Current().boot_popup_choice, 0);
-  EXPECT_FALSE(engine::State().enter_setup_requested);
+  EXPECT_FALSE(engine::State().EnterSetupRequested);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(Members, TheFirstSetupRequestHobCounts) {
     gBS->InstallConfigurationTable(&uefi::kHobListGuid, list.data());
     engine::DriverInstance::Current()->Enter(image);
     CallHook(engine::HOOK_CHECK_POST_KEYS);
-    EXPECT_EQ(engine::State().enter_setup_requested, first == 1);
+    EXPECT_EQ(engine::State().EnterSetupRequested, first == 1);
   }
 }
 

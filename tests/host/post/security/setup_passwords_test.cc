@@ -59,7 +59,7 @@ TEST_F(Passwords, ALoneUserPasswordGrantsEverything) {
   Press(Key::Backspace);
   Answer(u"12345678901234567890 is too long");
   EXPECT_TRUE(Boots());
-  EXPECT_EQ(engine::State().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::State().SystemAccessLevel, AccessLevel::kAdministrator);
   EXPECT_EQ(firmware.handles.TimesInstalled(kAdministratorGrantedGuid), 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Passwords, AnAdministratorPasswordAloneIsAskedOnlyForSetup) {
   ASSERT_TRUE(Prompts());
   Answer(u"admin");
   EXPECT_TRUE(EntersSetup());
-  EXPECT_EQ(engine::State().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::State().SystemAccessLevel, AccessLevel::kAdministrator);
 }
 
 TEST_F(Passwords, ThreeWrongOnesStopTheMachine) {
@@ -158,9 +158,9 @@ TEST_F(Passwords, ThePlatformCanWaiveThePostPasswordButNotTheOneOfSetup) {
   firmware.keyboard.Queue(Key::Delete);
   PowerOn();
   ASSERT_TRUE(Prompts());
-  EXPECT_TRUE(engine::State().in_setup);
+  EXPECT_TRUE(engine::State().InSetup);
   Answer(u"admin");
-  EXPECT_EQ(engine::State().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::State().SystemAccessLevel, AccessLevel::kAdministrator);
 }
 
 // A keyboard that exposes its lock keys reports Caps Lock alone as a record without a key.
@@ -178,7 +178,7 @@ TEST_F(Passwords, CapsLockPressedWhileTypingIsNoKey) {
   firmware.keyboard.Queue(Key(caps_lock));
   Press(Key::Enter);
   EXPECT_TRUE(Boots());
-  EXPECT_EQ(engine::State().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::State().SystemAccessLevel, AccessLevel::kAdministrator);
 }
 
 TEST_F(Passwords, KeyboardPluggedInAgainAnswersThePrompt) {

@@ -120,7 +120,7 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   EnterSetup();
   for (const char* name : {"Normal", "Fast Tuning", "Extreme Tuning"}) Click(name);
   Press(Key::F7);
-  EXPECT_FALSE(engine::State().reset_required);
+  EXPECT_FALSE(engine::State().ResetRequired);
 
   Press(Key::F7);
   Click("Normal");
@@ -128,7 +128,7 @@ TEST_F(KyMode, ATuningProfileIsCommittedOnLeavingAndNeedsAReset) {
   Click("Advanced Mode(F7)");
   EXPECT_EQ(CachedSetup(setup_field::kTuningProfile), 1);
   EXPECT_EQ(CachedOcBytes()[oc_field::kTuning], 1);
-  EXPECT_TRUE(engine::State().reset_required);
+  EXPECT_TRUE(engine::State().ResetRequired);
 
   CachedOcBytes()[oc_field::kTuning] = 2;
   Press(Key::F7);
@@ -156,11 +156,11 @@ TEST_F(KyMode, EachTuningProfileSetsTheOcSettingsAndOnlyNormalAndExtremeAreRepor
     std::vector<uint32_t> reported;
     for (const auto& code : firmware.machine.status_codes) reported.push_back(code.value);
     EXPECT_EQ(reported, test.reported);
-    EXPECT_TRUE(engine::State().reset_required);
+    EXPECT_TRUE(engine::State().ResetRequired);
   }
   engine::SetResetRequired(false);
   InSetup([] { SetTuningProfile(TuningProfile::kCustomised); });
-  EXPECT_FALSE(engine::State().reset_required) << "the profile was already set";
+  EXPECT_FALSE(engine::State().ResetRequired) << "the profile was already set";
 }
 
 TEST_F(KyMode, NeitherADiscardNorASaveCountsAsCustomising) {

@@ -122,11 +122,11 @@ TEST_F(Questions, OnlyAnAcceptedChangeAsksForAReset) {
   FocusRow("Other");
   Fill("Limit", u"60");
   EXPECT_EQ(ValueOf("Limit"), "7");
-  EXPECT_FALSE(engine::State().reset_required);
+  EXPECT_FALSE(engine::State().ResetRequired);
 
   Fill("Limit", u"40");
   EXPECT_EQ(Cached(0), 40u);
-  EXPECT_TRUE(engine::State().reset_required);
+  EXPECT_TRUE(engine::State().ResetRequired);
 }
 
 TEST_F(Questions, AnExitRequestWithoutASessionIsIgnored) {

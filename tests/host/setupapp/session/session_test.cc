@@ -113,7 +113,7 @@ TEST_F(Session, APointerOffTheScreenIsHarmless) {
     Wheel(1);
   }
   FinishAnimations();
-  EXPECT_TRUE(engine::State().in_setup);
+  EXPECT_TRUE(engine::State().InSetup);
 }
 
 TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
@@ -130,7 +130,7 @@ TEST_F(Session, EachSessionStartsCleanAndGivesThePostBoxesBack) {
     EXPECT_NE(PostManager().ShowPostMessageBox, before.ShowPostMessageBox);
     EXPECT_THAT(ScreenText(), Not(HasSubstr("General Help")));
     EXPECT_EQ(ValueOf("Card Switch"), "Disabled");
-    EXPECT_FALSE(engine::State().values_saved_in_session);
+    EXPECT_FALSE(engine::State().ValuesSavedInSession);
     engine::SetValuesSavedInSession(true);
     Choose("Card Switch", "Enabled");
     Press(Key::F1);

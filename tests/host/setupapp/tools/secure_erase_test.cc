@@ -273,7 +273,7 @@ TEST_F(SecureErase, AFrozenDriveResetsOnlyOnceTheRequestIsStored) {
 TEST_F(SecureErase, ResumesWithTheDriveThawedAndErasesNothingUnasked) {
   firmware.variables.Set(kSecureEraseName, kSecureEraseGuid, {1});
   post::ReadSecureEraseFlag();
-  EXPECT_TRUE(engine::State().enter_setup_requested);
+  EXPECT_TRUE(engine::State().EnterSetupRequested);
   InstallBoard();
   cable.Attach();
   EnterSetup();
