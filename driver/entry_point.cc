@@ -30,13 +30,13 @@ namespace {
 // and with the POST whose interfaces stay installed.
 struct Owners {
   Owners() {
-    if (!engine::DriverInstance::Current()) instance.emplace();
+    if (!engine::DriverInstance::Exists()) instance.emplace();
     if (!engine::EngineState::Exists()) engine.emplace();
     if (!engine::TextScreen::Exists()) text_screen.emplace();
     if (!engine::PostScreen::Exists()) post_screen.emplace();
     if (!engine::BrowserOptions::Exists()) browser_options.emplace();
     if (!post::PostPass::Exists()) post.emplace();
-    if (!post::BoardMembers::Current()) board.emplace();
+    if (!post::BoardMembers::Exists()) board.emplace();
   }
 
   std::optional<engine::DriverInstance> instance;
@@ -51,9 +51,9 @@ struct Owners {
 // Returns the owners that this entry made.
 std::unique_ptr<Owners> InitializeDriverGlobals(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   // The first system table stays in force, should the driver be entered again.
-  if (!engine::DriverInstance::Current()) uefi::Attach(system_table);
+  if (!engine::DriverInstance::Exists()) uefi::Attach(system_table);
   auto made = std::make_unique<Owners>();
-  engine::DriverInstance::Current()->Enter(image);
+  engine::DriverInstance::Current().Enter(image);
   return made;
 }
 
@@ -84,7 +84,7 @@ void UninstallInterfaces(EFI_HANDLE handle) {
 }
 
 EFI_STATUS SetupEngineMain() {
-  EFI_STATUS status = engine::DriverInstance::Current()->LocateHiiProtocols();
+  EFI_STATUS status = engine::DriverInstance::Current().LocateHiiProtocols();
   if (EFI_ERROR(status)) return status;
   engine::RegisterOwnStrings();  // Even without its texts the driver can still boot the machine.
 

@@ -38,4 +38,26 @@ class [[nodiscard]] ScopedValue {
   T previous_;
 };
 
+// The owner of a state that lives longer than one call, for the code that the firmware calls without a
+// context of ours. Of the owners of a kind, the one made last is in force until it goes, and then the one
+// before it again: a host test's fixture makes one, and the code under test finds it.
+template <class Owner>
+class InForce {
+ public:
+  InForce(const InForce&) = delete;
+  InForce& operator=(const InForce&) = delete;
+
+  // One must exist.
+  static Owner& Current() { return *current_; }
+  static bool Exists() { return current_ != nullptr; }
+
+ protected:
+  InForce() : previous_(std::exchange(current_, static_cast<Owner*>(this))) {}
+  ~InForce() { current_ = previous_; }
+
+ private:
+  static inline Owner* current_ = nullptr;
+  Owner* const previous_;
+};
+
 }  // namespace uefi

@@ -9,12 +9,6 @@
 
 namespace engine {
 
-DriverInstance::DriverInstance() { current_ = this; }
-
-DriverInstance::~DriverInstance() {
-  if (current_ == this) current_ = nullptr;
-}
-
 void DriverInstance::Enter(EFI_HANDLE image) {
   handles_.image = image;
   handles_.hob_list = uefi::FindConfigurationTable(uefi::kHobListGuid);

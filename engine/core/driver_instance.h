@@ -3,6 +3,7 @@
 
 #include "uefi/base.h"
 #include "uefi/platform/post_manager.h"
+#include "uefi/scope.h"
 
 struct EFI_HII_CONFIG_ROUTING_PROTOCOL;
 struct EFI_HII_DATABASE_PROTOCOL;
@@ -80,16 +81,8 @@ namespace engine {
 
 // The one instance of the driver. The entry point creates it, and it lives as long as boot services; a test
 // creates its own. Code that the firmware calls without a context of ours reaches it through Current().
-class DriverInstance {
+class DriverInstance : public uefi::InForce<DriverInstance> {
  public:
-  DriverInstance();
-  ~DriverInstance();
-  DriverInstance(const DriverInstance&) = delete;
-  DriverInstance& operator=(const DriverInstance&) = delete;
-
-  // Null before the driver has started.
-  static DriverInstance* Current() { return current_; }
-
   // Takes up the image that the driver was loaded as, and the hand-off blocks that the platform left.
   void Enter(EFI_HANDLE image);
   // Finds the four HII protocols; EFI_NOT_FOUND when one is missing.
@@ -115,17 +108,15 @@ class DriverInstance {
   // them, as its protocol allows.
   friend POST_UI_OVERRIDE_PROTOCOL* post::ConnectPostUiOverride();
 
-  static SharedState& MutableState() { return current_->state_; }
-  static DriverHandles& MutableHandles() { return current_->handles_; }
-
-  static inline DriverInstance* current_ = nullptr;
+  static SharedState& MutableState() { return Current().state_; }
+  static DriverHandles& MutableHandles() { return Current().handles_; }
 
   DriverHandles handles_;
   SharedState state_;
 };
 
 // Read-only views of the running driver's instance.
-inline const SharedState& State() { return DriverInstance::Current()->state(); }
-inline const DriverHandles& Handles() { return DriverInstance::Current()->handles(); }
+inline const SharedState& State() { return DriverInstance::Current().state(); }
+inline const DriverHandles& Handles() { return DriverInstance::Current().handles(); }
 
 }  // namespace engine

@@ -4,9 +4,6 @@
 
 namespace engine {
 
-EngineState::~EngineState() {
-  StopHiiNotifications();
-  current_ = nullptr;
-}
+EngineState::~EngineState() { StopHiiNotifications(); }
 
 }  // namespace engine

@@ -9,29 +9,20 @@
 #include "engine/ifr/forms_state.h"
 #include "engine/strings/strings_state.h"
 #include "engine/variables/cache_state.h"
+#include "uefi/scope.h"
 
 namespace engine {
 
-class EngineState {
+class EngineState : public uefi::InForce<EngineState> {
  public:
-  EngineState() { current_ = this; }
   // Gives back the notifications that it registered; the refresh groups' events close themselves.
   ~EngineState();
-  EngineState(const EngineState&) = delete;
-  EngineState& operator=(const EngineState&) = delete;
-
-  // The one that lives, for code that the firmware calls without a context of ours.
-  static EngineState& Current() { return *current_; }
-  static bool Exists() { return current_ != nullptr; }
 
   ModelState model;
   CacheState variables;
   FormsState forms;
   StringsState strings;
   BrowserState browser;
-
- private:
-  static inline EngineState* current_ = nullptr;
 };
 
 }  // namespace engine

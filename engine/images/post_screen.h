@@ -7,6 +7,7 @@
 #include "engine/images/graphics_screen.h"
 #include "engine/images/logo_drawing.h"
 #include "engine/images/progress_bar.h"
+#include "uefi/scope.h"
 
 namespace engine {
 
@@ -14,17 +15,8 @@ namespace engine {
 // display, how the logo's pictures are placed and scaled and what they cover, and the progress bar. The
 // driver makes one when it starts and keeps it for as long as it is loaded: the consoles may arrive at any
 // time, and a user interface override is handed the addresses of two fields. A test makes its own.
-class PostScreen {
+class PostScreen : public uefi::InForce<PostScreen> {
  public:
-  PostScreen() : previous_(std::exchange(current_, this)) {}
-  ~PostScreen() { current_ = previous_; }
-  PostScreen(const PostScreen&) = delete;
-  PostScreen& operator=(const PostScreen&) = delete;
-
-  // The one in force; one must exist.
-  static PostScreen& Current() { return *current_; }
-  static bool Exists() { return current_ != nullptr; }
-
   // Each is null until its protocol has arrived.
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics_output = nullptr;
   EFI_CONSOLE_CONTROL_PROTOCOL* console_control = nullptr;
@@ -52,10 +44,6 @@ class PostScreen {
   PixelRect logo_bounds;
 
   PROGRESS_BAR progress_bar;
-
- private:
-  static inline PostScreen* current_ = nullptr;
-  PostScreen* const previous_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "uefi/base.h"
+#include "uefi/scope.h"
 
 namespace engine {
 
@@ -19,26 +20,13 @@ struct RootPage {
 // its menu bar offers, and whether the board handles dates and times. The driver makes it when it starts and
 // keeps it for as long as it is loaded, as the hooks choose again at each entry into setup. A test of the
 // browser without the driver makes its own.
-class BrowserOptions {
+class BrowserOptions : public uefi::InForce<BrowserOptions> {
  public:
-  BrowserOptions() : previous_(std::exchange(current_, this)) {}
-  ~BrowserOptions() { current_ = previous_; }
-  BrowserOptions(const BrowserOptions&) = delete;
-  BrowserOptions& operator=(const BrowserOptions&) = delete;
-
-  // The one in force; one must exist.
-  static BrowserOptions& Current() { return *current_; }
-  static bool Exists() { return current_ != nullptr; }
-
   // Unless it is empty, the menu bar offers only these top-level pages, in this order.
   std::span<const RootPage> root_pages;
 
   // Set by InstallDateTimeHandlers.
   bool date_time_handlers_installed = false;
-
- private:
-  static inline BrowserOptions* current_ = nullptr;
-  BrowserOptions* const previous_;
 };
 
 }  // namespace engine

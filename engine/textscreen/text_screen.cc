@@ -6,12 +6,11 @@
 
 namespace engine {
 
-TextScreen::TextScreen() : previous_(std::exchange(current_, this)) { AllocScreenBuffers(); }
+TextScreen::TextScreen() { AllocScreenBuffers(); }
 
 TextScreen::~TextScreen() {
   // A box puts back the screen from beneath it, so it goes while this is still the current screen.
   timed_boxes.clear();
-  current_ = previous_;
 }
 
 }  // namespace engine

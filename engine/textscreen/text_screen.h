@@ -7,6 +7,7 @@
 #include "engine/textscreen/message_area.h"
 #include "engine/textscreen/screen.h"
 #include "uefi/event.h"
+#include "uefi/scope.h"
 
 namespace engine {
 
@@ -25,17 +26,11 @@ struct TimedBox {
 // the POST message area. The driver makes one when it starts and keeps it for as long as it is loaded,
 // because the consoles may arrive and another driver may show a form at any time until then. A test makes
 // its own.
-class TextScreen {
+class TextScreen : public uefi::InForce<TextScreen> {
  public:
   // Starts afresh, as AllocScreenBuffers does, and is the current screen until it goes.
   TextScreen();
   ~TextScreen();
-  TextScreen(const TextScreen&) = delete;
-  TextScreen& operator=(const TextScreen&) = delete;
-
-  // The one in force; one must exist.
-  static TextScreen& Current() { return *current_; }
-  static bool Exists() { return current_ != nullptr; }
 
   ScreenBuffers buffers;
   const FrameStyle* frame_style = nullptr;  // the narrow style until SetFrameStyle chooses
@@ -44,10 +39,6 @@ class TextScreen {
   // are changed only at TPL_CALLBACK or above.
   std::vector<POPUP_WINDOW*> windows_with_background;
   std::vector<TimedBox> timed_boxes;
-
- private:
-  static inline TextScreen* current_ = nullptr;
-  TextScreen* const previous_;
 };
 
 }  // namespace engine

@@ -27,9 +27,6 @@ namespace {
 
 using engine::PostMessageArea;
 
-// Set for as long as the pass lives.
-PostPass* current_pass = nullptr;
-
 std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
 
 EFI_STATUS WriteMessage(const char16_t* message, engine::MessageMode mode) {
@@ -214,18 +211,10 @@ PostPass::PostPass()
               SetPostTextAttribute, ShowPostMenu,       ShowPostMessageBoxEx, ShowPostProgressBox,
               GetPostTextAttribute, ShowPostSelection},
       logo_invalidate{InvalidateLogo},
-      post_interface{GetPostKeyRequest, StopPostKeyPolling, FreezeDrives} {
-  current_pass = this;
-}
-
-PostPass::~PostPass() { current_pass = nullptr; }
-
-PostPass& PostPass::Current() { return *current_pass; }
-
-bool PostPass::Exists() { return current_pass != nullptr; }
+      post_interface{GetPostKeyRequest, StopPostKeyPolling, FreezeDrives} {}
 
 void PostPass::Begin() {
-  if (!current_pass) new PostPass();  // It keeps itself in current_pass.
+  if (!Exists()) new PostPass();  // It stays in force.
 }
 
 void ResetPostMessageArea() {

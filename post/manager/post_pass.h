@@ -15,6 +15,7 @@
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/post_manager.h"
 #include "uefi/protocols/acpi_table.h"
+#include "uefi/scope.h"
 
 namespace post {
 
@@ -23,15 +24,10 @@ namespace post {
 // and the drives' security state. The driver makes it when it starts; it lives until a failed start takes
 // it back, and otherwise for as long as the driver, since the core keeps its interfaces and the platform's
 // UI override the addresses of some of its members.
-class PostPass {
+class PostPass : public uefi::InForce<PostPass> {
  public:
   PostPass();
-  PostPass(const PostPass&) = delete;
-  PostPass& operator=(const PostPass&) = delete;
-  ~PostPass();
 
-  static PostPass& Current();
-  static bool Exists();
   // Makes a pass that stays, unless there is one.
   static void Begin();
 

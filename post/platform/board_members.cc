@@ -5,12 +5,9 @@
 namespace post {
 
 void BoardMembers::Start() {
-  if (!current_) new BoardMembers();  // It keeps itself in current_.
+  if (!Exists()) new BoardMembers();  // It stays in force.
 }
 
-BoardMembers::~BoardMembers() {
-  WithdrawMebxHotKey();
-  current_ = nullptr;
-}
+BoardMembers::~BoardMembers() { WithdrawMebxHotKey(); }
 
 }  // namespace post

@@ -7,23 +7,20 @@
 #include "uefi/event.h"
 #include "uefi/platform/platform_policy.h"
 #include "uefi/platform/setup_layout.h"
+#include "uefi/scope.h"
 
 namespace post {
 
 // Owns that state from the driver's start to the end of boot services. No narrower lifetime fits: Setup is
 // taken at the first setup entry and compared at the reset after the last session, the platform calls
 // AdjustResetType whenever it resets, the save watches serve every later save, and MEBX is left after POST.
-class BoardMembers {
+class BoardMembers : public uefi::InForce<BoardMembers> {
  public:
-  BoardMembers() { current_ = this; }
+  BoardMembers() = default;
   ~BoardMembers();
-  BoardMembers(const BoardMembers&) = delete;
-  BoardMembers& operator=(const BoardMembers&) = delete;
 
   // Makes one that stays, unless there is one.
   static void Start();
-  // Null before the driver has started.
-  static BoardMembers* Current() { return current_; }
 
   // ---- POST ----
 
@@ -58,9 +55,6 @@ class BoardMembers {
   // Run before every save.
   uefi::Event csm_watch;
   uefi::Event usb_watch;
-
- private:
-  static inline BoardMembers* current_ = nullptr;
 };
 
 }  // namespace post

@@ -47,7 +47,7 @@ void PublishLegacyRegionRecords() {
   auto* region = uefi::Locate<LEGACY_REGION_COPY_PROTOCOL>();
   if (!rsdp || !region || uefi::ReadVariable(u"Exitflag", LEGACY_REGION_COPY_PROTOCOL::kGuid)) return;
 
-  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &BoardMembers::Current()->rsdp_copy);
+  region->Copy(rsdp, kRecordAlignment, kRsdpSize, &BoardMembers::Current().rsdp_copy);
   region->Copy(kEfiMark, kRecordAlignment, sizeof(kEfiMark), nullptr);
   if (const void* smbios = uefi::FindConfigurationTable(kSmbiosTableGuid)) {
     region->Copy(smbios, kRecordAlignment, kSmbiosEntryPointSize, nullptr);
@@ -55,7 +55,7 @@ void PublishLegacyRegionRecords() {
 }
 
 void ClearLegacyRsdpCopy() {
-  void* const rsdp_copy = BoardMembers::Current()->rsdp_copy;
+  void* const rsdp_copy = BoardMembers::Current().rsdp_copy;
   const auto setup = rsdp_copy ? ReadStoredSetup() : std::nullopt;
   if (!setup || (*setup)[setup_field::kCsmState] != kCsmOn) return;
   const ShadowRegionAccess writable;

@@ -55,9 +55,9 @@ EFI_CONSOLE_CONTROL_PROTOCOL* GraphicsConsole() {
 }
 
 void RestoreGraphicsAfterMebx(EFI_CONSOLE_CONTROL_PROTOCOL* control) {
-  BoardMembers::Current()->mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
+  BoardMembers::Current().mebx_left = uefi::Event::InGroup(MEBX_EXIT_GROUP, [control] {
     control->SetMode(control, EfiConsoleControlScreenGraphics);
-    BoardMembers::Current()->mebx_left.Close();
+    BoardMembers::Current().mebx_left.Close();
   });
 }
 
@@ -81,7 +81,7 @@ void RegisterMebxKeys(EFI_HANDLE handle) {
   for (const EFI_KEY_DATA& key : kMebxKeys) {
     void* notification = nullptr;
     if (!EFI_ERROR(keyboard->RegisterKeyNotify(keyboard, &key, OnMebxHotKey, &notification))) {
-      BoardMembers::Current()->mebx_keys.push_back({handle, notification});
+      BoardMembers::Current().mebx_keys.push_back({handle, notification});
     }
   }
 }
@@ -103,7 +103,7 @@ bool OfferMebxHotKey() {
 }
 
 void WithdrawMebxHotKey() {
-  for (const auto& [handle, notification] : std::exchange(BoardMembers::Current()->mebx_keys, {})) {
+  for (const auto& [handle, notification] : std::exchange(BoardMembers::Current().mebx_keys, {})) {
     if (auto* keyboard = uefi::Get<Keyboard>(handle)) keyboard->UnregisterKeyNotify(keyboard, notification);
   }
 }

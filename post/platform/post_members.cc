@@ -13,11 +13,11 @@ namespace post {
 namespace {
 
 void WaitForConsoleIn() {
-  uefi::Event& arrived = BoardMembers::Current()->console_input_arrived;
+  uefi::Event& arrived = BoardMembers::Current().console_input_arrived;
   if (arrived) return;
   arrived = uefi::Event::OnProtocol(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, [] {
     if (!gST->ConIn) return;
-    BoardMembers::Current()->console_input_arrived.Close();
+    BoardMembers::Current().console_input_arrived.Close();
     SignalPostConsoleReady();
   });
 }

@@ -53,7 +53,7 @@ void ApplyCsmPolicyBeforeSave() {
   const ByteSpan secure_boot = CachedBytes(u"SecureBootSetup", kBoardFormSetGuid, 1);
   if (setup.empty() || secure_boot.empty()) return;
 
-  const BoardMembers& members = *BoardMembers::Current();
+  const BoardMembers& members = BoardMembers::Current();
   if (setup[kCsmSelection] == kCsmAuto) {
     setup[kCsmState] = secure_boot.front() == 1 && !members.ForceCsm ? kCsmOff : kCsmOn;
     uefi::StoreBytes(setup, kBootDeviceControl, kAutomaticCsmPolicies);
@@ -83,7 +83,7 @@ void SyncUsbSupportBeforeSave() {
 
 void InitCsmPolicyWatch() {
   uefi::DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
-  BoardMembers& members = *BoardMembers::Current();
+  BoardMembers& members = BoardMembers::Current();
   const auto setup = ReadStoredSetup();
   members.CsmAtStart = setup ? (*setup)[kCsmState] : kCsmOn;
   members.ForceCsm = uefi::ReadVariable(u"ForceCsmEnable", kSetupGuid).has_value();
@@ -91,7 +91,7 @@ void InitCsmPolicyWatch() {
 }
 
 void WatchUsbSupportSave() {
-  BoardMembers::Current()->usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave);
+  BoardMembers::Current().usb_watch = uefi::Event::OnProtocol(kBeforeSaveGuid, SyncUsbSupportBeforeSave);
 }
 
 void SyncEpVariable() {

@@ -29,16 +29,16 @@ void WriteSetupByte(size_t offset, uint8_t value) {
 
 // The platform calls it without a context of ours.
 uint32_t EFIAPI AdjustResetType(uint32_t type) {
-  return BoardMembers::Current()->needs_deep_reset ? EfiResetPlatformSpecific : type;
+  return BoardMembers::Current().needs_deep_reset ? EfiResetPlatformSpecific : type;
 }
 
-const std::array<uint8_t, kSetupSize>& SetupAtEntry() { return BoardMembers::Current()->setup_at_entry; }
+const std::array<uint8_t, kSetupSize>& SetupAtEntry() { return BoardMembers::Current().setup_at_entry; }
 
 }  // namespace
 
 void SnapshotSetupAtEntry() {
   if (const auto setup = ReadStoredSetup())
-    std::ranges::copy(*setup, BoardMembers::Current()->setup_at_entry.begin());
+    std::ranges::copy(*setup, BoardMembers::Current().setup_at_entry.begin());
 }
 
 void RestoreInformationFields() {
@@ -73,7 +73,7 @@ void RefreshTpmInformation() {
 void PublishResetTypePolicy() {
   const auto at_exit = ReadStoredSetup();
   if (!at_exit) return;
-  BoardMembers& members = *BoardMembers::Current();
+  BoardMembers& members = BoardMembers::Current();
   members.needs_deep_reset = std::ranges::any_of(setup_field::kDeepResetFields, [&](size_t offset) {
     return (*at_exit)[offset] != members.setup_at_entry[offset];
   });

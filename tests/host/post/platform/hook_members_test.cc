@@ -133,7 +133,7 @@ TEST_F(Members, TheFirstSetupRequestHobCounts) {
       hobs.U16(4).U16(32).U32(0).Guid(SETUP_REQUEST_HOB).U64(request);
     ByteVector list = hobs.U16(0xFFFF).U16(8).U32(0).Take();
     gBS->InstallConfigurationTable(&uefi::kHobListGuid, list.data());
-    engine::DriverInstance::Current()->Enter(image);
+    engine::DriverInstance::Current().Enter(image);
     CallHook(engine::HOOK_CHECK_POST_KEYS);
     EXPECT_EQ(engine::State().EnterSetupRequested, first == 1);
   }
