@@ -4,7 +4,7 @@
 
 namespace post {
 
-void BoardMembers::Start() {
+void BoardMembers::Begin() {
   if (!Exists()) new BoardMembers();  // It stays in force.
 }
 

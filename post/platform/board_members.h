@@ -20,7 +20,7 @@ class BoardMembers : public uefi::InForce<BoardMembers> {
   ~BoardMembers();
 
   // Makes one that stays, unless there is one.
-  static void Start();
+  static void Begin();
 
   // ---- POST ----
 

@@ -68,7 +68,7 @@ BootTest::BootTest() {
   driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
-  post::BoardMembers::Start();
+  post::BoardMembers::Begin();
   for (uint32_t index = 0; index <= engine::kDeleteDriverOptionVariable; ++index) {
     engine::AddVariableRecord(RecordOf(index));
   }

@@ -158,7 +158,7 @@ void StartFormsEngine(engine::DriverInstance& driver_instance) {
   driver_instance.LocateHiiProtocols();
   engine::RegisterOwnStrings();
   engine::InitLanguageList();
-  post::BoardMembers::Start();
+  post::BoardMembers::Begin();
   engine::SetCompiledModel(
       engine::MapSetupDataTables(ReadHostFile(BuildPath("generated/setup_data.bin"))).value());
 }
