@@ -17,8 +17,6 @@
 namespace post {
 namespace {
 
-BootLists* current_lists = nullptr;
-
 void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
   const auto bytes = uefi::ReadVariable(variable.name.c_str(), EFI_GLOBAL_VARIABLE);
   auto option = bytes ? ParseLoadOption(variable.number, *bytes) : std::nullopt;
@@ -98,10 +96,6 @@ void RebuildDriverOrder() {
 }
 
 }  // namespace
-
-BootLists::BootLists() { current_lists = this; }
-BootLists::~BootLists() { current_lists = nullptr; }
-BootLists& BootLists::Current() { return *current_lists; }
 
 EFI_STATUS ScanLoadOptions() {
   BootLists& lists = BootLists::Current();

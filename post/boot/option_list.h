@@ -13,21 +13,15 @@
 #include "post/boot/option_kind.h"
 #include "uefi/base.h"
 #include "uefi/protocols/legacy_bios.h"
+#include "uefi/scope.h"
 
 namespace post {
 
 // The boot manager's lists: the boot and driver options with what setup has done to them, the hot keys,
 // and the controllers on the driver health page. Each scan fills them anew. They belong to the POST pass
 // and live as long as it, since the platform's UI override keeps the addresses of the disabled markers.
-class BootLists {
+class BootLists : public uefi::InForce<BootLists> {
  public:
-  BootLists();
-  BootLists(const BootLists&) = delete;
-  BootLists& operator=(const BootLists&) = delete;
-  ~BootLists();
-
-  static BootLists& Current();
-
   // In the order in which the firmware enumerates the variables. A scan or a deletion moves the
   // records, so keep an option's number, never its address.
   std::vector<BOOT_OPTION> BootOptionList;

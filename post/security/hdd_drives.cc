@@ -14,8 +14,6 @@
 namespace post {
 namespace {
 
-DriveSecurity* current_security = nullptr;
-
 // A password in the form that drives take, for as long as it is needed.
 struct AsciiPassword {
   explicit AsciiPassword(std::u16string_view password) {
@@ -115,13 +113,10 @@ void RebuildList(DriveSecurity& security, std::span<const EFI_HANDLE> handles) {
 
 }  // namespace
 
-DriveSecurity::DriveSecurity() { current_security = this; }
 DriveSecurity::~DriveSecurity() {
   // The memory goes back to the pool, where no password may be left.
   for (HDD_SECURITY_DEVICE& drive : drives) uefi::Wipe(MutableBytesOf(drive.unlock_password));
-  current_security = nullptr;
 }
-DriveSecurity& DriveSecurity::Current() { return *current_security; }
 
 std::span<HDD_SECURITY_DEVICE> EnumerateHddSecurityDrives() {
   DriveSecurity& security = DriveSecurity::Current();

@@ -8,20 +8,16 @@
 
 #include "uefi/event.h"
 #include "uefi/platform/hdd_security.h"
+#include "uefi/scope.h"
 
 namespace post {
 
 // What is known of the drives that have ATA security: their records, the drive that the setup page shows,
 // and whether they were frozen. It belongs to the POST pass and lives as long as it, since each drive's
 // interface is given the addresses of the platform's view of the records.
-class DriveSecurity {
+class DriveSecurity : public uefi::InForce<DriveSecurity> {
  public:
-  DriveSecurity();
-  DriveSecurity(const DriveSecurity&) = delete;
-  DriveSecurity& operator=(const DriveSecurity&) = delete;
   ~DriveSecurity();
-
-  static DriveSecurity& Current();
 
   std::vector<HDD_SECURITY_DEVICE> drives;
   std::vector<EFI_HANDLE> enumerated_handles;

@@ -33,6 +33,12 @@ class OptionList : public BootTest {
     SetBootOrder({4, 3, 9, 2, 3});
   }
 
+  // As the scan of a boot flow that reads only the first option.
+  void ScanForAFastBoot() {
+    firmware.variables.Set(kBootFlowName, kBootFlowGuid, fake::Pack(kBootFlowFastBoot));
+    Scan();
+  }
+
   uint32_t CrcOf(std::u16string_view name) {
     const ByteVector bytes = firmware.Variable(name);
     uint32_t crc = 0;
@@ -114,8 +120,7 @@ TEST_F(OptionList, DisabledMarkerAvoidsEveryOptionNumber) {
 TEST_F(OptionList, FastBootReadsOnlyTheFirstOptionAndWritesNothing) {
   AddFourOptions();
   SetBootOrder({3, 1});
-  firmware.variables.Set(kBootFlowName, kBootFlowGuid, fake::Pack(kBootFlowFastBoot));
-  Scan();
+  ScanForAFastBoot();
   EXPECT_THAT(EntryNames(), ElementsAre("C"));
   EXPECT_THAT(firmware.variables.writes(), IsEmpty());
 }
@@ -217,8 +222,7 @@ TEST_F(OptionList, FastBootFindsAFirstOptionNamedInLowerCase) {
   SetGlobal(u"Boot000a", LoadOptionBytes(u"Lower", FilePath(u"a").bytes()));
   AddOption(1, u"Upper", FilePath(u"b"));
   SetBootOrder({0xA, 1});
-  firmware.variables.Set(kBootFlowName, kBootFlowGuid, fake::Pack(kBootFlowFastBoot));
-  Scan();
+  ScanForAFastBoot();
   EXPECT_THAT(EntryNames(), ElementsAre("Lower"));
   EXPECT_THAT(firmware.variables.writes(), IsEmpty());
 }
