@@ -1,9 +1,15 @@
 // What Skia leaves to the platform. The firmware hands it bytes in memory, so there are no files and no log.
 #include "SkFlattenable.h"
 #include "SkOSFile.h"
+#include "SkPathOps.h"
 
-// Nothing is ever deserialised, and registering no effects lets the linker drop the unused ones.
-void SkFlattenable::PrivateInitializer::InitEffects() {}
+// Nothing is ever serialised or deserialised, and registering no effects and no pictures lets the linker
+// drop the unused ones.
+void SkFlattenable::InitializeFlattenablesIfNeeded() {}
+
+// Path operations are only asked for by a canvas that simplifies its clip, and no canvas does (Skia never
+// turns that on), so the large path-operations engine is left out.
+bool Op(const SkPath&, const SkPath&, SkPathOp, SkPath*) { return false; }
 
 void SkDebugf(const char*, ...) {}
 
