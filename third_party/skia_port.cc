@@ -1,7 +1,9 @@
 // What Skia leaves to the platform. The firmware hands it bytes in memory, so there are no files and no log.
+#include "SkCoreBlitters.h"
 #include "SkFlattenable.h"
 #include "SkOSFile.h"
 #include "SkPathOps.h"
+#include "SkSpriteBlitter.h"
 
 // Nothing is ever serialised or deserialised, and registering no effects and no pictures lets the linker
 // drop the unused ones.
@@ -10,6 +12,15 @@ void SkFlattenable::InitializeFlattenablesIfNeeded() {}
 // Path operations are only asked for by a canvas that simplifies its clip, and no canvas does (Skia never
 // turns that on), so the large path-operations engine is left out.
 bool Op(const SkPath&, const SkPath&, SkPathOp, SkPath*) { return false; }
+
+// Every surface the firmware draws into has 32-bit pixels, as Graphics Output does, so the blitters for
+// 16-bit ones are left out: Skia then draws nothing into such a surface, as into any it cannot draw into.
+SkBlitter* SkBlitter_ChooseD565(const SkPixmap&, const SkPaint&, SkShader::Context*, SkTBlitterAllocator*) {
+  return nullptr;
+}
+SkSpriteBlitter* SkSpriteBlitter::ChooseD16(const SkPixmap&, const SkPaint&, SkTBlitterAllocator*) {
+  return nullptr;
+}
 
 void SkDebugf(const char*, ...) {}
 
