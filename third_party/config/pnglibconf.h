@@ -1,4 +1,7 @@
-// libpng's defaults, less what needs files or a terminal.
+// libpng's defaults, less what needs files or a terminal, and less of reading than the full library: only
+// Skia's decoder reads, and it never asks for the simplified or progressive readers nor for the transforms
+// that it does not set (it swizzles the rows itself). The chunks that change neither the pixels nor their
+// colour space are skipped as unknown ones. Errors carry no text, as nobody reads it.
 #pragma once
 
 #include "pnglibconf.h.prebuilt"
@@ -6,3 +9,48 @@
 #undef PNG_CONSOLE_IO_SUPPORTED
 #undef PNG_STDIO_SUPPORTED
 #undef PNG_SIMPLIFIED_WRITE_STDIO_SUPPORTED
+
+#undef PNG_SIMPLIFIED_READ_SUPPORTED
+#undef PNG_SIMPLIFIED_READ_AFIRST_SUPPORTED
+#undef PNG_SIMPLIFIED_READ_BGR_SUPPORTED
+#undef PNG_PROGRESSIVE_READ_SUPPORTED
+#undef PNG_INFO_IMAGE_SUPPORTED
+
+#undef PNG_READ_ALPHA_MODE_SUPPORTED
+#undef PNG_READ_BACKGROUND_SUPPORTED
+#undef PNG_READ_BGR_SUPPORTED
+#undef PNG_READ_COMPOSITE_NODIV_SUPPORTED
+#undef PNG_READ_EXPAND_16_SUPPORTED
+#undef PNG_READ_FILLER_SUPPORTED
+#undef PNG_READ_GAMMA_SUPPORTED
+#undef PNG_READ_GRAY_TO_RGB_SUPPORTED
+#undef PNG_READ_INVERT_ALPHA_SUPPORTED
+#undef PNG_READ_INVERT_SUPPORTED
+#undef PNG_READ_PACKSWAP_SUPPORTED
+#undef PNG_READ_QUANTIZE_SUPPORTED
+#undef PNG_READ_RGB_TO_GRAY_SUPPORTED
+#undef PNG_READ_SCALE_16_TO_8_SUPPORTED
+#undef PNG_READ_SHIFT_SUPPORTED
+#undef PNG_READ_STRIP_ALPHA_SUPPORTED
+#undef PNG_READ_SWAP_ALPHA_SUPPORTED
+#undef PNG_READ_SWAP_SUPPORTED
+#undef PNG_READ_USER_TRANSFORM_SUPPORTED
+
+#undef PNG_READ_bKGD_SUPPORTED
+#undef PNG_READ_eXIf_SUPPORTED
+#undef PNG_READ_hIST_SUPPORTED
+#undef PNG_READ_iTXt_SUPPORTED
+#undef PNG_READ_oFFs_SUPPORTED
+#undef PNG_READ_pCAL_SUPPORTED
+#undef PNG_READ_pHYs_SUPPORTED
+#undef PNG_READ_sBIT_SUPPORTED
+#undef PNG_READ_sCAL_SUPPORTED
+#undef PNG_READ_sPLT_SUPPORTED
+#undef PNG_READ_tEXt_SUPPORTED
+#undef PNG_READ_tIME_SUPPORTED
+#undef PNG_READ_zTXt_SUPPORTED
+#undef PNG_READ_TEXT_SUPPORTED
+#undef PNG_READ_COMPRESSED_TEXT_SUPPORTED
+
+#undef PNG_ERROR_TEXT_SUPPORTED
+#undef PNG_WARNINGS_SUPPORTED
