@@ -12,6 +12,12 @@ TARGETS = {"driver": "efi-bsdrv-x86_64", "application": "efi-app-x86_64"}
 SECTIONS = [".text", ".rodata", ".data", ".rela", ".relr", ".reloc"]
 PAGE_SIZE = 0x1000
 WRITABLE_AND_EXECUTABLE = 0x80000000 | 0x20000000
+# Name, size in memory, address, size in the file, place in the file; then the characteristics.
+SECTION_HEADER = struct.Struct("<8s4I12xI")
+# In the optional header.
+FILE_ALIGNMENT_OFFSET = 36
+HEADERS_SIZE_OFFSET = 60
+CHECKSUM_OFFSET = 64
 
 FORBIDDEN_OPERANDS = {
     "uses thread-local storage, which firmware does not have": r"%fs:",
@@ -38,6 +44,41 @@ def relocation_faults(elf):
             yield f"the start-up code cannot apply relocations of type {kind}"
 
 
+def round_up(size, alignment):
+    return (size + alignment - 1) // alignment * alignment
+
+
+def pe_checksum(image, field):
+    """The sum of the file's 16-bit words, its own field counted as zero, folded to 16 bits, plus its length."""
+    total = 0
+    for (word,) in struct.iter_unpack("<H", image[:field] + bytes(4) + image[field + 4:] + bytes(len(image) % 2)):
+        total = (total & 0xFFFF) + (total >> 16) + word
+    total = (total & 0xFFFF) + (total >> 16)
+    return (total + (total >> 16)) % 0x10000 + len(image)
+
+
+def without_zero_tails(image):
+    """Leaves out of the file the zeros that end each section, which include all of .bss: firmware fills a
+    section's memory beyond the bytes stored for it with zeros."""
+    (header,) = struct.unpack_from("<I", image, 0x3C)
+    count, optional_header_size = struct.unpack_from("<H12xH", image, header + 6)
+    optional_header = header + 24
+    (file_alignment,) = struct.unpack_from("<I", image, optional_header + FILE_ALIGNMENT_OFFSET)
+    (headers_size,) = struct.unpack_from("<I", image, optional_header + HEADERS_SIZE_OFFSET)
+    table = optional_header + optional_header_size
+    contents = bytearray(image[:headers_size])
+    for index in range(count):
+        place = table + SECTION_HEADER.size * index
+        name, memory_size, address, file_size, offset, flags = SECTION_HEADER.unpack_from(image, place)
+        stored = image[offset:offset + file_size].rstrip(b"\0")
+        SECTION_HEADER.pack_into(contents, place, name, memory_size, address,
+                                 round_up(len(stored), file_alignment), len(contents), flags)
+        contents.extend(stored.ljust(round_up(len(stored), file_alignment), b"\0"))
+    field = optional_header + CHECKSUM_OFFSET
+    struct.pack_into("<I", contents, field, pe_checksum(bytes(contents), field))
+    return bytes(contents)
+
+
 def section_faults(image):
     (header,) = struct.unpack_from("<I", image, 0x3C)
     count, optional_header_size = struct.unpack_from("<H12xH", image, header + 6)
@@ -59,6 +100,7 @@ def main():
 
     output_of("objcopy", "--target", TARGETS[arguments.kind], "--strip-all", f"--section-alignment={PAGE_SIZE}",
               *(f"--only-section={name}" for name in SECTIONS), arguments.elf, arguments.image)
+    arguments.image.write_bytes(without_zero_tails(arguments.image.read_bytes()))
     faults = [*code_faults(arguments.elf), *relocation_faults(arguments.elf),
               *section_faults(arguments.image.read_bytes())]
     if faults:
