@@ -109,10 +109,19 @@ void Composer::Compose(const Rect& area) {
   area_covered_ = false;
   Collect(root_, {screen_});
 
+  plain_area_ = {};
   if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-    if (!Fill(*step)) Blend(canvas_, *step);
+    if (Fill(*step) || FillBlended(*step)) continue;
+    WritePlainArea();
+    Blend(canvas_, *step);
   }
+  WritePlainArea();
+}
+
+void Composer::WritePlainArea() {
+  FillRows(pixels(), screen_.width, plain_area_, plain_pixel_);
+  plain_area_ = {};
 }
 
 // Walks from the top down and stops at the first opaque layer over the whole area, so the pages
@@ -147,7 +156,29 @@ bool Composer::Fill(const Step& step) {
       step.placement.rotation || step.view->GetColorMatrix()) {
     return false;
   }
-  FillRows(pixels(), screen_.width, step.area.Intersection(screen_), SkPreMultiplyColor(*colour));
+  WritePlainArea();
+  plain_area_ = step.area.Intersection(screen_);
+  plain_pixel_ = SkPreMultiplyColor(*colour);
+  return true;
+}
+
+// A page that fades out lays its plain background over the plain one beneath, one pixel like the next.
+// Blending a single pixel, as Skia would blend each of them, gives the colour to fill them all with.
+bool Composer::FillBlended(const Step& step) {
+  if (!step.layer->plain_colour() || step.placement.rotation || step.view->GetColorMatrix() ||
+      !plain_area_.Contains(step.area)) {
+    return false;
+  }
+  uint32_t blended = plain_pixel_;
+  SkBitmap pixel;
+  pixel.installPixels(SkImageInfo::MakeN32Premul(1, 1), &blended, sizeof blended);
+  SkCanvas canvas(pixel);
+  canvas.translate(SkIntToScalar(-step.area.x), SkIntToScalar(-step.area.y));
+  Blend(canvas, step);
+  // Beside a smaller step the old colour stays.
+  if (step.area != plain_area_) WritePlainArea();
+  plain_area_ = step.area;
+  plain_pixel_ = blended;
   return true;
 }
 

@@ -56,6 +56,8 @@ class Composer {
   void Collect(CView& view, const Placement& parent);
   void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
   bool Fill(const Step& step);
+  bool FillBlended(const Step& step);
+  void WritePlainArea();
   static void Blend(SkCanvas& canvas, const Step& step);
   static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);
 
@@ -70,6 +72,10 @@ class Composer {
   std::vector<Rect> covers_;  // The areas of the opaque steps.
   Rect uncovered_;            // Around what the opaque steps leave of the area.
   bool area_covered_ = false;
+  // Where the steps so far leave one colour alone, which is written to the screen bitmap only before a
+  // step that does not fill: a plain layer blended over it needs no second pass over the pixels.
+  Rect plain_area_;
+  uint32_t plain_pixel_ = 0;
 };
 
 }  // namespace ui

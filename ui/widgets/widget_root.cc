@@ -33,47 +33,73 @@ void DrawShadowShape(SkCanvas& canvas, const SkRect& frame, int radius) {
   DrawFrameShape(canvas, frame, radius, paint);
 }
 
-// The blur is most of what a move of the focus costs, and the rows of a page share a few sizes. So the
-// shadows of the last few sizes are kept, each as a whole layer's pixels.
-class KeptShadows {
+// What a frame is made of; a colour of 0 leaves its part out.
+struct FrameLook {
+  Size size;
+  int radius = 0;
+  bool shadow = false;
+  Colour outline = kTransparent;
+  Colour interior = kTransparent;
+
+  bool operator==(const FrameLook&) const = default;
+};
+
+// `frame` lies inside the size of the look, where the outline runs.
+void DrawFrameParts(SkCanvas& canvas, const FrameLook& look, const SkRect& frame) {
+  if (look.shadow) DrawShadowShape(canvas, frame, look.radius);
+  if (look.outline) {
+    SkPaint paint = SmoothPaint(look.outline);
+    paint.setStyle(SkPaint::kStroke_Style);
+    paint.setStrokeWidth(kOutlineWidth);
+    // A stroke centred on the edge between two pixels would smear over both.
+    DrawFrameShape(canvas, frame.makeOutset(kOutlineWidth / 2, kOutlineWidth / 2), look.radius, paint);
+  }
+  if (look.interior) DrawFrameShape(canvas, frame, look.radius, SmoothPaint(look.interior));
+}
+
+// The blurred shadow is most of what a move of the focus costs, and the rest of the frame follows it; the
+// rows of a page share a few sizes and looks. So the frames of the last few looks are kept, each as a
+// whole layer's pixels.
+class KeptFrames {
  public:
   // Null where there is no memory for it.
-  const SkBitmap* Find(Size size, const SkRect& frame, int radius) {
-    for (const Shadow& shadow : shadows_) {
-      if (shadow.size == size && shadow.radius == radius && !shadow.pixels.isNull()) return &shadow.pixels;
+  const SkBitmap* Find(const FrameLook& look, const SkRect& frame) {
+    for (const Kept& kept : kept_) {
+      if (kept.look == look && !kept.pixels.isNull()) return &kept.pixels;
     }
-    Shadow& shadow = shadows_[next_];
-    next_ = (next_ + 1) % shadows_.size();
-    shadow = {size, radius, {}};
-    if (!shadow.pixels.tryAllocN32Pixels(size.width, size.height)) return nullptr;
-    shadow.pixels.eraseColor(kTransparent);
-    SkCanvas canvas(shadow.pixels);
-    DrawShadowShape(canvas, frame, radius);
-    return &shadow.pixels;
+    Kept& kept = kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
+    kept = {look, {}};
+    if (!kept.pixels.tryAllocN32Pixels(look.size.width, look.size.height)) return nullptr;
+    kept.pixels.eraseColor(kTransparent);
+    SkCanvas canvas(kept.pixels);
+    DrawFrameParts(canvas, look, frame);
+    return &kept.pixels;
   }
 
  private:
-  static constexpr size_t kSizesKept = 4;
-  struct Shadow {
-    Size size;
-    int radius = 0;
+  // A focused and an unfocused look of a few sizes.
+  static constexpr size_t kLooksKept = 8;
+  struct Kept {
+    FrameLook look;
     SkBitmap pixels;
   };
 
-  std::array<Shadow, kSizesKept> shadows_;
+  std::array<Kept, kLooksKept> kept_;
   size_t next_ = 0;
 };
 
 // A dialog's frame is blurred once as it opens; keeping it would cost more than it saves.
-constexpr int64_t kLargestKeptShadow = 256 * 1024;
+constexpr int64_t kLargestKeptFrame = 256 * 1024;
 
-// Copied into a layer that starts out clear, a kept shadow gives the very pixels that drawing it would.
-void DrawShadow(CLayer& layer, Size size, const SkRect& frame, int radius) {
-  static auto& kept = *new KeptShadows;
-  const SkBitmap* shadow = layer.StartsClear() && int64_t{size.width} * size.height <= kLargestKeptShadow
-                               ? kept.Find(size, frame, radius)
-                               : nullptr;
-  if (!shadow || !layer.canvas().writePixels(*shadow, 0, 0)) DrawShadowShape(layer.canvas(), frame, radius);
+// Copied into a layer that starts out clear, a kept frame gives the very pixels that drawing it would. A
+// frame without a shadow is cheap to draw, and not worth the memory.
+void DrawFrame(CLayer& layer, const FrameLook& look, const SkRect& frame) {
+  static auto& kept = *new KeptFrames;
+  const bool keep =
+      look.shadow && layer.StartsClear() && int64_t{look.size.width} * look.size.height <= kLargestKeptFrame;
+  const SkBitmap* pixels = keep ? kept.Find(look, frame) : nullptr;
+  if (!pixels || !layer.canvas().writePixels(*pixels, 0, 0)) DrawFrameParts(layer.canvas(), look, frame);
 }
 
 }  // namespace
@@ -91,18 +117,14 @@ void CWidgetRoot::Paint(CLayer& layer) {
   const SkRect frame = SkRect::MakeIWH(view.GetWidth(), view.GetHeight()).makeInset(kFrameInset, kFrameInset);
   if (frame.isEmpty()) return;
 
-  if (view.GetDrawShadow()) DrawShadow(layer, view.GetSize(), frame, corner_radius_);
-  if (view.GetDrawBorder() && outline_colour_) {
-    SkPaint paint = SmoothPaint(outline_colour_);
-    paint.setStyle(SkPaint::kStroke_Style);
-    paint.setStrokeWidth(kOutlineWidth);
-    // A stroke centred on the edge between two pixels would smear over both.
-    DrawFrameShape(layer.canvas(), frame.makeOutset(kOutlineWidth / 2, kOutlineWidth / 2), corner_radius_,
-                   paint);
-  }
-  if (view.GetDrawFill() && interior_colour_) {
-    DrawFrameShape(layer.canvas(), frame, corner_radius_, SmoothPaint(interior_colour_));
-  }
+  const FrameLook look{
+      .size = view.GetSize(),
+      .radius = corner_radius_,
+      .shadow = view.GetDrawShadow(),
+      .outline = view.GetDrawBorder() ? outline_colour_ : kTransparent,
+      .interior = view.GetDrawFill() ? interior_colour_ : kTransparent,
+  };
+  if (look.shadow || look.outline || look.interior) DrawFrame(layer, look, frame);
 }
 
 void CWidgetRoot::OnPointerDown(const PointerEvent& event) {

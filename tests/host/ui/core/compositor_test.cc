@@ -88,6 +88,32 @@ TEST_F(Compositor, FadingAndMovingCostNoRepaint) {
   EXPECT_EQ(probe.paints, 1);
 }
 
+// Plain views laid over a plain one, each faded or translucent, then one that covers only part of them.
+TEST_F(Compositor, PlainViewsOverAPlainOneShowWhatBlendingThemGives) {
+  const struct {
+    Colour colour;
+    uint8_t alpha;
+    Rect frame;
+  } layers[] = {
+      {0xFF1F2021, kOpaque, {0, 0, 301, 20}}, {0xFF2B2C2D, 180, {0, 0, 301, 20}},
+      {0x507F0000, 77, {0, 0, 301, 20}},      {0xFFFFFFFF, 1, {0, 0, 301, 20}},
+      {0xC0336699, kOpaque, {10, 0, 50, 20}}, {0xFFFF0000, 100, {0, 0, 301, 20}},
+  };
+  SkBitmap expected;
+  expected.allocN32Pixels(301, 20);
+  SkCanvas canvas(expected);
+  for (const auto& [colour, alpha, frame] : layers) {
+    AddView(content, frame, colour).SetAlpha(alpha);
+    SkPaint paint;
+    paint.setColor(SkColorSetA(colour, SkColorGetA(colour) * alpha / kOpaque));
+    canvas.drawRect(SkRect::MakeXYWH(frame.x, frame.y, frame.width, frame.height), paint);
+  }
+  Settle();
+  for (const int x : {0, 1, 5, 9, 10, 11, 30, 59, 60, 61, 150, 298, 299, 300}) {
+    EXPECT_EQ(PixelAt({x, 10}), *expected.getAddr32(x, 10) & 0xFFFFFF) << x;
+  }
+}
+
 TEST_F(Compositor, RequestMadeDuringRenderingIsServed) {
   CView& earlier = AddView(content, {0, 0, 10, 10}, kRed);
   Probe& probe = content.Add<Probe>("probe", Rect{20, 0, 10, 10});

@@ -26,22 +26,26 @@ TEST_F(Widget, AThinRuleKeepsAPixelOnASmallerScreen) {
   EXPECT_EQ(ScaleY(3), 2);
 }
 
+// A frame with a shadow is kept from one paint to the next, and must change with the look all the same.
 TEST_F(Widget, TheFrameFollowsTheLookAndKeepsItsColourWhereNoneIsGiven) {
-  auto& widget = Make<CActivatableWidget>(
-      content, {Frame(100, 100, 200, 100), Focusable(), ShowOutline(), ShowInterior(),
-                OutlineColour(0xff000001, 0xff000002, 0xff000003, 0xff000004, 0),
-                InteriorColour(0xff000100, 0xff000200, 0xff000300, 0xff000400, 0xff000500)});
-  const auto frame = [&] { return PixelAt({102, 150}) | PixelAt({103, 150}); };
-  EXPECT_EQ(frame(), 0x101u);
-  MovePointer({200, 110});
-  EXPECT_EQ(frame(), 0x404u);
-  Focus(&widget.GetView());
-  EXPECT_EQ(frame(), 0x504u);
-  widget.SetState(WidgetState::kDisabled);
-  EXPECT_EQ(frame(), 0x303u);
-  MovePointer({500, 500});
-  widget.SetState(WidgetState::kNormal);
-  EXPECT_EQ(frame(), 0x202u);
+  for (const bool shadow : {false, true}) {
+    auto& widget = Make<CActivatableWidget>(
+        content, {Frame(100, 100, 200, 100), Focusable(), ShowOutline(), ShowInterior(), ShowShadow(shadow),
+                  OutlineColour(0xff000001, 0xff000002, 0xff000003, 0xff000004, 0),
+                  InteriorColour(0xff000100, 0xff000200, 0xff000300, 0xff000400, 0xff000500)});
+    const auto frame = [&] { return PixelAt({102, 150}) | PixelAt({103, 150}); };
+    EXPECT_EQ(frame(), 0x101u);
+    MovePointer({200, 110});
+    EXPECT_EQ(frame(), 0x404u);
+    Focus(&widget.GetView());
+    EXPECT_EQ(frame(), 0x504u);
+    widget.SetState(WidgetState::kDisabled);
+    EXPECT_EQ(frame(), 0x303u);
+    MovePointer({500, 500});
+    widget.SetState(WidgetState::kNormal);
+    EXPECT_EQ(frame(), 0x202u);
+    content.RemoveChild(widget.GetView());
+  }
 }
 
 TEST_F(Widget, OnlyOneThatWouldReportShowsTheHandAndIsActivated) {
