@@ -86,6 +86,21 @@ EFI_STATUS File::Replace(ByteSpan content) {
   return size == content.size() ? file_->Flush(get()) : EFI_VOLUME_FULL;
 }
 
+EFI_STATUS File::ReplaceInPieces(uint64_t size, const std::function<ByteSpan()>& next_piece) {
+  if (!file_) return status_;
+  EFI_STATUS status = Truncate();
+  if (!EFI_ERROR(status)) status = Resize(size);
+  for (uint64_t written = 0; !EFI_ERROR(status) && written < size;) {
+    const ByteSpan piece = next_piece();
+    if (piece.empty() || piece.size() > size - written) return EFI_BAD_BUFFER_SIZE;
+    size_t piece_size = piece.size();
+    status = file_->Write(get(), &piece_size, piece.data());
+    if (!EFI_ERROR(status) && piece_size != piece.size()) return EFI_VOLUME_FULL;
+    written += piece_size;
+  }
+  return EFI_ERROR(status) ? status : file_->Flush(get());
+}
+
 EFI_STATUS File::Rename(std::u16string_view name) {
   if (!file_) return status_;
   const auto info = Info();
@@ -112,14 +127,16 @@ EFI_STATUS File::SetInfo(FileInfo info) {
 }
 
 EFI_STATUS File::Truncate() {
+  const EFI_STATUS status = Resize(0);
+  return EFI_ERROR(status) ? status : file_->SetPosition(get(), 0);
+}
+
+EFI_STATUS File::Resize(uint64_t size) {
   auto info = Info();
   if (!info) return EFI_DEVICE_ERROR;
-  if (info->size() != 0) {
-    info->header.FileSize = 0;
-    const EFI_STATUS status = SetInfo(std::move(*info));
-    if (EFI_ERROR(status)) return status;
-  }
-  return file_->SetPosition(get(), 0);
+  if (info->size() == size) return EFI_SUCCESS;
+  info->header.FileSize = size;
+  return SetInfo(std::move(*info));
 }
 
 }  // namespace uefi

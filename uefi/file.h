@@ -1,6 +1,8 @@
 // Open files and directories, closed with their scope.
 #pragma once
 
+#include <functional>
+
 #include "uefi/pool.h"
 #include "uefi/protocols/simple_file_system.h"
 
@@ -45,6 +47,10 @@ class File {
 
   // Makes `content` the whole content and flushes it. A short write is a failure.
   EFI_STATUS Replace(ByteSpan content);
+  // The same for content of `size` bytes that comes in pieces, which the calls of `next_piece` give in
+  // turn; each need last only until the next call. The file takes its whole size first, so that a
+  // volume without the room fails before anything is written, and the driver can lay it out at once.
+  EFI_STATUS ReplaceInPieces(uint64_t size, const std::function<ByteSpan()>& next_piece);
 
   // Within its folder. Fails when the name is taken.
   EFI_STATUS Rename(std::u16string_view name);
@@ -63,6 +69,7 @@ class File {
   ByteVector QueryInfo(const EFI_GUID& type) const;
   EFI_STATUS SetInfo(FileInfo info);
   EFI_STATUS Truncate();
+  EFI_STATUS Resize(uint64_t size);
 
   std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;
   EFI_STATUS status_ = EFI_NOT_READY;

@@ -18,6 +18,7 @@
 #include "setupapp/session/setup_start.h"
 #include "strings/advanced.h"
 #include "uefi/platform/board_forms.h"
+#include "ui/containers/list_container.h"
 #include "ui/containers/page_container.h"
 #include "ui/core/update_task.h"
 
@@ -26,11 +27,15 @@ namespace {
 
 using engine::PAGE_RECORD;
 
+// Only the menu on screen, and the one that fades out under it, have their trees: the others would hold
+// a great deal of memory for nothing. A menu that is built again shows the same rows, and with what is
+// kept here the same focus and scroll as when it was left.
 struct FormMenu {
   uint16_t page;
   WeakNode node;
   // By position, since the rows of list questions are built anew for every visit.
   std::optional<size_t> last_row = {};
+  int scroll_offset = 0;
 };
 
 struct Browser {
@@ -67,17 +72,43 @@ void DropFormMenu(uint16_t page) {
   if (node) RemoveChildNode(*State().area, *node);
 }
 
+ui::CVerticalListContainer* ListWidgetOf(const LayoutNode& menu) {
+  return BodyOf(menu).widget<ui::CVerticalListContainer>();
+}
+
+// The slots are probed on every visit, and their menu starts at the top.
 LayoutNode& FindOrBuildFormMenu(const PAGE_RECORD& page) {
-  if (IsBoardForm(page, board_form::kSlots))
-    DropFormMenu(page.index);  // The slots are probed on every visit.
-  if (const FormMenu* menu = FindFormMenuByPage(page.index)) {
+  if (IsBoardForm(page, board_form::kSlots)) DropFormMenu(page.index);
+  FormMenu* menu = FindFormMenuByPage(page.index);
+  if (menu && menu->node) {
     const WeakNode node = menu->node;
     SyncFormNodes(BodyOf(*node), page);
     return *node;
   }
+  if (!menu) menu = &State().menus.emplace_back(FormMenu{page.index});
   LayoutNode& node = AppendChildNode(*State().area, BuildFormMenu(page));
-  State().menus.push_back({page.index, &node});
+  menu->node = &node;
   return node;
+}
+
+void RestoreScrollOffset(const LayoutNode& node) {
+  const FormMenu* menu = FindFormMenuByPage(State().page);
+  ui::CVerticalListContainer* list = ListWidgetOf(node);
+  if (!menu || !list || menu->scroll_offset == 0) return;
+  ui::GetUpdateList().Flush();  // The rows must have their places first.
+  list->SetScrollOffset(menu->scroll_offset);
+}
+
+// Frees the trees of the menus that are neither shown nor fading out, keeping where their lists stood.
+void PutAwayHiddenMenus() {
+  Browser& state = State();
+  for (FormMenu& menu : state.menus) {
+    const WeakNode node = menu.node;
+    if (!node || node == state.current || node == state.previous) continue;
+    if (const ui::CVerticalListContainer* list = ListWidgetOf(*node))
+      menu.scroll_offset = list->GetScrollOffset();
+    RemoveChildNode(*state.area, *node);
+  }
 }
 
 ui::CPageContainer* PageWidgetOf(const LayoutNode* menu) {
@@ -90,12 +121,14 @@ void StopPageAnimations() {
   }
 }
 
-void AnimateAdvancedPageChange() {
+// False when there is no other menu to fade out.
+bool AnimateAdvancedPageChange() {
   ui::CPageContainer* outgoing = PageWidgetOf(State().previous);
   ui::CPageContainer* incoming = PageWidgetOf(State().current);
-  if (!outgoing || !incoming || outgoing == incoming) return;
+  if (!outgoing || !incoming || outgoing == incoming) return false;
   outgoing->StartFadeOut();
   incoming->StartSlideIn();
+  return true;
 }
 
 bool FocusRow(LayoutNode& row) {
@@ -131,6 +164,38 @@ bool IsTabsOwnForm(const PAGE_RECORD& page) {
   return State().favorites_depth ? IsBoardForm(page, board_form::kFavourites) : IsTopLevelForm(page);
 }
 
+void PutAwayOutgoingMenu() {
+  State().previous = nullptr;
+  PutAwayHiddenMenus();
+}
+
+// Opens a form, and leaves the menu that was shown until then for its fade.
+bool ShowForm(size_t page_index) {
+  Browser& state = State();
+  const PAGE_RECORD* page = engine::GetPageRecord(page_index);
+  if (!state.area || !page || !HasFormMenu(*page)) return false;
+
+  StopPageAnimations();
+  PutAwayOutgoingMenu();
+  if (IsBoardForm(*page, board_form::kFavourites)) state.favorites_depth = 0;
+  // First, since a field that is being edited commits its value when it loses the focus.
+  SelectTopBarItem(TabOf(*page), page->index);
+
+  state.page = page->index;
+  LayoutNode& menu = FindOrBuildFormMenu(*page);
+  state.previous = std::exchange(state.current, &menu);
+  if (state.previous && state.previous != &menu) SetNodeState(*state.previous, ui::WidgetState::kHidden);
+  MarkNodeTextsDirty(menu);
+  if (menu.view) SetNodeState(menu, ui::WidgetState::kNormal);
+  RefreshNodeTree(*state.area);
+  if (menu.view) menu.view->BringToFront();
+  RestoreScrollOffset(menu);
+
+  ShowHelpOf(nullptr);
+  FocusOpenForm();
+  return true;
+}
+
 }  // namespace
 
 // It passes the arrow keys on, or they would lead into a menu that is still fading.
@@ -149,35 +214,17 @@ void FocusOpenForm() {
 }
 
 bool OpenForm(size_t page_index) {
-  Browser& state = State();
-  const PAGE_RECORD* page = engine::GetPageRecord(page_index);
-  if (!state.area || !page || !HasFormMenu(*page)) return false;
-
-  StopPageAnimations();
-  if (IsBoardForm(*page, board_form::kFavourites)) state.favorites_depth = 0;
-  // First, since a field that is being edited commits its value when it loses the focus.
-  SelectTopBarItem(TabOf(*page), page->index);
-
-  state.page = page->index;
-  LayoutNode& menu = FindOrBuildFormMenu(*page);
-  state.previous = std::exchange(state.current, &menu);
-  if (state.previous && state.previous != &menu) SetNodeState(*state.previous, ui::WidgetState::kHidden);
-  MarkNodeTextsDirty(menu);
-  if (menu.view) SetNodeState(menu, ui::WidgetState::kNormal);
-  RefreshNodeTree(*state.area);
-  if (menu.view) menu.view->BringToFront();
-
-  ShowHelpOf(nullptr);
-  FocusOpenForm();
+  if (!ShowForm(page_index)) return false;
+  PutAwayOutgoingMenu();
   return true;
 }
 
 void OpenFormFromTab(const PAGE_RECORD& tab, size_t page_index) {
   // The way back from a form that was reached from the favourites is gone by now.
   State().favorites_depth.reset();
-  const bool at_tab = IsBoardForm(tab, board_form::kFavourites) || !OpenForm(page_index);
-  if (at_tab && !OpenForm(tab.index)) return;
-  if (IsPageAnimationEnabled()) AnimateAdvancedPageChange();
+  const bool at_tab = IsBoardForm(tab, board_form::kFavourites) || !ShowForm(page_index);
+  if (at_tab && !ShowForm(tab.index)) return;
+  if (!IsPageAnimationEnabled() || !AnimateAdvancedPageChange()) PutAwayOutgoingMenu();
 }
 
 void GoToQuestion(const engine::CONTROL_RECORD& control) {

@@ -1,6 +1,7 @@
 #include "setupapp/tools/screen_capture.h"
 
 #include "engine/images/bmp.h"
+#include "engine/images/pixel_runs.h"
 #include "engine/strings/format.h"
 #include "engine/strings/hii_strings.h"
 #include "setupapp/dialogs/dialog_style.h"
@@ -22,28 +23,50 @@ struct Capture {
   bool busy = false;
 };
 
-// A 32-bit file, whose pixels are those of the screen as they lie. Nothing when memory is short.
-std::optional<uefi::Buffer> CopyScreenAsBmp() {
-  const ByteSpan pixels = ElementBytes(ui::GetCompositor().GetPixels());
-  const ui::Rect& screen = ui::GetCompositor().GetScreenRect();
-  const engine::BmpHeader header = {
-      .file_size = static_cast<uint32_t>(sizeof(header) + pixels.size()),
-      .pixel_offset = sizeof(header),
-      .width = static_cast<uint32_t>(screen.width),
-      .height = static_cast<uint32_t>(screen.height),
-      .bits_per_pixel = 32,
-      .pixel_data_size = static_cast<uint32_t>(pixels.size()),
-  };
-  auto file = uefi::Buffer::Allocate(header.file_size);
-  if (!file) return std::nullopt;
+// The screen at the moment of the capture, which must outlast the popup that is shown over it. Packed, it
+// takes a small part of the memory of a copy. Bottom row first, as the file has them.
+struct Picture {
+  engine::PixelRuns rows;
+  int width;
+  int height;
+};
 
-  uefi::StoreBytes(*file, 0, BytesOf(header));
-  // The bottom row comes first.
-  const size_t row_size = header.RowSize();
-  for (size_t row = 0; row < header.height; ++row) {
-    uefi::StoreBytes(*file, file->size() - (row + 1) * row_size, pixels.subspan(row * row_size, row_size));
-  }
-  return file;
+std::optional<Picture> PackScreen() {
+  const std::span<const uint32_t> pixels = ui::GetCompositor().GetPixels();
+  const ui::Rect& screen = ui::GetCompositor().GetScreenRect();
+  const auto width = static_cast<size_t>(screen.width);
+  const auto height = static_cast<size_t>(screen.height);
+  auto rows = engine::PixelRuns::Pack(
+      height, [&](size_t row) { return pixels.subspan((height - 1 - row) * width, width); });
+  if (!rows) return std::nullopt;
+  return Picture{std::move(*rows), screen.width, screen.height};
+}
+
+// A 32-bit file, whose pixels are those of the screen as they lay, written a few rows at a time.
+WriteResult WriteBmp(const USB_VOLUME_TABLE& table, std::u16string_view path, Picture& picture) {
+  constexpr size_t kRowsPerWrite = 16;
+  const size_t row_size = static_cast<size_t>(picture.width) * sizeof(uint32_t);
+  const size_t pixel_data_size = row_size * picture.height;
+  const engine::BmpHeader header = {
+      .file_size = static_cast<uint32_t>(sizeof(header) + pixel_data_size),
+      .pixel_offset = sizeof(header),
+      .width = static_cast<uint32_t>(picture.width),
+      .height = static_cast<uint32_t>(picture.height),
+      .bits_per_pixel = 32,
+      .pixel_data_size = static_cast<uint32_t>(pixel_data_size),
+  };
+  std::vector<uint32_t> rows(picture.width * kRowsPerWrite);
+  size_t rows_left = header.height;
+  bool header_written = false;
+  const auto next_piece = [&]() -> ByteSpan {
+    if (!std::exchange(header_written, true)) return BytesOf(header);
+    const size_t count = std::min(rows_left, kRowsPerWrite);
+    rows_left -= count;
+    const std::span<uint32_t> piece = std::span(rows).first(count * picture.width);
+    picture.rows.Unpack(piece);
+    return ElementBytes(piece);
+  };
+  return WriteFileInPieces(table, path, header.file_size, next_piece);
 }
 
 // Null after "Cancel" or Escape.
@@ -84,7 +107,7 @@ std::optional<std::u16string> CaptureFileName(const USB_VOLUME_TABLE& table, con
 void CaptureScreen() {
   const USB_VOLUME_TABLE table = EnumFileSystems();
   if (table.usb_volumes.empty()) return ShowMessageBox(STR_CAPTURE_FAILED, STR_CAPTURE_NO_DRIVE);
-  const auto picture = CopyScreenAsBmp();
+  auto picture = PackScreen();
   const Volume* drive = RunCapturePopup(table.usb_volumes);
   if (!drive) return;
 
@@ -92,7 +115,7 @@ void CaptureScreen() {
   DrawNow();
   const auto path = CaptureFileName(table, *drive);
   if (!path) return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_NOT_SUPPORTED);
-  switch (picture ? WriteFileBuffer(table, *path, *picture) : WriteResult::kNotWritten) {
+  switch (picture ? WriteBmp(table, *path, *picture) : WriteResult::kNotWritten) {
     case WriteResult::kWritten:
       return ShowMessageBox(STR_CAPTURE_SAVED,
                             engine::FormatText(engine::OwnString(STR_CAPTURE_SAVED_IN), *path));

@@ -48,13 +48,34 @@ bool IsStillPlugged(EFI_HANDLE volume) {
   return std::ranges::find(volumes, volume) != volumes.end();
 }
 
+// Writes the whole content of a file.
+using Filler = std::function<EFI_STATUS(uefi::File&)>;
+
 // Only for a file that was created here a moment ago, since one that cannot be filled is deleted again.
-WriteResult FillNewFile(uefi::File& file, ByteSpan content) {
+WriteResult FillNewFile(uefi::File& file, const Filler& fill) {
   if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
   if (!file) return WriteResult::kNotCreated;
-  if (!EFI_ERROR(file.Replace(content))) return WriteResult::kWritten;
+  if (!EFI_ERROR(fill(file))) return WriteResult::kWritten;
   file.Delete();
   return WriteResult::kNotWritten;
+}
+
+WriteResult WriteFile(const USB_VOLUME_TABLE& table, std::u16string_view path, const Filler& fill) {
+  uefi::File old = OpenUsbFile(table, path, kReadWrite);
+  if (old.status() == EFI_NOT_FOUND) {
+    uefi::File file = OpenUsbFile(table, path, kCreate);
+    return FillNewFile(file, fill);
+  }
+  const auto before = old.Info();
+  if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
+
+  // The old file goes only when its successor is whole. Should the last step fail, the successor stays.
+  const auto successor_path = UnusedPath(table, path, u".new");
+  if (!successor_path) return WriteResult::kNotCreated;
+  uefi::File successor = OpenUsbFile(table, *successor_path, kCreate);
+  if (const WriteResult result = FillNewFile(successor, fill); result != WriteResult::kWritten) return result;
+  old.Delete();
+  return EFI_ERROR(successor.Rename(before->name)) ? WriteResult::kNotWritten : WriteResult::kWritten;
 }
 
 }  // namespace
@@ -100,22 +121,12 @@ std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16
 }
 
 WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path, ByteSpan content) {
-  uefi::File old = OpenUsbFile(table, path, kReadWrite);
-  if (old.status() == EFI_NOT_FOUND) {
-    uefi::File file = OpenUsbFile(table, path, kCreate);
-    return FillNewFile(file, content);
-  }
-  const auto before = old.Info();
-  if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
+  return WriteFile(table, path, [content](uefi::File& file) { return file.Replace(content); });
+}
 
-  // The old file goes only when its successor is whole. Should the last step fail, the successor stays.
-  const auto successor_path = UnusedPath(table, path, u".new");
-  if (!successor_path) return WriteResult::kNotCreated;
-  uefi::File successor = OpenUsbFile(table, *successor_path, kCreate);
-  if (const WriteResult result = FillNewFile(successor, content); result != WriteResult::kWritten)
-    return result;
-  old.Delete();
-  return EFI_ERROR(successor.Rename(before->name)) ? WriteResult::kNotWritten : WriteResult::kWritten;
+WriteResult WriteFileInPieces(const USB_VOLUME_TABLE& table, std::u16string_view path, uint64_t size,
+                              const std::function<ByteSpan()>& next_piece) {
+  return WriteFile(table, path, [&](uefi::File& file) { return file.ReplaceInPieces(size, next_piece); });
 }
 
 std::optional<DIRECTORY_LISTING> ListDirectory(const USB_VOLUME_TABLE& table, std::u16string_view folder,

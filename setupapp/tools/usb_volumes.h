@@ -55,6 +55,9 @@ std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16
 // file, and an old one as it was; nothing else on the volume is touched.
 [[nodiscard]] WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path,
                                           ByteSpan content);
+// The same for content that comes in pieces, as File::ReplaceInPieces takes it.
+[[nodiscard]] WriteResult WriteFileInPieces(const USB_VOLUME_TABLE& table, std::u16string_view path,
+                                            uint64_t size, const std::function<ByteSpan()>& next_piece);
 
 // The folders, ".." among them, and the files that have one of the extensions anywhere in their name.
 std::optional<DIRECTORY_LISTING> ListDirectory(const USB_VOLUME_TABLE& table, std::u16string_view folder,

@@ -54,6 +54,14 @@ void CVerticalListContainer::Reveal(const Rect& bounds, int margin) {
   if (const auto edge = EdgePassed(area, bounds)) ScrollToChild(area, bounds, *edge);
 }
 
+int CVerticalListContainer::GetScrollOffset() const { return -ScrolledTo(content_).y; }
+
+void CVerticalListContainer::SetScrollOffset(int offset) {
+  StopScrolling();
+  const int range = std::max(content_.GetHeight() - GetLabelView().GetHeight(), 0);
+  content_.SetY(-std::clamp(offset, 0, range));
+}
+
 bool CVerticalListContainer::OnKey(KeyAction key) {
   if (key == kVisitEnd) {
     if (const WeakView last = ScrollToEnd(Edge::kEnd)) {

@@ -48,6 +48,10 @@ class CVerticalListContainer : public CListContainer {
 
   // Scrolls at once, and only if it must, until a rectangle of the screen is `margin` inside the list.
   void Reveal(const Rect& bounds, int margin);
+  // How far the rows are scrolled up, once a running scroll has ended; and scrolling there at once, as far
+  // as the rows reach. Together they bring a list that is built anew back to where the old one stood.
+  int GetScrollOffset() const;
+  void SetScrollOffset(int offset);
 
   bool OnKey(engine::KeyAction key) override;
   void OnEvent(WIDGET_EVENT event) override;

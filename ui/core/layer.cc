@@ -37,6 +37,11 @@ CLayer::~CLayer() = default;
 
 SkCanvas& CLayer::canvas() {
   if (canvas_) return *canvas_;
+  if (shared_) {
+    // As if the picture had been drawn on this canvas.
+    if (!CopySharedPicture()) return *(canvas_ = std::make_unique<SkCanvas>());
+    return *(canvas_ = std::make_unique<SkCanvas>(*bitmap_));
+  }
   const bool keep = settings_.keep_content && bitmap_;
   if (!AllocatePixels()) return *(canvas_ = std::make_unique<SkCanvas>());
 
@@ -55,11 +60,32 @@ SkCanvas& CLayer::canvas() {
 
 SkCanvas& CLayer::OpaqueCanvas() {
   // A scaled paint may leave pixels bare, and kept content has been drawn over already.
-  if (canvas_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
+  if (canvas_ || shared_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
   bitmap_->setAlphaType(kPremul_SkAlphaType);
   canvas_ = std::make_unique<SkCanvas>(*bitmap_);
   covered_ = true;
   return *canvas_;
+}
+
+bool CLayer::ShowOpaquePicture(const SkBitmap& picture) {
+  if (canvas_ || settings_.scale != 1 || picture.width() != settings_.size.width ||
+      picture.height() != settings_.size.height) {
+    return false;
+  }
+  bitmap_ = std::make_unique<SkBitmap>(picture);
+  bitmap_->lockPixels();  // A copy shares the pixels, but cannot be read until it is locked.
+  shared_ = true;
+  covered_ = true;
+  return true;
+}
+
+bool CLayer::CopySharedPicture() {
+  const std::unique_ptr<SkBitmap> picture = std::move(bitmap_);
+  shared_ = false;
+  if (!AllocatePixels()) return false;
+  bitmap_->setAlphaType(kPremul_SkAlphaType);
+  picture->readPixels(bitmap_->info(), bitmap_->getPixels(), bitmap_->rowBytes(), 0, 0);
+  return true;
 }
 
 bool CLayer::AllocatePixels() {
@@ -73,10 +99,12 @@ bool CLayer::AllocatePixels() {
 }
 
 bool CLayer::StartsClear() const {
-  return !canvas_ && SkColorGetA(settings_.background) == 0 && settings_.scale == 1;
+  return !canvas_ && !shared_ && SkColorGetA(settings_.background) == 0 && settings_.scale == 1;
 }
 
 void CLayer::BeginPaint(const Settings& settings) {
+  const bool keep = settings.keep_content && settings.size == settings_.size;
+  if (shared_ && !(keep && CopySharedPicture())) DropPixels();
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
   covered_ = false;
@@ -84,7 +112,7 @@ void CLayer::BeginPaint(const Settings& settings) {
 }
 
 void CLayer::EndPaint() {
-  if (!canvas_) bitmap_.reset();
+  if (!canvas_ && !shared_) bitmap_.reset();
   canvas_.reset();
 
   const unsigned background_alpha = SkColorGetA(settings_.background);
@@ -129,7 +157,12 @@ void CLayer::Release() {
   ink_ = {};
   opaque_ = false;
   // A listener may remove its view from inside Paint, and still be drawing.
-  if (!canvas_) bitmap_.reset();
+  if (!canvas_) DropPixels();
+}
+
+void CLayer::DropPixels() {
+  bitmap_.reset();
+  shared_ = false;
 }
 
 std::optional<Colour> CLayer::plain_colour() const {

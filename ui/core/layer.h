@@ -32,6 +32,10 @@ class CLayer {
   // The same, for a paint whose first drawing puts an opaque pixel everywhere on the unscaled layer (a
   // picture or a gradient over all of it): then nothing is cleared before it, nor scanned after it.
   SkCanvas& OpaqueCanvas();
+  // The same for a paint that begins with an opaque picture of just the layer's size: the layer shows
+  // the picture's own pixels, until something is drawn over them. False, having done nothing, when the
+  // canvas is there already or is scaled.
+  bool ShowOpaquePicture(const SkBitmap& picture);
 
   // Whether the paint in progress has not asked for the canvas yet, which will then start out clear and
   // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
@@ -53,6 +57,9 @@ class CLayer {
 
  private:
   bool AllocatePixels();
+  // Gives the layer pixels of its own, with the picture that it shared in them.
+  bool CopySharedPicture();
+  void DropPixels();
   void MeasureInk();
 
   Settings settings_;
@@ -64,6 +71,8 @@ class CLayer {
   Rect used_;
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<SkCanvas> canvas_;
+  // The bitmap holds the pixels of a picture that is not the layer's, which nothing may draw on.
+  bool shared_ = false;
 };
 
 }  // namespace ui

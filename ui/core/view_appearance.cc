@@ -75,7 +75,8 @@ void CView::Repaint() {
   layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
   if (image_shown_ && image_) {
     const bool covers = image_->isOpaque() && image_->readyToDraw() && !image_->empty();
-    DrawStretched(covers ? layer_.OpaqueCanvas() : layer_.canvas(), *image_, size_);
+    if (!(covers && layer_.ShowOpaquePicture(*image_)))
+      DrawStretched(covers ? layer_.OpaqueCanvas() : layer_.canvas(), *image_, size_);
   }
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();

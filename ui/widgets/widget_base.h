@@ -128,6 +128,10 @@ class CWidgetBase : public CWidgetRoot, public UserData {
   // Slides a descendant of the content into sight, unless it is there.
   void ScrollIntoView(const ScrollArea& area, const CView& child);
   void StopScrolling() { scroll_.Stop(); }
+  // Where `content` stands once the running scroll has ended.
+  Point ScrolledTo(const CView& content) const {
+    return content.GetPosition() + scroll_.RemainingFor(content);
+  }
 
   ContainerClass container_class_ = ContainerClass::kNone;
   bool hovered_ = false;

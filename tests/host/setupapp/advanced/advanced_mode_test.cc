@@ -6,11 +6,13 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "setupapp/advanced/form_map.h"
+#include "setupapp/advanced/navigation.h"
 #include "setupapp/nodes/pages.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/platform/tool_variables.h"
+#include "ui/core/compositor.h"
 
 namespace {
 
@@ -57,6 +59,43 @@ TEST_F(AdvancedMode, TheWayBackLeadsToTheRowThatWasLeft) {
   EXPECT_EQ(FocusedText(), "USB Configuration");
   Press(Key::Esc);
   EXPECT_THAT(ScreenText(), HasSubstr("Quit without saving?"));
+}
+
+// A form that is left is built again when it is next shown, at the row and the scroll that it had, and
+// with the same rows below: here the list is scrolled to its end, with the focus some rows above it.
+TEST_F(AdvancedMode, ARevisitedFormLooksAndGoesOnAsItWasLeft) {
+  EnterSetup();
+  OpenTab("Advanced");
+  Open("PCH Storage Configuration");
+  Press(Key::End);
+  FinishAnimations();
+  const std::string last = FocusedText();
+  Press(Key::Up, 3);
+  FinishAnimations();
+  const std::string focused = FocusedText();
+  ASSERT_NE(focused, last);
+  const auto menu = [] {
+    const ui::Rect area = setupapp::FindShownFormNode()->view->GetBounds();
+    const std::span<const uint32_t> screen = ui::GetCompositor().GetPixels();
+    std::vector<uint32_t> pixels;
+    for (int y = area.y; y < area.bottom(); ++y) {
+      const auto row = screen.subspan(static_cast<size_t>(y) * 1024 + area.x, area.width);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> left = menu();
+
+  for (const char* other : {"Main", "Tuning"}) {
+    OpenTab(other);
+    FinishAnimations();
+    OpenTab("Advanced");
+    FinishAnimations();
+    EXPECT_EQ(FocusedText(), focused) << other;
+    EXPECT_TRUE(menu() == left) << other;
+  }
+  Press(Key::Down, 3);
+  EXPECT_EQ(FocusedText(), last);
 }
 
 TEST_F(AdvancedMode, TabGoesRoundTheBarsAndBackToTheRow) {

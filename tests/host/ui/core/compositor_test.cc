@@ -171,6 +171,43 @@ TEST_F(Compositor, OpaquePaintCoversOnlyWhatItReaches) {
   EXPECT_FALSE(probe.view.GetLayer().opaque());
 }
 
+// Drawing over the shared picture must leave it as it was for every other view that shows it.
+TEST_F(Compositor, APictureOfTheLayersSizeIsSharedUntilItIsDrawnOver) {
+  SkBitmap picture;
+  picture.allocPixels(SkImageInfo::MakeN32(100, 100, kOpaque_SkAlphaType));
+  picture.eraseColor(kRed);
+  CLayer layer;
+  const auto paint = [&](bool draw_over) {
+    layer.BeginPaint({.size = {100, 100}});
+    EXPECT_TRUE(layer.ShowOpaquePicture(picture));
+    if (draw_over) FillCorner(layer, kBlue, 0);
+    layer.EndPaint();
+  };
+  const auto shown_at = [&](int x, int y) {
+    SkBitmap screen;
+    screen.allocN32Pixels(100, 100);
+    SkCanvas canvas(screen);
+    layer.Draw(canvas, {}, SkPaint());
+    return *screen.getAddr32(x, y) & 0xFFFFFF;
+  };
+
+  CountAllocations();
+  paint(false);
+  EXPECT_LT(allocated_bytes, 10'000u);
+  EXPECT_TRUE(layer.opaque());
+  EXPECT_EQ(layer.ink(), (Rect{0, 0, 100, 100}));
+  EXPECT_EQ(shown_at(5, 5), 0xFF0000u);
+
+  paint(true);
+  EXPECT_EQ(shown_at(5, 5), 0x0000FFu);
+  EXPECT_EQ(shown_at(50, 50), 0xFF0000u);
+  EXPECT_EQ(*picture.getAddr32(5, 5) & 0xFFFFFF, 0xFF0000u);
+
+  layer.BeginPaint({.size = {100, 50}});
+  EXPECT_FALSE(layer.ShowOpaquePicture(picture));
+  layer.EndPaint();
+}
+
 TEST_F(Compositor, RepaintLeavesNothingOfTheLastOne) {
   AddView(content, {0, 0, 100, 100}, kRed);
   Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 100, 100});
