@@ -63,11 +63,11 @@ def test_a_tab_slides_in_on_time(machine, setup):
     machine.press("right")
     pictures = []
     deadline = time.monotonic() + 10
-    while len(pictures) < 8 or len({picture for _, picture in pictures[-8:]}) > 1:
-        assert time.monotonic() < deadline, "the menu never came to rest"
+    # A busy host may deliver the key late, so the menu may rest a while before it starts to move.
+    while len(pictures) < 8 or len({picture for _, picture in pictures[-8:]}) > 1 or pictures[-1][1] == before:
+        assert time.monotonic() < deadline, "the key did not switch the tab, or the menu never came to rest"
         pictures.append((time.monotonic(), machine.screen(MENU).tobytes()))
     final = pictures[-1][1]
-    assert final != before, "the key did not switch the tab"
     started = next(moment for moment, picture in pictures if picture != before)
     arrived = next(moment for moment, picture in pictures if picture == final)
     # The slide lasts 0.4 s. A skewed rate made it take 3 to 5 s; the rest of the bound is for the pictures,
