@@ -1,5 +1,6 @@
 #include "ui/core/layer.h"
 
+#include <cstring>
 #include <span>
 
 #include "SkCanvas.h"
@@ -14,20 +15,43 @@ constexpr int64_t kMaxPixels = 4096 * 4096;
 
 using Row = std::span<const uint32_t>;
 
-struct RowSummary {
-  bool blank;
-  bool opaque;
-};
-
 // Written without an early exit, so that the compiler can take several pixels at a time.
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] RowSummary Summarise(Row row) {
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] bool IsBlank(Row row) {
   uint32_t any = 0;
+  for (const uint32_t pixel : row) any |= pixel;
+  return any == 0;
+}
+
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] bool IsOpaque(Row row) {
   uint32_t all = ~0u;
-  for (const uint32_t pixel : row) {
-    any |= pixel;
-    all &= pixel;
+  for (const uint32_t pixel : row) all &= pixel;
+  return SkGetPackedA32(all) == kOpaque;
+}
+
+// The row must not be blank.
+int FirstInked(Row row) {
+  int x = 0;
+  while (row[x] == 0) ++x;
+  return x;
+}
+
+int PastLastInked(Row row) {
+  int x = static_cast<int>(row.size());
+  while (row[x - 1] == 0) --x;
+  return x;
+}
+
+// Skia erases one pixel at a time; clear pixels are all zero bytes.
+void Clear(SkBitmap& bitmap, const Rect& area) {
+  if (area.empty()) return;
+  const size_t row_bytes = bitmap.rowBytes();
+  auto* first = static_cast<uint8_t*>(bitmap.getAddr(area.x, area.y));
+  const size_t width_bytes = static_cast<size_t>(area.width) * sizeof(uint32_t);
+  if (width_bytes == row_bytes) {
+    std::memset(first, 0, row_bytes * area.height);
+    return;
   }
-  return {any == 0, SkGetPackedA32(all) == kOpaque};
+  for (int y = 0; y < area.height; ++y) std::memset(first + y * row_bytes, 0, width_bytes);
 }
 
 }  // namespace
@@ -45,7 +69,7 @@ SkCanvas& CLayer::canvas() {
   if (keep) {
     canvas_->drawColor(settings_.background);
   } else if (settings_.background == kTransparent) {
-    bitmap_->erase(kTransparent, SkIRect::MakeXYWH(used_.x, used_.y, used_.width, used_.height));
+    Clear(*bitmap_, used_);
   } else {
     bitmap_->eraseColor(settings_.background);
   }
@@ -101,28 +125,34 @@ void CLayer::EndPaint() {
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);
 }
 
+// Looks from the edges inwards, and within a row only at the pixels that could widen what was found:
+// the inside of a text or a filled shape is never read.
 void CLayer::MeasureInk() {
-  int left = settings_.size.width;
-  int right = 0;
-  int top = settings_.size.height;
-  int bottom = 0;
-  opaque_ = true;
-  for (int y = 0; y < settings_.size.height; ++y) {
-    const Row row(bitmap_->getAddr32(0, y), settings_.size.width);
-    const RowSummary summary = Summarise(row);
-    opaque_ &= summary.opaque;
-    if (summary.blank) continue;
+  const int width = settings_.size.width;
+  const auto row = [this, width](int y) { return Row(bitmap_->getAddr32(0, y), width); };
 
-    top = std::min(top, y);
-    bottom = y + 1;
-    if (!Summarise(row.first(left)).blank) {
-      for (left = 0; row[left] == 0;) ++left;
-    }
-    if (!Summarise(row.subspan(right)).blank) {
-      for (right = settings_.size.width; row[right - 1] == 0;) --right;
-    }
+  int top = 0;
+  int bottom = settings_.size.height;
+  while (top < bottom && IsBlank(row(top))) ++top;
+  if (top == bottom) {
+    ink_ = {};
+    opaque_ = false;
+    return;
   }
-  ink_ = top < bottom ? Rect::FromEdges(left, top, right, bottom) : Rect{};
+  while (IsBlank(row(bottom - 1))) --bottom;
+
+  int left = FirstInked(row(top));
+  int right = PastLastInked(row(top));
+  for (int y = top + 1; y < bottom; ++y) {
+    const Row pixels = row(y);
+    if (left > 0 && !IsBlank(pixels.first(left))) left = FirstInked(pixels);
+    if (right < width && !IsBlank(pixels.subspan(right))) right = PastLastInked(pixels);
+  }
+  ink_ = Rect::FromEdges(left, top, right, bottom);
+
+  // Only a layer inked all over can be opaque all over; a translucent one mostly shows it at once.
+  opaque_ = ink_ == Rect::At({}, settings_.size);
+  for (int y = 0; opaque_ && y < bottom; ++y) opaque_ = IsOpaque(row(y));
 }
 
 void CLayer::Release() {
