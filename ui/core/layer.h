@@ -47,6 +47,8 @@ class CLayer {
   bool opaque() const { return opaque_; }
   // The colour of all of ink(), for a layer that holds no pixels of its own but its background.
   std::optional<Colour> plain_colour() const;
+  // The pixels of an opaque layer that holds some, which composing would only copy; else null.
+  const SkBitmap* opaque_pixels() const { return opaque_ ? bitmap_.get() : nullptr; }
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;

@@ -196,6 +196,34 @@ TEST_F(Compositor, InkIsTheBoxAroundEveryPixelDrawn) {
   }
 }
 
+// What shows only an opaque picture goes to the screen straight from the layer; the composed screen, which a
+// capture reads, must still hold it then.
+TEST_F(Compositor, ComposedScreenHoldsWhatTheScreenShows) {
+  Probe& page = content.Add<Probe>("page", content.GetBounds());
+  Colour fill = kBlue;
+  page.paint = [&](CLayer& layer) {
+    SkPaint paint;
+    paint.setColor(fill);
+    layer.OpaqueCanvas().drawPaint(paint);
+  };
+  CView& box = AddView(page.view, {100, 100, 50, 50}, 0x80FF0000);
+  const auto composed = [] {
+    std::vector<uint32_t> pixels(GetCompositor().GetPixels().begin(), GetCompositor().GetPixels().end());
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+  };
+  Settle();
+  ASSERT_EQ(PixelAt({10, 10}), 0x0000FFu);
+  EXPECT_EQ(composed(), firmware.display.Pixels());
+
+  box.SetPosition({300, 200});
+  fill = kWhite;
+  page.view.SetNeedsRender();
+  Settle();
+  ASSERT_EQ(PixelAt({10, 10}), 0xFFFFFFu);
+  EXPECT_EQ(composed(), firmware.display.Pixels());
+}
+
 // Each opaque red view lies over part of a blue one, on a side, across the middle or at the foot.
 TEST_F(Compositor, WhatAnOpaqueLayerLeavesUncoveredStillShows) {
   const struct {
