@@ -104,6 +104,7 @@ void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
   covered_ = false;
+  reach_ = Rect::At({}, settings.size);
   if (settings.keep_content) canvas();
 }
 
@@ -125,14 +126,16 @@ void CLayer::EndPaint() {
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);
 }
 
-// Looks from the edges inwards, and within a row only at the pixels that could widen what was found:
-// the inside of a text or a filled shape is never read.
+// Looks from the edges of the reach inwards, and within a row only at the pixels that could widen what was
+// found: the inside of a text or a filled shape is never read. Outside the reach, all is as clear as before
+// the paint, when nothing outside the last ink was inked; kept content or a scaled paint may lie anywhere.
 void CLayer::MeasureInk() {
-  const int width = settings_.size.width;
-  const auto row = [this, width](int y) { return Row(bitmap_->getAddr32(0, y), width); };
+  const Rect whole = Rect::At({}, settings_.size);
+  const Rect area = settings_.keep_content || settings_.scale != 1 ? whole : reach_.Intersection(whole);
+  const auto row = [this, &area](int y) { return Row(bitmap_->getAddr32(area.x, y), area.width); };
 
-  int top = 0;
-  int bottom = settings_.size.height;
+  int top = area.y;
+  int bottom = area.empty() ? top : area.bottom();
   while (top < bottom && IsBlank(row(top))) ++top;
   if (top == bottom) {
     ink_ = {};
@@ -146,12 +149,12 @@ void CLayer::MeasureInk() {
   for (int y = top + 1; y < bottom; ++y) {
     const Row pixels = row(y);
     if (left > 0 && !IsBlank(pixels.first(left))) left = FirstInked(pixels);
-    if (right < width && !IsBlank(pixels.subspan(right))) right = PastLastInked(pixels);
+    if (right < area.width && !IsBlank(pixels.subspan(right))) right = PastLastInked(pixels);
   }
-  ink_ = Rect::FromEdges(left, top, right, bottom);
+  ink_ = Rect::FromEdges(area.x + left, top, area.x + right, bottom);
 
   // Only a layer inked all over can be opaque all over; a translucent one mostly shows it at once.
-  opaque_ = ink_ == Rect::At({}, settings_.size);
+  opaque_ = ink_ == whole;
   for (int y = 0; opaque_ && y < bottom; ++y) opaque_ = IsOpaque(row(y));
 }
 

@@ -37,6 +37,10 @@ class CLayer {
   // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
   bool StartsClear() const;
 
+  // A promise that the paint in progress leaves every pixel outside `reach` (in view coordinates) untouched,
+  // so that its ink is looked for only inside.
+  void LimitReach(const Rect& reach) { reach_ = reach; }
+
   void BeginPaint(const Settings& settings);
   void EndPaint();
   void Release();
@@ -64,6 +68,7 @@ class CLayer {
   // The part of the bitmap that may hold pixels other than clear ones, which is all that a clear
   // background must erase.
   Rect used_;
+  Rect reach_;  // Of the paint in progress.
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<SkCanvas> canvas_;
 };
