@@ -1,10 +1,10 @@
 #include "ui/core/layer.h"
 
-#include <cstring>
 #include <span>
 
 #include "SkCanvas.h"
 #include "SkColorPriv.h"
+#include "ui/core/layer_canvas.h"
 #include "ui/core/skia_geometry.h"
 
 namespace ui {
@@ -41,19 +41,6 @@ int PastLastInked(Row row) {
   return x;
 }
 
-// Skia erases one pixel at a time; clear pixels are all zero bytes.
-void Clear(SkBitmap& bitmap, const Rect& area) {
-  if (area.empty()) return;
-  const size_t row_bytes = bitmap.rowBytes();
-  auto* first = static_cast<uint8_t*>(bitmap.getAddr(area.x, area.y));
-  const size_t width_bytes = static_cast<size_t>(area.width) * sizeof(uint32_t);
-  if (width_bytes == row_bytes) {
-    std::memset(first, 0, row_bytes * area.height);
-    return;
-  }
-  for (int y = 0; y < area.height; ++y) std::memset(first + y * row_bytes, 0, width_bytes);
-}
-
 }  // namespace
 
 CLayer::CLayer() = default;
@@ -62,17 +49,13 @@ CLayer::~CLayer() = default;
 SkCanvas& CLayer::canvas() {
   if (canvas_) return *canvas_;
   const bool keep = settings_.keep_content && bitmap_;
-  if (!AllocatePixels()) return *(canvas_ = std::make_unique<SkCanvas>());
+  if (!AllocatePixels()) return *(canvas_ = std::make_unique<CLayerCanvas>(SkBitmap(), Rect{}));
 
   bitmap_->setAlphaType(kPremul_SkAlphaType);
-  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
-  if (keep) {
-    canvas_->drawColor(settings_.background);
-  } else if (settings_.background == kTransparent) {
-    Clear(*bitmap_, used_);
-  } else {
-    bitmap_->eraseColor(settings_.background);
-  }
+  const bool clear = !keep && settings_.background == kTransparent;
+  if (!keep && !clear) bitmap_->eraseColor(settings_.background);
+  canvas_ = std::make_unique<CLayerCanvas>(*bitmap_, clear ? used_ : Rect{});
+  if (keep) canvas_->drawColor(settings_.background);
   canvas_->scale(settings_.scale, settings_.scale);
   return *canvas_;
 }
@@ -81,7 +64,7 @@ SkCanvas& CLayer::OpaqueCanvas() {
   // A scaled paint may leave pixels bare, and kept content has been drawn over already.
   if (canvas_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
   bitmap_->setAlphaType(kPremul_SkAlphaType);
-  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  canvas_ = std::make_unique<CLayerCanvas>(*bitmap_, Rect{});
   covered_ = true;
   return *canvas_;
 }
@@ -109,6 +92,7 @@ void CLayer::BeginPaint(const Settings& settings) {
 }
 
 void CLayer::EndPaint() {
+  if (canvas_) canvas_->FinishClearing();
   if (!canvas_) bitmap_.reset();
   canvas_.reset();
 

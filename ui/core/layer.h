@@ -12,6 +12,8 @@ class SkPaint;
 
 namespace ui {
 
+class CLayerCanvas;
+
 // A layer takes memory only once something more than a plain background has been drawn into it,
 // and knows which of its pixels matter, so that composing can skip the rest.
 class CLayer {
@@ -70,7 +72,7 @@ class CLayer {
   Rect used_;
   Rect reach_;  // Of the paint in progress.
   std::unique_ptr<SkBitmap> bitmap_;
-  std::unique_ptr<SkCanvas> canvas_;
+  std::unique_ptr<CLayerCanvas> canvas_;
 };
 
 }  // namespace ui
