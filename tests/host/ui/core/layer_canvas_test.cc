@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SkRRect.h"
+#include "ui/core/layer.h"
 
 namespace ui {
 namespace {
@@ -111,6 +112,18 @@ TEST(LayerCanvas, GivesThePixelsOfSkiaOnAClearBitmap) {
           << "case " << index << ", stale area " << stale_area.width << " wide";
     }
   }
+}
+
+// A layer without memory for its pixels hands out a canvas on which all drawing is lost.
+TEST(LayerCanvas, WithoutPixelsDrawsNothing) {
+  CLayer layer;
+  layer.BeginPaint({.size = {5000, 5000}});
+  SkPaint paint;
+  paint.setAntiAlias(true);
+  layer.canvas().drawRoundRect(SkRect::MakeWH(100, 40), 5, 5, paint);
+  layer.canvas().drawPaint(paint);
+  layer.EndPaint();
+  EXPECT_TRUE(layer.ink().empty());
 }
 
 }  // namespace
