@@ -1,5 +1,7 @@
 #include "ui/core/composer.h"
 
+#include <algorithm>
+
 #include "SkColorFilter.h"
 #include "ui/core/skia_geometry.h"
 #include "ui/core/view.h"
@@ -101,20 +103,98 @@ Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) cons
   return area;
 }
 
-void Composer::Compose(const Rect& area) {
+void Composer::CollectSteps(const Rect& area) {
   area_ = area;
   steps_.clear();
   covers_.clear();
   uncovered_ = area;
   area_covered_ = false;
   Collect(root_, {screen_});
+}
 
-  plain_area_ = {};
+void Composer::Compose(const Rect& area) {
+  CollectSteps(area);
   if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
+  BlendSteps(area);
+}
+
+void Composer::ComposeAbove(const Rect& area, std::vector<Rect>& composed,
+                            std::vector<UncomposedPart>& uncomposed) {
+  CollectSteps(area);
+  const SkBitmap* base = CopiedBase();
+  if (!base) {
+    if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
+    BlendSteps(area);
+    composed.push_back(area);
+    return;
+  }
+
+  const Point origin = steps_.back().view->GetBounds().origin();
+  above_.clear();
+  for (auto step = steps_.begin(); step + 1 != steps_.end(); ++step) above_.push_back(step->area);
+  for (const Band& band : CutIntoBands(area)) {
+    const auto part = [&band](int left, int right) {
+      return Rect::FromEdges(left, band.top, right, band.bottom);
+    };
+    if (band.left >= band.right) {
+      uncomposed.push_back({part(area.x, area.right()), base, origin});
+      continue;
+    }
+    if (band.left > area.x) uncomposed.push_back({part(area.x, band.left), base, origin});
+    if (band.right < area.right()) uncomposed.push_back({part(band.right, area.right()), base, origin});
+    composed.push_back(part(band.left, band.right));
+    BlendSteps(composed.back());
+  }
+}
+
+// Cuts the area into bands of rows at the edges of the rectangles above the bottom step, and gives each the
+// span from the leftmost to the rightmost of those that reach into it. Neighbours with the same span are one.
+const std::vector<Composer::Band>& Composer::CutIntoBands(const Rect& area) {
+  edges_.assign({area.y, area.bottom()});
+  for (const Rect& rect : above_) {
+    edges_.push_back(rect.y);
+    edges_.push_back(rect.bottom());
+  }
+  std::sort(edges_.begin(), edges_.end());
+  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+
+  bands_.clear();
+  for (auto edge = edges_.begin(); edge + 1 != edges_.end(); ++edge) {
+    Band band = {*edge, edge[1], area.right(), area.x};
+    for (const Rect& rect : above_) {
+      if (rect.y >= band.bottom || rect.bottom() <= band.top) continue;
+      band.left = std::min(band.left, rect.x);
+      band.right = std::max(band.right, rect.right());
+    }
+    if (band.left >= band.right) band.left = band.right = area.x;
+    if (!bands_.empty() && bands_.back().left == band.left && bands_.back().right == band.right) {
+      bands_.back().bottom = band.bottom;
+    } else {
+      bands_.push_back(band);
+    }
+  }
+  return bands_;
+}
+
+// The pixels of the bottom step when it is an opaque layer over all of the area, which Skia would copy.
+const SkBitmap* Composer::CopiedBase() const {
+  if (steps_.empty()) return nullptr;
+  const Step& base = steps_.back();
+  if (base.area != area_ || base.placement.alpha != kOpaque || base.placement.rotation ||
+      base.view->GetColorMatrix()) {
+    return nullptr;
+  }
+  return base.layer->opaque_pixels();
+}
+
+void Composer::BlendSteps(const Rect& part) {
+  plain_area_ = {};
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-    if (Fill(*step) || FillBlended(*step)) continue;
+    Step piece = *step;
+    piece.area = step->area.Intersection(part);
+    if (piece.area.empty() || Fill(piece) || FillBlended(piece)) continue;
     WritePlainArea();
-    Blend(canvas_, *step);
+    Blend(canvas_, piece);
   }
   WritePlainArea();
 }

@@ -13,6 +13,14 @@ namespace ui {
 class CLayer;
 class CView;
 
+// A part of the screen that shows nothing but an opaque layer, whose pixels can go to the screen as they are:
+// composing them would only copy them.
+struct UncomposedPart {
+  Rect area;
+  const SkBitmap* pixels;
+  Point origin;  // Of the layer on the screen.
+};
+
 class Composer {
  public:
   // `screen` has its pixels already.
@@ -24,6 +32,9 @@ class Composer {
 
   // Builds that part of the screen bitmap anew, from only the layers that can be seen in it.
   void Compose(const Rect& area);
+  // The same, but for the parts that show only the bottom layer, when that is opaque and holds pixels: those
+  // it adds to `uncomposed`. It adds the parts that it composes to `composed`.
+  void ComposeAbove(const Rect& area, std::vector<Rect>& composed, std::vector<UncomposedPart>& uncomposed);
 
   std::span<uint32_t> pixels() const;
 
@@ -47,14 +58,27 @@ class Composer {
     Rect area;
   };
 
+  // Rows of an area, and the columns in them that the layers above the bottom one reach: none when left and
+  // right are the same.
+  struct Band {
+    int top;
+    int bottom;
+    int left;
+    int right;
+  };
+
   // These give nothing when no pixel of the view's subtree can show.
   std::optional<Placement> Place(const CView& view, const Placement& parent) const;
   std::optional<Placement> Locate(const CView& view) const;
 
   Rect AreaOfSubtree(const CView& view, const Placement& placement) const;
 
+  void CollectSteps(const Rect& area);
+  const std::vector<Band>& CutIntoBands(const Rect& area);
   void Collect(CView& view, const Placement& parent);
   void CollectLayer(const CView& view, const CLayer& layer, const Placement& placement);
+  const SkBitmap* CopiedBase() const;
+  void BlendSteps(const Rect& part);
   bool Fill(const Step& step);
   bool FillBlended(const Step& step);
   void WritePlainArea();
@@ -76,6 +100,10 @@ class Composer {
   // step that does not fill: a plain layer blended over it needs no second pass over the pixels.
   Rect plain_area_;
   uint32_t plain_pixel_ = 0;
+  // The areas of the steps above the bottom one, and the bands that they cut the area into.
+  std::vector<Rect> above_;
+  std::vector<int> edges_;
+  std::vector<Band> bands_;
 };
 
 }  // namespace ui

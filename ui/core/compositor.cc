@@ -11,7 +11,10 @@ CCompositor& GetCompositor() {
   return compositor;
 }
 
-CCompositor::CCompositor() { dirty_.reserve(kMaxDirtyRects); }
+CCompositor::CCompositor() {
+  dirty_.reserve(kMaxDirtyRects);
+  stale_.reserve(kMaxStaleRects);
+}
 CCompositor::~CCompositor() = default;
 
 bool CCompositor::Attach(CView& root) {
@@ -29,10 +32,14 @@ void CCompositor::Detach() {
   root_ = nullptr;
   composer_.reset();
   dirty_.clear();
+  stale_.clear();
 }
 
-std::span<const uint32_t> CCompositor::GetPixels() const {
-  return composer_ ? composer_->pixels() : std::span<uint32_t>();
+std::span<const uint32_t> CCompositor::GetPixels() {
+  if (!composer_) return {};
+  for (const Rect& area : stale_) composer_->Compose(area);
+  stale_.clear();
+  return composer_->pixels();
 }
 
 void CCompositor::Update() {
@@ -41,10 +48,30 @@ void CCompositor::Update() {
   if (!dirty_.empty()) Present();
 }
 
+// What shows only an opaque layer goes to the screen straight from the layer's pixels, which saves copying
+// them into the composed screen first.
 void CCompositor::Present() {
-  for (const Rect& area : dirty_) composer_->Compose(area);
-  GetScreenStore().BltRectangles(dirty_, composer_->pixels());
+  composed_.clear();
+  uncomposed_.clear();
+  for (const Rect& area : dirty_) composer_->ComposeAbove(area, composed_, uncomposed_);
   dirty_.clear();
+
+  CScreenStore& store = GetScreenStore();
+  store.BltRectangles(composed_, composer_->pixels());
+  for (const UncomposedPart& part : uncomposed_) {
+    store.BltPicture(part.area, part.pixels->getAddr32(0, 0), part.pixels->rowBytesAsPixels(), part.origin);
+    Remember(part.area);
+  }
+}
+
+void CCompositor::Remember(const Rect& stale) {
+  if (stale_.size() < kMaxStaleRects) {
+    stale_.push_back(stale);
+    return;
+  }
+  Rect around = stale;
+  for (const Rect& other : stale_) around = around.Union(other);
+  stale_.assign(1, around);
 }
 
 void CCompositor::InvalidateViewBounds(const CView& view) {

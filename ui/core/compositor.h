@@ -13,11 +13,14 @@
 namespace ui {
 
 class Composer;
+struct UncomposedPart;
 
 class CCompositor {
  public:
   // With more separate changes than this, the whole screen is composed.
   static constexpr size_t kMaxDirtyRects = 40;
+  // With more parts of the screen that the composed screen lacks, it composes all around them.
+  static constexpr size_t kMaxStaleRects = 64;
 
   CCompositor();
   ~CCompositor();
@@ -36,17 +39,24 @@ class CCompositor {
   void InvalidateScreen() { Invalidate(screen_); }
 
   const Rect& GetScreenRect() const { return screen_; }
-  // The composed screen, top row first; the bytes of a pixel are blue, green, red, alpha.
-  std::span<const uint32_t> GetPixels() const;
+  // The composed screen, top row first; the bytes of a pixel are blue, green, red, alpha. Composes first
+  // what went to the screen straight from a layer.
+  std::span<const uint32_t> GetPixels();
 
  private:
   void Invalidate(Rect area);
   void Present();
+  void Remember(const Rect& stale);
 
   WeakView root_;
   Rect screen_;
   std::unique_ptr<Composer> composer_;
   std::vector<Rect> dirty_;  // No two overlap.
+  // Of the last Present.
+  std::vector<Rect> composed_;
+  std::vector<UncomposedPart> uncomposed_;
+  // What the screen shows but the composed screen does not hold yet.
+  std::vector<Rect> stale_;
 };
 
 CCompositor& GetCompositor();

@@ -4,6 +4,7 @@
 
 #include "SkCanvas.h"
 #include "SkColorPriv.h"
+#include "ui/core/layer_canvas.h"
 #include "ui/core/skia_geometry.h"
 
 namespace ui {
@@ -14,20 +15,30 @@ constexpr int64_t kMaxPixels = 4096 * 4096;
 
 using Row = std::span<const uint32_t>;
 
-struct RowSummary {
-  bool blank;
-  bool opaque;
-};
-
 // Written without an early exit, so that the compiler can take several pixels at a time.
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] RowSummary Summarise(Row row) {
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] bool IsBlank(Row row) {
   uint32_t any = 0;
+  for (const uint32_t pixel : row) any |= pixel;
+  return any == 0;
+}
+
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] bool IsOpaque(Row row) {
   uint32_t all = ~0u;
-  for (const uint32_t pixel : row) {
-    any |= pixel;
-    all &= pixel;
-  }
-  return {any == 0, SkGetPackedA32(all) == kOpaque};
+  for (const uint32_t pixel : row) all &= pixel;
+  return SkGetPackedA32(all) == kOpaque;
+}
+
+// The row must not be blank.
+int FirstInked(Row row) {
+  int x = 0;
+  while (row[x] == 0) ++x;
+  return x;
+}
+
+int PastLastInked(Row row) {
+  int x = static_cast<int>(row.size());
+  while (row[x - 1] == 0) --x;
+  return x;
 }
 
 }  // namespace
@@ -39,21 +50,17 @@ SkCanvas& CLayer::canvas() {
   if (canvas_) return *canvas_;
   if (shared_) {
     // As if the picture had been drawn on this canvas.
-    if (!CopySharedPicture()) return *(canvas_ = std::make_unique<SkCanvas>());
-    return *(canvas_ = std::make_unique<SkCanvas>(*bitmap_));
+    if (!CopySharedPicture()) return *(canvas_ = std::make_unique<CLayerCanvas>(SkBitmap(), Rect{}));
+    return *(canvas_ = std::make_unique<CLayerCanvas>(*bitmap_, Rect{}));
   }
   const bool keep = settings_.keep_content && bitmap_;
-  if (!AllocatePixels()) return *(canvas_ = std::make_unique<SkCanvas>());
+  if (!AllocatePixels()) return *(canvas_ = std::make_unique<CLayerCanvas>(SkBitmap(), Rect{}));
 
   bitmap_->setAlphaType(kPremul_SkAlphaType);
-  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
-  if (keep) {
-    canvas_->drawColor(settings_.background);
-  } else if (settings_.background == kTransparent) {
-    bitmap_->erase(kTransparent, SkIRect::MakeXYWH(used_.x, used_.y, used_.width, used_.height));
-  } else {
-    bitmap_->eraseColor(settings_.background);
-  }
+  const bool clear = !keep && settings_.background == kTransparent;
+  if (!keep && !clear) bitmap_->eraseColor(settings_.background);
+  canvas_ = std::make_unique<CLayerCanvas>(*bitmap_, clear ? used_ : Rect{});
+  if (keep) canvas_->drawColor(settings_.background);
   canvas_->scale(settings_.scale, settings_.scale);
   return *canvas_;
 }
@@ -62,7 +69,7 @@ SkCanvas& CLayer::OpaqueCanvas() {
   // A scaled paint may leave pixels bare, and kept content has been drawn over already.
   if (canvas_ || shared_ || settings_.scale != 1 || !AllocatePixels()) return canvas();
   bitmap_->setAlphaType(kPremul_SkAlphaType);
-  canvas_ = std::make_unique<SkCanvas>(*bitmap_);
+  canvas_ = std::make_unique<CLayerCanvas>(*bitmap_, Rect{});
   covered_ = true;
   return *canvas_;
 }
@@ -108,10 +115,12 @@ void CLayer::BeginPaint(const Settings& settings) {
   if (settings.size != settings_.size) bitmap_.reset();
   settings_ = settings;
   covered_ = false;
+  reach_ = Rect::At({}, settings.size);
   if (settings.keep_content) canvas();
 }
 
 void CLayer::EndPaint() {
+  if (canvas_) canvas_->FinishClearing();
   if (!canvas_ && !shared_) bitmap_.reset();
   canvas_.reset();
 
@@ -129,28 +138,36 @@ void CLayer::EndPaint() {
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);
 }
 
+// Looks from the edges of the reach inwards, and within a row only at the pixels that could widen what was
+// found: the inside of a text or a filled shape is never read. Outside the reach, all is as clear as before
+// the paint, when nothing outside the last ink was inked; kept content or a scaled paint may lie anywhere.
 void CLayer::MeasureInk() {
-  int left = settings_.size.width;
-  int right = 0;
-  int top = settings_.size.height;
-  int bottom = 0;
-  opaque_ = true;
-  for (int y = 0; y < settings_.size.height; ++y) {
-    const Row row(bitmap_->getAddr32(0, y), settings_.size.width);
-    const RowSummary summary = Summarise(row);
-    opaque_ &= summary.opaque;
-    if (summary.blank) continue;
+  const Rect whole = Rect::At({}, settings_.size);
+  const Rect area = settings_.keep_content || settings_.scale != 1 ? whole : reach_.Intersection(whole);
+  const auto row = [this, &area](int y) { return Row(bitmap_->getAddr32(area.x, y), area.width); };
 
-    top = std::min(top, y);
-    bottom = y + 1;
-    if (!Summarise(row.first(left)).blank) {
-      for (left = 0; row[left] == 0;) ++left;
-    }
-    if (!Summarise(row.subspan(right)).blank) {
-      for (right = settings_.size.width; row[right - 1] == 0;) --right;
-    }
+  int top = area.y;
+  int bottom = area.empty() ? top : area.bottom();
+  while (top < bottom && IsBlank(row(top))) ++top;
+  if (top == bottom) {
+    ink_ = {};
+    opaque_ = false;
+    return;
   }
-  ink_ = top < bottom ? Rect::FromEdges(left, top, right, bottom) : Rect{};
+  while (IsBlank(row(bottom - 1))) --bottom;
+
+  int left = FirstInked(row(top));
+  int right = PastLastInked(row(top));
+  for (int y = top + 1; y < bottom; ++y) {
+    const Row pixels = row(y);
+    if (left > 0 && !IsBlank(pixels.first(left))) left = FirstInked(pixels);
+    if (right < area.width && !IsBlank(pixels.subspan(right))) right = PastLastInked(pixels);
+  }
+  ink_ = Rect::FromEdges(area.x + left, top, area.x + right, bottom);
+
+  // Only a layer inked all over can be opaque all over; a translucent one mostly shows it at once.
+  opaque_ = ink_ == whole;
+  for (int y = 0; opaque_ && y < bottom; ++y) opaque_ = IsOpaque(row(y));
 }
 
 void CLayer::Release() {

@@ -12,6 +12,8 @@ class SkPaint;
 
 namespace ui {
 
+class CLayerCanvas;
+
 // A layer takes memory only once something more than a plain background has been drawn into it,
 // and knows which of its pixels matter, so that composing can skip the rest.
 class CLayer {
@@ -41,6 +43,10 @@ class CLayer {
   // unscaled: pixels drawn elsewhere on such a canvas can be copied in instead.
   bool StartsClear() const;
 
+  // A promise that the paint in progress leaves every pixel outside `reach` (in view coordinates) untouched,
+  // so that its ink is looked for only inside.
+  void LimitReach(const Rect& reach) { reach_ = reach; }
+
   void BeginPaint(const Settings& settings);
   void EndPaint();
   void Release();
@@ -51,6 +57,8 @@ class CLayer {
   bool opaque() const { return opaque_; }
   // The colour of all of ink(), for a layer that holds no pixels of its own but its background.
   std::optional<Colour> plain_colour() const;
+  // The pixels of an opaque layer that holds some, which composing would only copy; else null.
+  const SkBitmap* opaque_pixels() const { return opaque_ ? bitmap_.get() : nullptr; }
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;
@@ -69,8 +77,9 @@ class CLayer {
   // The part of the bitmap that may hold pixels other than clear ones, which is all that a clear
   // background must erase.
   Rect used_;
+  Rect reach_;  // Of the paint in progress.
   std::unique_ptr<SkBitmap> bitmap_;
-  std::unique_ptr<SkCanvas> canvas_;
+  std::unique_ptr<CLayerCanvas> canvas_;
   // The bitmap holds the pixels of a picture that is not the layer's, which nothing may draw on.
   bool shared_ = false;
 };

@@ -6,10 +6,11 @@ namespace {
 using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 
 // A failure leaves the old picture standing, and nobody could do anything about it.
+// `origin` is where the buffer's first pixel lies on the screen.
 void Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL& output, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, Pixel* pixels,
-         int row_length, const Rect& area) {
-  output.Blt(&output, pixels, operation, area.x, area.y, area.x, area.y, area.width, area.height,
-             row_length * sizeof(Pixel));
+         int row_length, const Rect& area, Point origin = {}) {
+  output.Blt(&output, pixels, operation, area.x - origin.x, area.y - origin.y, area.x, area.y, area.width,
+             area.height, row_length * sizeof(Pixel));
 }
 
 }  // namespace
@@ -33,6 +34,11 @@ Size CScreenStore::CurrentModeSize() const {
 void CScreenStore::BltRectangles(std::span<const Rect> rectangles, std::span<const uint32_t> pixels) {
   auto* source = reinterpret_cast<Pixel*>(const_cast<uint32_t*>(pixels.data()));
   for (const Rect& area : rectangles) Blt(*output_, EfiBltBufferToVideo, source, size_.width, area);
+}
+
+void CScreenStore::BltPicture(const Rect& area, const uint32_t* pixels, int row_length, Point origin) {
+  auto* source = reinterpret_cast<Pixel*>(const_cast<uint32_t*>(pixels));
+  Blt(*output_, EfiBltBufferToVideo, source, row_length, area, origin);
 }
 
 void CScreenStore::Blank() {

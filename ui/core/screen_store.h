@@ -21,6 +21,9 @@ class CScreenStore {
 
   // Copies those parts of a screen-sized picture to the same places on the screen.
   void BltRectangles(std::span<const Rect> rectangles, std::span<const uint32_t> pixels);
+  // Copies `area` of the screen from a picture of rows of `row_length` pixels whose top left corner lies at
+  // `origin` on the screen.
+  void BltPicture(const Rect& area, const uint32_t* pixels, int row_length, Point origin);
   void Blank();
 
   // For the time in which something else draws. A saved screen can be restored again and again.

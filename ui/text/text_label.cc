@@ -2,6 +2,7 @@
 
 #include "SkBlurMaskFilter.h"
 #include "SkCanvas.h"
+#include "ui/core/layer.h"
 #include "ui/core/screen.h"
 #include "ui/core/view.h"
 #include "ui/text/fonts.h"
@@ -26,6 +27,22 @@ void Blur(SkPaint& paint, int radius, GlowStyle style = GlowStyle::kNormal) {
   if (radius <= 0) return;
   const SkScalar sigma = SkBlurMaskFilter::ConvertRadiusToSigma(SkIntToScalar(radius));
   paint.setMaskFilter(SkBlurMaskFilter::Make(kSkiaStyles[static_cast<size_t>(style)], sigma));
+}
+
+// Around every pixel that the lines can touch when drawn with `paint`: the font's box about each glyph,
+// spread by a blur, and two pixels more for hinting and smoothing. Nothing when the font gives no box.
+std::optional<SkRect> Reach(const CTextLayout& layout, const SkPaint& paint) {
+  const SkRect font = paint.getFontBounds();
+  if (font.isEmpty() || !paint.canComputeFastBounds()) return std::nullopt;
+  SkRect lines = SkRect::MakeEmpty();
+  for (const CTextLayout::Line& line : layout.GetLines()) {
+    // No glyph of the line starts further right than where the line ends.
+    const int end = line.x + layout.MeasureTextRun(line.start, line.end);
+    lines.join(SkRect::MakeLTRB(line.x + font.left(), line.baseline + font.top(), end + font.right(),
+                                line.baseline + font.bottom()));
+  }
+  SkRect spread;
+  return paint.computeFastBounds(lines, &spread).makeOutset(2, 2);
 }
 
 }  // namespace
@@ -80,24 +97,45 @@ void CTextLabel::FitViewToText() {
 void CTextLabel::Paint(CLayer& layer) {
   if (text_.empty() && !caret_) return;
   const CTextLayout& layout = GetLayout();
-  SkCanvas& canvas = layer.canvas();
   SkPaint paint = MakeTextPaint(style_.font, style_.font_size);
   paint.setColor(GetView().GetForegroundColor());
-
-  if (GetView().GetDrawShadow()) PaintShadow(canvas, paint);
+  const SkPaint shadow = ShadowPaint(paint);
+  const bool draws_shadow = GetView().GetDrawShadow();
   Blur(paint, style_.glow_radius, style_.glow_style);
+  // A caret stands beside the glyphs, not in their box.
+  if (!caret_) LimitReach(layer, paint, draws_shadow ? &shadow : nullptr);
+
+  SkCanvas& canvas = layer.canvas();
+  if (draws_shadow) PaintShadow(canvas, shadow);
   layout.Draw(canvas, paint, /*plain=*/false);
   if (caret_) layout.DrawCaret(canvas, paint, *caret_);
 }
 
-void CTextLabel::PaintShadow(SkCanvas& canvas, SkPaint paint) const {
-  const int distance = style_.shadow_offset - kShadowSlack;
-  paint.setColor(style_.shadow_colour);
-  Blur(paint, distance);
+int CTextLabel::ShadowDistance() const { return style_.shadow_offset - kShadowSlack; }
 
+SkPaint CTextLabel::ShadowPaint(SkPaint paint) const {
+  paint.setColor(style_.shadow_colour);
+  Blur(paint, ShadowDistance());
+  return paint;
+}
+
+void CTextLabel::PaintShadow(SkCanvas& canvas, const SkPaint& paint) const {
   const SkAutoCanvasRestore restore(&canvas, true);
-  canvas.translate(distance, distance);
+  canvas.translate(ShadowDistance(), ShadowDistance());
   layout_.Draw(canvas, paint, /*plain=*/true);
+}
+
+// Saves the layer from looking for ink all over itself.
+void CTextLabel::LimitReach(CLayer& layer, const SkPaint& paint, const SkPaint* shadow) const {
+  std::optional<SkRect> reach = Reach(layout_, paint);
+  if (reach && shadow) {
+    const std::optional<SkRect> shade = Reach(layout_, *shadow);
+    if (!shade) return;
+    reach->join(shade->makeOffset(ShadowDistance(), ShadowDistance()));
+  }
+  if (!reach) return;
+  const SkIRect box = reach->roundOut();
+  layer.LimitReach({box.x(), box.y(), box.width(), box.height()});
 }
 
 CToolTip::CToolTip(CView& parent) : CUiObject(parent), label_(GetView().Add<CTextLabel>()) {

@@ -37,7 +37,10 @@ class CTextLabel : public CUiObject {
  private:
   Rect TextBox(Size size) const;
   void FitViewToText();
-  void PaintShadow(SkCanvas& canvas, SkPaint paint) const;
+  int ShadowDistance() const;
+  SkPaint ShadowPaint(SkPaint paint) const;
+  void PaintShadow(SkCanvas& canvas, const SkPaint& paint) const;
+  void LimitReach(CLayer& layer, const SkPaint& paint, const SkPaint* shadow) const;
 
   std::u16string text_;
   TextStyle style_;

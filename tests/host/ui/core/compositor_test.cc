@@ -219,6 +219,74 @@ TEST_F(Compositor, RepaintLeavesNothingOfTheLastOne) {
   EXPECT_EQ(PixelAt({65, 15}), 0x0000FFu);
 }
 
+// The ink is found from the edges inwards: a later row may widen it on either side, and a layer is opaque
+// only when every one of its pixels is.
+TEST_F(Compositor, InkIsTheBoxAroundEveryPixelDrawn) {
+  struct Case {
+    std::vector<std::pair<SkIRect, Colour>> fills;
+    Rect ink;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {{{SkIRect::MakeWH(40, 20), kTransparent}}, {}, false},
+      {{{SkIRect::MakeXYWH(10, 5, 5, 5), kRed}, {SkIRect::MakeXYWH(2, 12, 30, 3), kBlue}},
+       {2, 5, 30, 10},
+       false},
+      {{{SkIRect::MakeXYWH(39, 0, 1, 1), kRed}, {SkIRect::MakeXYWH(0, 19, 1, 1), kRed}},
+       {0, 0, 40, 20},
+       false},
+      {{{SkIRect::MakeXYWH(20, 8, 1, 1), 0x01000000}}, {20, 8, 1, 1}, false},
+      {{{SkIRect::MakeWH(40, 10), kRed}}, {0, 0, 40, 10}, false},
+      {{{SkIRect::MakeWH(40, 20), kRed}}, {0, 0, 40, 20}, true},
+      {{{SkIRect::MakeWH(40, 20), kRed}, {SkIRect::MakeXYWH(39, 19, 1, 1), 0x80FFFFFF}},
+       {0, 0, 40, 20},
+       false},
+  };
+  Probe& probe = content.Add<Probe>("probe", Rect{0, 0, 40, 20});
+  for (const Case& test : cases) {
+    probe.paint = [&](CLayer& layer) {
+      for (const auto& [area, colour] : test.fills) {
+        SkPaint paint;
+        paint.setColor(colour);
+        paint.setXfermodeMode(SkXfermode::kSrc_Mode);
+        layer.canvas().drawIRect(area, paint);
+      }
+    };
+    probe.view.SetNeedsRender();
+    Settle();
+    EXPECT_EQ(probe.view.GetLayer().ink(), test.ink);
+    EXPECT_EQ(probe.view.GetLayer().opaque(), test.opaque) << testing::PrintToString(test.ink);
+  }
+}
+
+// What shows only an opaque picture goes to the screen straight from the layer; the composed screen, which a
+// capture reads, must still hold it then.
+TEST_F(Compositor, ComposedScreenHoldsWhatTheScreenShows) {
+  Probe& page = content.Add<Probe>("page", content.GetBounds());
+  Colour fill = kBlue;
+  page.paint = [&](CLayer& layer) {
+    SkPaint paint;
+    paint.setColor(fill);
+    layer.OpaqueCanvas().drawPaint(paint);
+  };
+  CView& box = AddView(page.view, {100, 100, 50, 50}, 0x80FF0000);
+  const auto composed = [] {
+    std::vector<uint32_t> pixels(GetCompositor().GetPixels().begin(), GetCompositor().GetPixels().end());
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+  };
+  Settle();
+  ASSERT_EQ(PixelAt({10, 10}), 0x0000FFu);
+  EXPECT_EQ(composed(), firmware.display.Pixels());
+
+  box.SetPosition({300, 200});
+  fill = kWhite;
+  page.view.SetNeedsRender();
+  Settle();
+  ASSERT_EQ(PixelAt({10, 10}), 0xFFFFFFu);
+  EXPECT_EQ(composed(), firmware.display.Pixels());
+}
+
 // Each opaque red view lies over part of a blue one, on a side, across the middle or at the foot.
 TEST_F(Compositor, WhatAnOpaqueLayerLeavesUncoveredStillShows) {
   const struct {

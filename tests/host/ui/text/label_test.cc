@@ -207,6 +207,41 @@ TEST_F(Label, ShadowAndGlowSpreadBeyondTheGlyphs) {
   EXPECT_TRUE(FindText("H")->area.Contains(plain.Inset(-2, -2)));
 }
 
+// A label tells its layer where its glyphs can reach, so that the ink is looked for only there; a twin whose
+// layer keeps its content is searched all over, and must show the same ink.
+TEST_F(Label, InkLiesWhereTheGlyphsCanReach) {
+  struct Case {
+    std::u16string_view text;
+    int glow_radius = 0;
+    GlowStyle glow_style = GlowStyle::kNormal;
+    bool shadow = false;
+  };
+  const Case cases[] = {
+      {u"ÅÉÎ gjpqy"},        {u"fj\nWÇ"},
+      {u"Wij", 6},           {u"Wij", 6, GlowStyle::kOuter},
+      {u"Wij", 0, {}, true}, {u"中文ÿ", 3, GlowStyle::kSolid, true},
+  };
+  for (const Case& test : cases) {
+    const auto add = [&](bool keep_content) -> CView& {
+      CTextLabel& each = content.Add<CTextLabel>();
+      each.GetView().SetFrame({20, 20, 400, 200});
+      each.GetView().SetForegroundColor(kWhite);
+      each.GetView().SetKeepLayerContent(keep_content);
+      each.GetView().SetDrawShadow(test.shadow);
+      each.EditStyle().font_size = 40;
+      each.EditStyle().glow_radius = test.glow_radius;
+      each.EditStyle().glow_style = test.glow_style;
+      each.SetText(test.text);
+      return each.GetView();
+    };
+    const CView& searched = add(false);
+    const CView& twin = add(true);
+    Settle();
+    EXPECT_FALSE(twin.GetLayer().ink().empty());
+    EXPECT_EQ(searched.GetLayer().ink(), twin.GetLayer().ink()) << fake::ToUtf8(test.text);
+  }
+}
+
 TEST_F(Label, ToolTipWrapsItsTextInAWhiteBox) {
   CToolTip& tip = GetUiScreen().GetToolTip();
   tip.SetText(u"A hint that needs more than one line");
