@@ -118,13 +118,11 @@ void Composer::Compose(const Rect& area) {
   BlendSteps(area);
 }
 
-void Composer::ComposeAbove(const Rect& area, std::vector<Rect>& composed,
-                            std::vector<UncomposedPart>& uncomposed) {
+void Composer::Divide(const Rect& area, std::vector<Rect>& composed,
+                      std::vector<UncomposedPart>& uncomposed) {
   CollectSteps(area);
   const SkBitmap* base = CopiedBase();
   if (!base) {
-    if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
-    BlendSteps(area);
     composed.push_back(area);
     return;
   }
@@ -143,8 +141,14 @@ void Composer::ComposeAbove(const Rect& area, std::vector<Rect>& composed,
     if (band.left > area.x) uncomposed.push_back({part(area.x, band.left), base, origin});
     if (band.right < area.right()) uncomposed.push_back({part(band.right, area.right()), base, origin});
     composed.push_back(part(band.left, band.right));
-    BlendSteps(composed.back());
   }
+}
+
+void Composer::ComposePart(const Rect& part) {
+  if (!area_covered_) {
+    FillRows(pixels(), screen_.width, uncovered_.Intersection(part), SkPreMultiplyColor(kBlack));
+  }
+  BlendSteps(part);
 }
 
 // Cuts the area into bands of rows at the edges of the rectangles above the bottom step, and gives each the

@@ -32,9 +32,13 @@ class Composer {
 
   // Builds that part of the screen bitmap anew, from only the layers that can be seen in it.
   void Compose(const Rect& area);
-  // The same, but for the parts that show only the bottom layer, when that is opaque and holds pixels: those
-  // it adds to `uncomposed`. It adds the parts that it composes to `composed`.
-  void ComposeAbove(const Rect& area, std::vector<Rect>& composed, std::vector<UncomposedPart>& uncomposed);
+  // Finds the layers that can be seen in `area` and divides it: the parts that show only the bottom layer,
+  // when that is opaque and holds pixels, it adds to `uncomposed`, the others to `composed`. ComposePart
+  // then builds those, before the next area is divided.
+  void Divide(const Rect& area, std::vector<Rect>& composed, std::vector<UncomposedPart>& uncomposed);
+  // Builds a part of the area that was divided last, which may be any part of one that it added to
+  // `composed`.
+  void ComposePart(const Rect& part);
 
   std::span<uint32_t> pixels() const;
 

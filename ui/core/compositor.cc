@@ -1,5 +1,7 @@
 #include "ui/core/compositor.h"
 
+#include <algorithm>
+
 #include "ui/core/composer.h"
 #include "ui/core/screen_store.h"
 #include "ui/core/view.h"
@@ -51,16 +53,26 @@ void CCompositor::Update() {
 // What shows only an opaque layer goes to the screen straight from the layer's pixels, which saves copying
 // them into the composed screen first.
 void CCompositor::Present() {
-  composed_.clear();
-  uncomposed_.clear();
-  for (const Rect& area : dirty_) composer_->ComposeAbove(area, composed_, uncomposed_);
-  dirty_.clear();
-
   CScreenStore& store = GetScreenStore();
-  store.BltRectangles(composed_, composer_->pixels());
-  for (const UncomposedPart& part : uncomposed_) {
-    store.BltPicture(part.area, part.pixels->getAddr32(0, 0), part.pixels->rowBytesAsPixels(), part.origin);
-    Remember(part.area);
+  for (const Rect& area : dirty_) {
+    composed_.clear();
+    uncomposed_.clear();
+    composer_->Divide(area, composed_, uncomposed_);
+    for (const Rect& part : composed_) ComposeAndShow(part);
+    for (const UncomposedPart& part : uncomposed_) {
+      store.BltPicture(part.area, part.pixels->getAddr32(0, 0), part.pixels->rowBytesAsPixels(), part.origin);
+      Remember(part.area);
+    }
+  }
+  dirty_.clear();
+}
+
+void CCompositor::ComposeAndShow(const Rect& part) {
+  const int rows = std::max(1, kStripPixels / part.width);
+  for (int top = part.y; top < part.bottom(); top += rows) {
+    const Rect strip = Rect::FromEdges(part.x, top, part.right(), std::min(top + rows, part.bottom()));
+    composer_->ComposePart(strip);
+    GetScreenStore().BltRectangles({&strip, 1}, composer_->pixels());
   }
 }
 

@@ -21,6 +21,9 @@ class CCompositor {
   static constexpr size_t kMaxDirtyRects = 40;
   // With more parts of the screen that the composed screen lacks, it composes all around them.
   static constexpr size_t kMaxStaleRects = 64;
+  // A larger part of the screen is composed and shown a strip of rows at a time, so that its pixels are
+  // still in the processor's cache when they are copied to the frame buffer.
+  static constexpr int kStripPixels = 32 * 1024;
 
   CCompositor();
   ~CCompositor();
@@ -46,13 +49,14 @@ class CCompositor {
  private:
   void Invalidate(Rect area);
   void Present();
+  void ComposeAndShow(const Rect& part);
   void Remember(const Rect& stale);
 
   WeakView root_;
   Rect screen_;
   std::unique_ptr<Composer> composer_;
   std::vector<Rect> dirty_;  // No two overlap.
-  // Of the last Present.
+  // Of the area that Present is at.
   std::vector<Rect> composed_;
   std::vector<UncomposedPart> uncomposed_;
   // What the screen shows but the composed screen does not hold yet.
