@@ -247,23 +247,33 @@ bool Composer::Fill(const Step& step) {
 }
 
 // A page that fades out lays its plain background over the plain one beneath, one pixel like the next.
-// Blending a single pixel, as Skia would blend each of them, gives the colour to fill them all with.
+// Blending a single pixel, as Skia would blend each of them, gives the colour to fill them all with. The
+// frame is composed a strip at a time, and each strip would blend the same pixel again.
 bool Composer::FillBlended(const Step& step) {
   if (!step.layer->plain_colour() || step.placement.rotation || step.view->GetColorMatrix() ||
       !plain_area_.Contains(step.area)) {
     return false;
   }
-  uint32_t blended = plain_pixel_;
+  const BlendedColour blend = {plain_pixel_, *step.layer->plain_colour(), step.placement.alpha};
+  if (!last_blend_ || !last_blend_->IsFor(blend)) {
+    last_blend_ = blend;
+    last_blend_->result = BlendedPixel(step, plain_pixel_);
+  }
+  // Beside a smaller step the old colour stays.
+  if (step.area != plain_area_) WritePlainArea();
+  plain_area_ = step.area;
+  plain_pixel_ = last_blend_->result;
+  return true;
+}
+
+uint32_t Composer::BlendedPixel(const Step& step, uint32_t under) {
+  uint32_t blended = under;
   SkBitmap pixel;
   pixel.installPixels(SkImageInfo::MakeN32Premul(1, 1), &blended, sizeof blended);
   SkCanvas canvas(pixel);
   canvas.translate(SkIntToScalar(-step.area.x), SkIntToScalar(-step.area.y));
   Blend(canvas, step);
-  // Beside a smaller step the old colour stays.
-  if (step.area != plain_area_) WritePlainArea();
-  plain_area_ = step.area;
-  plain_pixel_ = blended;
-  return true;
+  return blended;
 }
 
 void Composer::Blend(SkCanvas& canvas, const Step& step) {

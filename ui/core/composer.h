@@ -86,6 +86,7 @@ class Composer {
   bool Fill(const Step& step);
   bool FillBlended(const Step& step);
   void WritePlainArea();
+  static uint32_t BlendedPixel(const Step& step, uint32_t under);
   static void Blend(SkCanvas& canvas, const Step& step);
   static void BlendRotated(SkCanvas& canvas, const Step& step, const SkPaint& paint);
 
@@ -104,6 +105,18 @@ class Composer {
   // step that does not fill: a plain layer blended over it needs no second pass over the pixels.
   Rect plain_area_;
   uint32_t plain_pixel_ = 0;
+  // The last pixel blended for FillBlended, which depends on nothing else.
+  struct BlendedColour {
+    uint32_t under;
+    Colour colour;
+    int alpha;
+    uint32_t result = 0;
+
+    bool IsFor(const BlendedColour& other) const {
+      return under == other.under && colour == other.colour && alpha == other.alpha;
+    }
+  };
+  std::optional<BlendedColour> last_blend_;
   // The areas of the steps above the bottom one, and the bands that they cut the area into.
   std::vector<Rect> above_;
   std::vector<int> edges_;
