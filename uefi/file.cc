@@ -79,11 +79,9 @@ EFI_STATUS File::ReadAll(Buffer& content, size_t max_size) {
 
 EFI_STATUS File::Replace(ByteSpan content) {
   if (!file_) return status_;
-  size_t size = content.size();
   EFI_STATUS status = Truncate();
-  if (!EFI_ERROR(status) && size != 0) status = file_->Write(get(), &size, content.data());
-  if (EFI_ERROR(status)) return status;
-  return size == content.size() ? file_->Flush(get()) : EFI_VOLUME_FULL;
+  if (!EFI_ERROR(status)) status = WriteWhole(content);
+  return EFI_ERROR(status) ? status : file_->Flush(get());
 }
 
 EFI_STATUS File::ReplaceInPieces(uint64_t size, const std::function<ByteSpan()>& next_piece) {
@@ -93,12 +91,18 @@ EFI_STATUS File::ReplaceInPieces(uint64_t size, const std::function<ByteSpan()>&
   for (uint64_t written = 0; !EFI_ERROR(status) && written < size;) {
     const ByteSpan piece = next_piece();
     if (piece.empty() || piece.size() > size - written) return EFI_BAD_BUFFER_SIZE;
-    size_t piece_size = piece.size();
-    status = file_->Write(get(), &piece_size, piece.data());
-    if (!EFI_ERROR(status) && piece_size != piece.size()) return EFI_VOLUME_FULL;
-    written += piece_size;
+    status = WriteWhole(piece);
+    written += piece.size();
   }
   return EFI_ERROR(status) ? status : file_->Flush(get());
+}
+
+// At the position. A short write means that the volume is full.
+EFI_STATUS File::WriteWhole(ByteSpan bytes) {
+  size_t size = bytes.size();
+  const EFI_STATUS status = size ? file_->Write(get(), &size, bytes.data()) : EFI_SUCCESS;
+  if (EFI_ERROR(status)) return status;
+  return size == bytes.size() ? EFI_SUCCESS : EFI_VOLUME_FULL;
 }
 
 EFI_STATUS File::Rename(std::u16string_view name) {

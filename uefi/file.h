@@ -69,6 +69,7 @@ class File {
   ByteVector QueryInfo(const EFI_GUID& type) const;
   EFI_STATUS SetInfo(FileInfo info);
   EFI_STATUS Truncate();
+  EFI_STATUS WriteWhole(ByteSpan bytes);
   EFI_STATUS Resize(uint64_t size);
 
   std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;

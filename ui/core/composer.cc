@@ -114,8 +114,7 @@ void Composer::CollectSteps(const Rect& area) {
 
 void Composer::Compose(const Rect& area) {
   CollectSteps(area);
-  if (!area_covered_) FillRows(pixels(), screen_.width, uncovered_, SkPreMultiplyColor(kBlack));
-  BlendSteps(area);
+  ComposePart(area);
 }
 
 void Composer::Divide(const Rect& area, std::vector<Rect>& composed,
