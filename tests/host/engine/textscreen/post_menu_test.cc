@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tests/support/peer_reading.h"
 #include "tests/support/text_screen_test.h"
 
 namespace engine {
@@ -143,35 +144,29 @@ struct PeerView {
   uint16_t kind_after_clear = 0xFFFF;
 };
 
-template <typename T>
-T At(const void* record, size_t offset) {
-  T value;
-  std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof(value));
-  return value;
-}
-
 // A slot of the table whose address the object begins with.
 template <typename... Arguments>
 auto SlotOf(const void* object, size_t slot) {
-  return At<EFI_STATUS(EFIAPI*)(void*, Arguments...)>(At<const void*>(object, 0), slot * sizeof(void*));
+  return ReadAt<EFI_STATUS(EFIAPI*)(void*, Arguments...)>(ReadAt<const void*>(object, 0),
+                                                          slot * sizeof(void*));
 }
 
 void EFIAPI ReadAsACDriverWould(void* user_data, void* list, uint16_t* index, void* action) {
   PeerView& seen = *static_cast<PeerView*>(user_data);
-  seen.kind = At<uint16_t>(action, 8);
-  seen.character = At<uint16_t>(action, 10 + 2);
-  seen.highlighted = At<uint16_t>(list, 168);
-  seen.item_count = At<uint16_t>(list, 174);
-  seen.hidden_count = At<uint16_t>(list, 196);
-  seen.item_text = At<uint16_t>(At<const uint8_t*>(list, 184), *index * 40);
-  seen.title = At<const char16_t*>(list, 112);
+  seen.kind = ReadAt<uint16_t>(action, 8);
+  seen.character = ReadAt<uint16_t>(action, 10 + 2);
+  seen.highlighted = ReadAt<uint16_t>(list, 168);
+  seen.item_count = ReadAt<uint16_t>(list, 174);
+  seen.hidden_count = ReadAt<uint16_t>(list, 196);
+  seen.item_text = ReadAt<uint16_t>(ReadAt<const uint8_t*>(list, 184), *index * 40);
+  seen.title = ReadAt<const char16_t*>(list, 112);
 
   seen.drawn = SlotOf(list, 3)(list);
   seen.cleared = SlotOf(action, 3)(action);
-  seen.kind_after_clear = At<uint16_t>(action, 8);
+  seen.kind_after_clear = ReadAt<uint16_t>(action, 8);
   // A source of its own, made and destroyed through the table of the one that it was handed.
   void* own = nullptr;
-  seen.made = At<EFI_STATUS(EFIAPI*)(void**)>(At<const void*>(action, 0), 0)(&own);
+  seen.made = ReadAt<EFI_STATUS(EFIAPI*)(void**)>(ReadAt<const void*>(action, 0), 0)(&own);
   if (own) SlotOf<uint8_t>(own, 1)(own, 1);
 
   const uint16_t done = 1;
