@@ -35,6 +35,11 @@ class ACTION_INPUT {
   // Makes an action pending. Nothing else produces mouse actions.
   void SetAction(const Action& action) { action_ = action; }
 
+  const Action& action() const { return action_; }
+  // Timer ticks counted since the last timer action, and the timer that counts them.
+  uint32_t ticks() const { return ticks_; }
+  EFI_EVENT timer_event() const { return timer_.get(); }
+
   // The pending action, if it is of that kind.
   const KEY_RECORD* key() const { return std::get_if<KEY_RECORD>(&action_); }
   const TimerTicks* timer() const { return std::get_if<TimerTicks>(&action_); }

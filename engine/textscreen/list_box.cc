@@ -183,4 +183,31 @@ void LIST_BOX::HandleHotKey(const ACTION_INPUT& input) {
   }
 }
 
+void LIST_BOX::Describe(POST_MENU_LIST_BOX& record) const {
+  const auto text = [](const std::optional<std::u16string>& text) { return text ? text->c_str() : nullptr; };
+  record.record = {.strings = strings_, .flags = CONTROL_RECORD_HEADER::kValid};
+  record.column = static_cast<uint16_t>(area_.column);
+  record.row = static_cast<uint16_t>(area_.row);
+  record.width = static_cast<uint16_t>(area_.width);
+  record.height = static_cast<uint16_t>(area_.height);
+  record.foreground = foreground_;
+  record.background = background_;
+  record.focus = focused_;
+  record.state = editing_;
+  record.frame_type = static_cast<uint32_t>(frame_type_);
+  record.title = text(title());
+  record.initialised = true;
+  record.frame = true;
+  record.extended = extended();
+  record.body = text(body());
+  record.strings = strings_;
+  record.highlighted = static_cast<uint16_t>(highlighted_);
+  record.first_shown = static_cast<uint16_t>(first_shown_);
+  record.last_shown = static_cast<uint16_t>(first_shown_ + WindowSize() - 1);
+  record.item_count = static_cast<uint16_t>(items_.size());
+  record.items = is_menu_ ? items_.data() : nullptr;
+  record.scroll_bar = HasScrollBar();
+  record.hidden_count = static_cast<uint16_t>(items_.size() - VisibleCount());
+}
+
 }  // namespace engine

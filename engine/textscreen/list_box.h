@@ -49,6 +49,9 @@ class LIST_BOX : public POPUP_WINDOW {
   // The row on which the highlighted item was last drawn.
   int HighlightedRow() const;
 
+  // Fills the record that drivers are handed for the list, but for its table and its owner's fields.
+  void Describe(POST_MENU_LIST_BOX& record) const;
+
  private:
   void ChooseSize(int least_text_columns);
   std::u16string ItemText(size_t index) const;

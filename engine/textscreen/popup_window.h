@@ -40,6 +40,8 @@ class POPUP_WINDOW : public CONTROL {
 
  protected:
   const std::optional<std::u16string>& title() const { return title_; }
+  const std::optional<std::u16string>& body() const { return body_; }
+  bool extended() const { return extended_; }
 
   // Draws " text " in the middle of one of the frame's lines.
   void DrawCaption(int row, std::u16string_view text) const;

@@ -10,6 +10,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/textscreen/action_input.h"
 #include "engine/textscreen/list_box.h"
+#include "engine/textscreen/post_menu_records.h"
 
 namespace engine {
 namespace {
@@ -77,15 +78,15 @@ class PostMenu {
 
   void Choose(size_t list_index) {
     const POST_MENU_ITEM& item = items_[caller_indexes_[list_index]];
+    bool done = false;
     if (item.callback) {
       auto index = static_cast<uint16_t>(list_index);
-      item.callback(item.user_data, &list_, &index, &input_);
+      records_.Update();
+      item.callback(item.user_data, records_.list(), &index, records_.input());
+      done = records_.TakeBack();
     }
-    if (item.callback) {
-      Refresh();
-    } else {
-      result_ = EFI_SUCCESS;
-    }
+    if (item.callback) Refresh();
+    if (!item.callback || done) result_ = result_.value_or(EFI_SUCCESS);
   }
 
   void Refresh() {
@@ -126,6 +127,7 @@ class PostMenu {
   std::vector<uint16_t> caller_indexes_;  // by place in the list
   LIST_BOX list_;
   ACTION_INPUT input_;
+  PostMenuRecords records_{list_, input_};  // what the callbacks are handed
   std::optional<size_t> chosen_;
   std::optional<EFI_STATUS> result_;
 };

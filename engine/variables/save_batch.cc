@@ -28,9 +28,15 @@ SaveBatch::Ticket SaveBatch::Failed(EFI_STATUS status) {
   return Add({.guid = {}, .attributes = 0, .status = status});
 }
 
+SaveBatch::Ticket SaveBatch::Halt(EFI_STATUS status) {
+  if (!halt_) halt_ = status;
+  return Failed(status);
+}
+
 void SaveBatch::Then(std::function<EFI_STATUS()> step) { steps_.push_back(std::move(step)); }
 
 EFI_STATUS SaveBatch::Run() {
+  if (halt_) return *halt_;
   for (PendingWrite& write : writes_) {
     if (write.status || EFI_ERROR(Status(write.after))) continue;
     write.status = Make(write);

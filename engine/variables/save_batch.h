@@ -32,12 +32,15 @@ class SaveBatch {
   Ticket Route(const VARIABLE_RECORD& variable, std::u16string configuration);
   // A write that could not even be built.
   Ticket Failed(EFI_STATUS status);
+  // The same for a write without which none of the others may be made: the batch then makes none.
+  Ticket Halt(EFI_STATUS status);
 
   // Runs after all writes have been made, in the order given. Its error is the batch's, unless an
   // earlier one failed.
   void Then(std::function<EFI_STATUS()> step);
 
-  // Makes every write, then runs every step. The first error of the steps.
+  // Makes every write, then runs every step. The first error of the steps, or of a halt, which leaves
+  // out the writes and the steps alike.
   EFI_STATUS Run();
 
   // The last write queued for a variable stored by name, and its bytes.
@@ -66,6 +69,7 @@ class SaveBatch {
 
   std::vector<PendingWrite> writes_;
   std::vector<std::function<EFI_STATUS()>> steps_;
+  std::optional<EFI_STATUS> halt_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // What the variable cache does with LegacyDevOrder: editing it, loading its defaults and saving it.
+#include <algorithm>
 #include <functional>
 
 #include "engine/upcalls.h"
@@ -47,6 +48,17 @@ void MarkDisabledDevices(LegacyAssignment& assignment, const BbsInfo& bbs, ByteW
   }
 }
 
+// Whether the group lists each of the option's devices once, and nothing else.
+bool HoldsDevicesOf(const LEGACY_DEV_ORDER_GROUP& group, const BOOT_OPTION& option) {
+  std::vector<uint16_t> listed;
+  for (const uint16_t entry : group.entries) listed.push_back(BbsIndexOf(entry));
+  std::vector<uint16_t> devices;
+  for (const LEGACY_DEVICE& device : option.legacy_devices) devices.push_back(device.bbs_index);
+  std::ranges::sort(listed);
+  std::ranges::sort(devices);
+  return listed == devices;
+}
+
 void AnnounceIfChanged(const ByteVector& image) {
   if (uefi::ReadVariable(kLegacyDevOrderName, kLegacyDevOrderGuid) != image)
     uefi::Announce(kBootOrderChangedGuid);
@@ -77,9 +89,23 @@ void SyncLegacyDevOrder(ByteVector& current, ByteSpan defaults) {
   const auto bbs = GetBbsInfo();
   const Order order = BootOptions().StoredOrder();
   if (!bbs || order.empty() || !std::ranges::all_of(order, FindBootOption)) return;
-  const auto assignments = MatchLegacyGroups(order, defaults, *bbs);
-  if (!assignments) return;
-  current = LayOutLegacyGroups(*assignments);
+  const auto found = MatchLegacyGroups(order, defaults, *bbs);
+  if (!found) return;
+
+  // Defaults written for other devices than those scanned would leave a group that no save can store,
+  // so such an option, and one without defaults, keeps the group that it has.
+  std::vector<LegacyAssignment> assignments;
+  for (const uint16_t number : order) {
+    BOOT_OPTION* option = FindBootOption(number);
+    if (option->legacy_devices.empty()) continue;
+    const auto default_group = std::ranges::find(*found, option, &LegacyAssignment::option);
+    auto group = default_group != found->end() && HoldsDevicesOf(default_group->group, *option)
+                     ? std::optional(default_group->group)
+                     : ReadLegacyGroup(current, *option);
+    if (!group) return;
+    assignments.push_back({option, std::move(*group)});
+  }
+  current = LayOutLegacyGroups(assignments);
   AnnounceIfChanged(current);
 }
 
@@ -95,7 +121,9 @@ SaveBatch::Ticket SaveLegacyDevOrder(SaveBatch& batch, ByteVector& cached) {
     BOOT_OPTION* option = FindBootOption(number);
     if (!option || option->legacy_devices.empty()) continue;
     auto group = ReadLegacyGroup(cached, *option);
-    // Storing the other groups alone would lose this one for good.
+    // Storing the other groups alone would lose this one for good. Groups that were edited fail the save,
+    // which then writes nothing, least of all the BootOrder that they follow.
+    if (!group && IsVariableEdited(kLegacyDevOrderVariable)) return batch.Halt(EFI_VOLUME_CORRUPTED);
     if (!group) return batch.Failed(EFI_VOLUME_CORRUPTED);
     assignments.push_back({option, std::move(*group)});
   }

@@ -14,6 +14,9 @@ def test_popups_draw_and_answer(machine):
 
     machine.wait_for_console("Esc to leave")
     machine.save_screenshot("text_screen/menu")
+    # An item's callback reads what it is handed at the published offsets.
+    machine.type("i")
+    machine.wait_for_log("peer key 1 105 highlighted 0 of 5 index 4 drawn EFI_SUCCESS")
     machine.press("down", "enter")
     machine.wait_for_log("menu EFI_SUCCESS 3")
 

@@ -26,12 +26,126 @@ struct POST_MENU_ITEM {
 
   EFI_STRING_ID text;  // 0 draws a separator line.
   POST_HOT_KEY hot_key;
+  // Handed the menu's POST_MENU_LIST_BOX and POST_MENU_ACTION_INPUT, which stay good during the call.
   void(EFIAPI* callback)(void* user_data, void* list_box, uint16_t* index, void* action);
   void* user_data;
   Type type;
 };
 static_assert(sizeof(POST_MENU_ITEM) == 40 && offsetof(POST_MENU_ITEM, hot_key) == 4 &&
               offsetof(POST_MENU_ITEM, callback) == 16);
+
+// The source of the actions that a POST menu polls.
+struct POST_MENU_ACTION_INPUT {
+  enum Kind : uint16_t { kNone, kKey, kTimer, kMouse };
+  struct METHODS {
+    // Makes a new source when `*input` is null.
+    EFI_STATUS(EFIAPI* Create)(POST_MENU_ACTION_INPUT** input);
+    EFI_STATUS(EFIAPI* Destroy)(POST_MENU_ACTION_INPUT* input, uint8_t free);
+    // EFI_UNSUPPORTED when no action came within 50 ms.
+    EFI_STATUS(EFIAPI* GetAction)(POST_MENU_ACTION_INPUT* input);
+    EFI_STATUS(EFIAPI* ClearAction)(POST_MENU_ACTION_INPUT* input);
+  };
+
+  const METHODS* methods;
+  Kind kind;
+  // A key: its 20-byte key record. Timer ticks: their u32 count. A mouse action: u32 row, u32 column.
+  uint8_t data[20];
+  uint32_t ticks;  // counted since the last timer action
+  EFI_EVENT timer;
+};
+static_assert(sizeof(POST_MENU_ACTION_INPUT) == 48 && offsetof(POST_MENU_ACTION_INPUT, kind) == 8 &&
+              offsetof(POST_MENU_ACTION_INPUT, data) == 10 && offsetof(POST_MENU_ACTION_INPUT, ticks) == 32 &&
+              offsetof(POST_MENU_ACTION_INPUT, timer) == 40);
+
+// The head of the record of a question or statement that a text-mode control is made from.
+struct CONTROL_RECORD_HEADER {
+  static constexpr uint32_t kValid = 0x01;
+
+  EFI_HII_HANDLE strings;  // All ones: the engine's own.
+  uint32_t variable;
+  uint16_t question_id;
+  EFI_STRING_ID device_path_text;
+  uint8_t default_count;
+  uint16_t destination_question;
+  uint16_t control_type;
+  uint16_t page;
+  uint16_t destination_page;
+  uint32_t flags;
+  EFI_STRING_ID help;
+  uint16_t skipped_scopes;
+  const void* question;
+  const void* conditions;
+  uint16_t storage_width;
+  uint16_t value_width;
+  EFI_STRING_ID prompt;
+};
+static_assert(sizeof(CONTROL_RECORD_HEADER) == 64 && offsetof(CONTROL_RECORD_HEADER, control_type) == 20 &&
+              offsetof(CONTROL_RECORD_HEADER, flags) == 28 && offsetof(CONTROL_RECORD_HEADER, help) == 32 &&
+              offsetof(CONTROL_RECORD_HEADER, question) == 40 &&
+              offsetof(CONTROL_RECORD_HEADER, prompt) == 60);
+
+// The list of a POST menu. The slots up to SetAttributes are those of every text-mode control.
+struct POST_MENU_LIST_BOX {
+  struct METHODS {
+    EFI_STATUS(EFIAPI* Create)(POST_MENU_LIST_BOX** list);
+    EFI_STATUS(EFIAPI* Destroy)(POST_MENU_LIST_BOX* list, uint8_t free);
+    EFI_STATUS(EFIAPI* Initialize)(POST_MENU_LIST_BOX* list, const CONTROL_RECORD_HEADER* record);
+    EFI_STATUS(EFIAPI* Draw)(POST_MENU_LIST_BOX* list);
+    EFI_STATUS(EFIAPI* HandleAction)(POST_MENU_LIST_BOX* list, POST_MENU_ACTION_INPUT* input);
+    EFI_STATUS(EFIAPI* SetCallback)(POST_MENU_LIST_BOX* list, void* owner, void* callback, void* cookie);
+    EFI_STATUS(EFIAPI* SetFocus)(POST_MENU_LIST_BOX* list, uint8_t focus);
+    EFI_STATUS(EFIAPI* SetPosition)(POST_MENU_LIST_BOX* list, uint16_t column, uint16_t row);
+    EFI_STATUS(EFIAPI* SetDimensions)(POST_MENU_LIST_BOX* list, uint16_t width, uint16_t height);
+    EFI_STATUS(EFIAPI* SetAttributes)(POST_MENU_LIST_BOX* list, uint8_t foreground, uint8_t background);
+    EFI_STATUS(EFIAPI* GetHeight)(POST_MENU_LIST_BOX* list, const void* frame, uint16_t* height);
+    EFI_STATUS(EFIAPI* SetItems)(POST_MENU_LIST_BOX* list, const void* menu);
+  };
+
+  // As every engine object.
+  const METHODS* methods;
+  void(EFIAPI* callback)(void* owner, void* object, void* data);
+  void* owner;
+  void* cookie;
+  // As every control.
+  CONTROL_RECORD_HEADER record;
+  uint16_t column;
+  uint16_t row;
+  uint16_t width;
+  uint16_t height;
+  uint8_t foreground;
+  uint8_t background;
+  uint8_t focus;
+  uint8_t state;
+  uint32_t frame_type;
+  // As every popup window.
+  const char16_t* title;
+  uint8_t initialised;
+  uint8_t frame;
+  uint16_t extended;
+  const char16_t* body;
+  const char16_t* spare_texts[2];
+  // Its own.
+  void* saved_screen;
+  EFI_HII_HANDLE strings;
+  uint16_t highlighted;
+  uint16_t first_shown;
+  uint16_t last_shown;
+  uint16_t item_count;
+  const EFI_STRING_ID* option_texts;
+  const POST_MENU_ITEM* items;  // the hidden ones last
+  uint8_t scroll_bar;
+  uint16_t done;  // The menu ends once this is set.
+  uint16_t hidden_count;
+};
+static_assert(sizeof(POST_MENU_LIST_BOX) == 200 && offsetof(POST_MENU_LIST_BOX, record) == 32 &&
+              offsetof(POST_MENU_LIST_BOX, column) == 96 && offsetof(POST_MENU_LIST_BOX, frame_type) == 108 &&
+              offsetof(POST_MENU_LIST_BOX, title) == 112 && offsetof(POST_MENU_LIST_BOX, extended) == 122 &&
+              offsetof(POST_MENU_LIST_BOX, body) == 128 &&
+              offsetof(POST_MENU_LIST_BOX, saved_screen) == 152 &&
+              offsetof(POST_MENU_LIST_BOX, highlighted) == 168 &&
+              offsetof(POST_MENU_LIST_BOX, item_count) == 174 && offsetof(POST_MENU_LIST_BOX, items) == 184 &&
+              offsetof(POST_MENU_LIST_BOX, scroll_bar) == 192 && offsetof(POST_MENU_LIST_BOX, done) == 194 &&
+              offsetof(POST_MENU_LIST_BOX, hidden_count) == 196);
 
 // One labelled edit field of the entry form.
 struct FORM_FIELD {

@@ -1,5 +1,7 @@
 #include "ui/core/pointer_source.h"
 
+#include <algorithm>
+
 #include "ui/upcalls.h"
 
 namespace ui {
@@ -10,7 +12,8 @@ constexpr size_t kMaxPendingSamples = 1024;
 
 }  // namespace
 
-CMousePointerSource::CMousePointerSource(GUI_MOUSE_PROTOCOL& mouse, Size screen) : mouse_(mouse) {
+CMousePointerSource::CMousePointerSource(GUI_MOUSE_PROTOCOL& mouse, Size screen)
+    : mouse_(mouse), screen_(screen) {
   mouse_.SetRange(&mouse_, 0, 0, screen.width, screen.height);
   mouse_.Acquire(&mouse_, GUI_MOUSE_NORMAL_SPEED);
   mouse_.SetMode(&mouse_, GuiMousePolled);
@@ -40,7 +43,11 @@ Point CMousePointerSource::ReadPosition() {
   uint32_t y = 0;
   uint32_t z = 0;
   if (EFI_ERROR(mouse_.GetPosition(&mouse_, &x, &y, &z))) return last_.at;
-  return {static_cast<int>(x), static_cast<int>(y)};
+  // A service that ignores the range reports whatever its device counts in, up to the top of its type.
+  const auto on_screen = [](uint32_t at, int extent) {
+    return static_cast<int>(std::min<uint32_t>(at, static_cast<uint32_t>(std::max(extent, 1) - 1)));
+  };
+  return {on_screen(x, screen_.width), on_screen(y, screen_.height)};
 }
 
 GUI_MOUSE_BUTTON CMousePointerSource::ReadButton() {

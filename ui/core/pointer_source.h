@@ -38,10 +38,12 @@ class CMousePointerSource {
 
  private:
   Point PollPosition();
+  // Where the service says the pointer is, held to the screen.
   Point ReadPosition();
   GUI_MOUSE_BUTTON ReadButton();
 
   GUI_MOUSE_PROTOCOL& mouse_;
+  const Size screen_;  // every position is held inside it
   PointerSample last_;
 };
 

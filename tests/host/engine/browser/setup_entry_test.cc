@@ -7,6 +7,7 @@
 #include "engine/strings/hii_strings.h"
 #include "strings/engine.h"
 #include "tests/support/form_driver.h"
+#include "tests/support/peer_reading.h"
 #include "uefi/handles.h"
 #include "uefi/platform/setup_services.h"
 #include "uefi/platform/setup_variables.h"
@@ -90,6 +91,13 @@ TEST_F(SetupEntry, ServicesHandOutTheCachesOwnBytes) {
   const auto* table = static_cast<const uint8_t*>(view.variable_table);
   const uint32_t offset = static_cast<const uint32_t*>(view.variable_table)[1 + index];
   EXPECT_EQ(std::u16string(reinterpret_cast<const STORED_VARIABLE_RECORD*>(table + offset)->name), u"Store");
+  // As a driver written in C reads them: 16-byte entries of a pointer and a size, 128-byte records.
+  EXPECT_EQ(ReadAt<const uint8_t*>(ReadAt<const void*>(&view, 0), 16 * index), bytes);
+  EXPECT_EQ(ReadAt<uint64_t>(ReadAt<const void*>(&view, 0), 16 * index + 8), size);
+  const auto* raw_table = ReadAt<const uint8_t*>(&view, 8);
+  const uint32_t record = ReadAt<uint32_t>(raw_table, 4 + 4 * index);
+  EXPECT_EQ(ReadAt<char16_t>(raw_table + record, 16), u'S');
+  EXPECT_EQ(ReadAt<uint16_t>(raw_table + record, 120), size);
 
   const ByteVector stored(kStoreSize, 4);
   EXPECT_EQ(Services().SetSetupVariable(index, stored.data(), stored.size()), EFI_SUCCESS);

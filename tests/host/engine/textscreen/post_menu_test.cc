@@ -1,5 +1,8 @@
 #include "engine/textscreen/post_menu.h"
 
+#include <cstring>
+
+#include "tests/support/peer_reading.h"
 #include "tests/support/text_screen_test.h"
 
 namespace engine {
@@ -131,6 +134,65 @@ TEST_F(PostMenuTest, ALongMenuScrolls) {
   EXPECT_EQ(TextAt(56, 7), u"░│");
   Press(Key::Down);
   EXPECT_FALSE(Shows(u"Shell"));
+}
+
+// What a driver written in C finds at the published offsets of the records that its callback is handed.
+struct PeerView {
+  uint16_t kind = 0, character = 0, highlighted = 0, item_count = 0, hidden_count = 0, item_text = 0;
+  std::u16string title;
+  EFI_STATUS drawn = EFI_NOT_STARTED, cleared = EFI_NOT_STARTED, made = EFI_NOT_STARTED;
+  uint16_t kind_after_clear = 0xFFFF;
+};
+
+// A slot of the table whose address the object begins with.
+template <typename... Arguments>
+auto SlotOf(const void* object, size_t slot) {
+  return ReadAt<EFI_STATUS(EFIAPI*)(void*, Arguments...)>(ReadAt<const void*>(object, 0),
+                                                          slot * sizeof(void*));
+}
+
+void EFIAPI ReadAsACDriverWould(void* user_data, void* list, uint16_t* index, void* action) {
+  PeerView& seen = *static_cast<PeerView*>(user_data);
+  seen.kind = ReadAt<uint16_t>(action, 8);
+  seen.character = ReadAt<uint16_t>(action, 10 + 2);
+  seen.highlighted = ReadAt<uint16_t>(list, 168);
+  seen.item_count = ReadAt<uint16_t>(list, 174);
+  seen.hidden_count = ReadAt<uint16_t>(list, 196);
+  seen.item_text = ReadAt<uint16_t>(ReadAt<const uint8_t*>(list, 184), *index * 40);
+  seen.title = ReadAt<const char16_t*>(list, 112);
+
+  seen.drawn = SlotOf(list, 3)(list);
+  seen.cleared = SlotOf(action, 3)(action);
+  seen.kind_after_clear = ReadAt<uint16_t>(action, 8);
+  // A source of its own, made and destroyed through the table of the one that it was handed.
+  void* own = nullptr;
+  seen.made = ReadAt<EFI_STATUS(EFIAPI*)(void**)>(ReadAt<const void*>(action, 0), 0)(&own);
+  if (own) SlotOf<uint8_t>(own, 1)(own, 1);
+
+  const uint16_t done = 1;
+  std::memcpy(static_cast<uint8_t*>(list) + 194, &done, sizeof(done));
+}
+
+TEST_F(PostMenuTest, CallbacksAreHandedTheListAndTheKeyInTheirPublishedLayouts) {
+  PeerView seen;
+  OpenMenu({{kDisk},
+            {kLeftOut},
+            {.text = kShell, .hot_key = {0, u's'}, .callback = ReadAsACDriverWould, .user_data = &seen}});
+  Type(u"s");
+  EXPECT_EQ(seen.kind, 1);
+  EXPECT_EQ(seen.character, u's');
+  EXPECT_EQ(seen.highlighted, 1);  // in the list, where the left-out item comes last
+  EXPECT_EQ(seen.item_count, 3);
+  EXPECT_EQ(seen.hidden_count, 1);
+  EXPECT_EQ(seen.item_text, kShell);
+  EXPECT_EQ(seen.title, u"Boot");
+  EXPECT_EQ(seen.drawn, EFI_SUCCESS);
+  EXPECT_EQ(seen.cleared, EFI_SUCCESS);
+  EXPECT_EQ(seen.kind_after_clear, 0);
+  EXPECT_EQ(seen.made, EFI_SUCCESS);
+  // The callback set the list's done flag.
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(selection, 2);
 }
 
 }  // namespace

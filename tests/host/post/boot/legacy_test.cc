@@ -196,6 +196,48 @@ TEST_F(Legacy, DefaultsAreBroughtIntoBootOrder) {
   EXPECT_EQ(firmware.handles.TimesInstalled(kBootOrderChangedGuid), 1u);
 }
 
+// A board's defaults may have been written for other devices than those found now.
+TEST_F(Legacy, ADefaultGroupIsTakenOnlyWhenItHoldsItsOptionsDevices) {
+  Scan();
+  const ByteVector scanned = engine::CopyCachedVariable(engine::kLegacyDevOrderVariable);
+  const struct {
+    ByteVector defaults;
+    ByteVector loaded;
+  } cases[] = {
+      // The types, the first devices and the size agree; the lengths do not.
+      {Image({{BBS_HARDDISK, {0, 1}}, {BBS_CDROM, {3, 2}}}), scanned},
+      {Image({{BBS_HARDDISK, {1, 3, 2}}, {BBS_CDROM, {3}}}), scanned},
+      {Image({{BBS_HARDDISK, {2, 1, 0}}, {BBS_CDROM, {3, 3}}}),
+       Image({{BBS_HARDDISK, {2, 1, 0}}, {BBS_CDROM, {3}}})},
+      {Image({{BBS_HARDDISK, {1, 2, 0}}}), Image({{BBS_HARDDISK, {1, 2, 0}}, {BBS_CDROM, {3}}})},
+  };
+  for (const auto& [defaults, loaded] : cases) {
+    ByteVector& cached = engine::CurrentCache()[engine::kLegacyDevOrderVariable];
+    cached = scanned;
+    engine::SyncLegacyDevOrder(cached, defaults);
+    EXPECT_EQ(cached, loaded);
+    EXPECT_EQ(engine::SaveAllVariables(), EFI_SUCCESS);
+    EXPECT_EQ(StoredImage(), loaded);
+    EXPECT_EQ(GetBootEntryCount(), 4u);
+    for (size_t entry = 0; entry < GetBootEntryCount(); ++entry) EXPECT_FALSE(IsBootEntryDisabled(entry));
+  }
+}
+
+TEST_F(Legacy, AnOrderOfDevicesThatCannotBeStoredKeepsTheWholeSaveBack) {
+  Scan();
+  const ByteVector image = StoredImage();
+  const size_t writes = firmware.variables.writes().size();
+  engine::WriteVariableNumber(engine::kBootOrderVariable, 0, 2, kDiscs);
+  engine::CurrentCache()[engine::kLegacyDevOrderVariable] =
+      Image({{BBS_HARDDISK, {0, 1}}, {BBS_CDROM, {3, 2}}});
+  EXPECT_EQ(engine::SaveAllVariables(), EFI_VOLUME_CORRUPTED);
+  EXPECT_THAT(StoredNumbers(u"BootOrder"), ElementsAre(kDisks, kDiscs));
+  EXPECT_EQ(StoredImage(), image);
+  // The board's hook after a save counts it all the same.
+  EXPECT_THAT(std::vector(firmware.variables.writes().begin() + writes, firmware.variables.writes().end()),
+              ElementsAre(u"SetUpdateCountVar"));
+}
+
 TEST_F(Legacy, PrioritiesFollowTheOrderOrTheChosenDevice) {
   DisableSecondDisk();
   Scan();

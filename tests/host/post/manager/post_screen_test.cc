@@ -3,6 +3,7 @@
 #include "post/manager/logo.h"
 #include "tests/fake_firmware/acpi_tables.h"
 #include "tests/host/post/manager/post_fixture.h"
+#include "tests/support/peer_reading.h"
 #include "tests/support/test_pictures.h"
 #include "uefi/event.h"
 #include "uefi/handles.h"
@@ -335,6 +336,10 @@ TEST_F(PostScreen, HandsItsBoxesAndItsStateToAnOverride) {
   for (size_t i = 0; i < *language_count; ++i) {
     EXPECT_EQ((*languages)[i].code, engine::LanguageList()[i].code);
     EXPECT_EQ((*languages)[i].name, engine::LanguageList()[i].name);
+    // As a driver written in C reads them: 32-byte records of three texts and a string id.
+    EXPECT_EQ(ReadAt<const char*>(*languages, 32 * i), engine::LanguageList()[i].code);
+    EXPECT_EQ(ReadAt<const char16_t*>(*languages, 32 * i + 16), engine::LanguageList()[i].name);
+    EXPECT_EQ(ReadAt<EFI_STRING_ID>(*languages, 32 * i + 24), (*languages)[i].name_token);
   }
 }
 

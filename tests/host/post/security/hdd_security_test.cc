@@ -5,6 +5,7 @@
 #include "engine/variables/cache.h"
 #include "post/boot/launch.h"
 #include "tests/support/boot_fixture.h"
+#include "tests/support/peer_reading.h"
 #include "uefi/handles.h"
 
 namespace post {
@@ -123,6 +124,10 @@ TEST_F(HddSecurity, ALockedDriveAsksUntilItsPasswordIsRight) {
   ASSERT_TRUE(RunUntilFinished());
   EXPECT_FALSE(Is(HDD_SECURITY_LOCKED));
   EXPECT_STREQ((*Drive().DriveListLink)->unlock_password, "secret");
+  // As the platform's driver, written in C, reads the list: 64-byte records, the password at 23.
+  const auto* list = ReadAt<const uint8_t*>(ReadAt<const void*>(&Drive(), 80), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(list + 23), "secret");
+  EXPECT_EQ(ReadAt<const void*>(list, 0), &Drive());
   EXPECT_FALSE(firmware.machine.Reported(kStillLockedCode));
 }
 

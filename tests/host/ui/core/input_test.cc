@@ -121,6 +121,33 @@ TEST_F(Input, HandlerMayRemoveItsOwnPageAtAnyEvent) {
   }
 }
 
+// A pointer service that ignores the range it was given may report any position at all.
+TEST_F(Input, PositionsBeyondTheRangeAreHeldAtTheScreensEdge) {
+  const Size screen = GetUiScreen().GetRootView().GetBounds().size();
+  const Point corner = {screen.width - 1, screen.height - 1};
+  Probe& edge = content.Add<Probe>("edge", Rect{corner.x - 9, corner.y - 9, 10, 10});
+  const struct {
+    uint32_t x, y;
+    Point held;
+  } cases[] = {
+      {0x7FFFFFE0, 0x7FFFFFE0, corner}, {0x7FFFFFFF, 0x7FFFFFFF, corner},
+      {0x80000000, 0x80000000, corner}, {0x80000000 + 300, 0x80000000 + 300, corner},
+      {0x7FFFFFFF, 5, {corner.x, 5}},   {5, 0x80000123, {5, corner.y}},
+      {0xFFFFFFFF, 0xFFFFFFFF, corner},
+  };
+  for (const auto& [x, y, held] : cases) {
+    Probe::Heard();
+    // The fake takes its samples as the signed numbers that they are not.
+    mouse.Queue({static_cast<int>(x), static_cast<int>(y), GuiMousePrimary});
+    mouse.Queue({static_cast<int>(x), static_cast<int>(y), GuiMouseNoButton});
+    Settle();
+    EXPECT_EQ(GetUiScreen().GetCursor().GetView().GetPosition(), held) << std::hex << x << ", " << y;
+    EXPECT_THAT(Probe::Heard(), Contains("edge click").Times(held == corner)) << std::hex << x << ", " << y;
+    EXPECT_EQ(GetPointerDispatcher().GetPosition(), held);
+  }
+  EXPECT_EQ(edge.pressed_at, (Point{9, 9}));
+}
+
 TEST_F(Input, KeyClimbsFromTheFocusUntilItIsUsed) {
   Press(Key::Enter);
   chain.SetKeyView(&b.view);

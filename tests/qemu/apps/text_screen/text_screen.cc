@@ -1,6 +1,7 @@
 // Shows the text screen's popups one after the other on the real console, and logs their answers.
 #include "engine/textscreen/text_screen.h"
 
+#include <cstring>
 #include <memory>
 
 #include "board/launcher/debug_console.h"
@@ -40,11 +41,30 @@ void ShowForm() {
   board::Log(FormatText(u"form %r %s %s", status, port, secret));
 }
 
+template <typename T>
+T At(const void* record, size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof(value));
+  return value;
+}
+
+// Reads the list and the key that it is handed as a driver written in C would, by their published offsets.
+void EFIAPI LogAsADriver(void*, void* list, uint16_t* index, void* action) {
+  const auto draw = At<EFI_STATUS(EFIAPI*)(void*)>(At<const void*>(list, 0), 3 * sizeof(void*));
+  board::Log(FormatText(u"peer key %d %d highlighted %d of %d index %d drawn %r", At<uint16_t>(action, 8),
+                        At<uint16_t>(action, 12), At<uint16_t>(list, 168), At<uint16_t>(list, 174), *index,
+                        draw(list)));
+}
+
 void ShowMenu() {
   POST_MENU_ITEM items[] = {{Text(u"Hard disk")},
                             {},
                             {.text = Text(u"Network"), .type = POST_MENU_ITEM::kGreyed},
-                            {Text(u"Shell")}};
+                            {Text(u"Shell")},
+                            {.text = Text(u"Info"),
+                             .hot_key = {0, u'i'},
+                             .callback = LogAsADriver,
+                             .type = POST_MENU_ITEM::kHiddenHotKey}};
   uint16_t selection = 0;
   const EFI_STATUS status =
       RunPostMenu(nullptr, Text(u"Choose a device"), Text(u"Enter to boot\r\nEsc to leave"), items,
