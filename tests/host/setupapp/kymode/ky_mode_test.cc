@@ -285,6 +285,10 @@ TEST_F(KyMode, TabAndUpAndDownGoRoundEveryControlInTheOrderOfTheScreen) {
   EXPECT_EQ(walk(Key::Down), round);
   std::ranges::reverse(round);
   EXPECT_EQ(walk(Key::Up), round);
+
+  Click("Switch all");
+  Press(Key::Up);
+  EXPECT_EQ(FocusedText(), "WFan Control") << "the hidden tuning panel";
 }
 
 }  // namespace
