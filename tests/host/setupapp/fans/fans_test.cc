@@ -206,7 +206,9 @@ TEST_F(FanPage, ApplyAllCopiesTheProfileToTheTickedFans) {
 }
 
 // Auto is a mode of its own: a profile keeps it, and the review says whose settings changed.
-TEST_F(SetupTest, AnAutomaticFanShowsAndKeepsItsModeAndTheReviewNamesTheFan) {
+using FanReview = SetupTest;
+
+TEST_F(FanReview, AnAutomaticFanShowsAndKeepsItsModeAndTheReviewNamesTheFan) {
   constexpr uint8_t kAuto = 3, kPwm = 2;
   const size_t mode = FanGroupOffset(1) + offsetof(FAN_GROUP, mode);
   StoreSetup(mode, kAuto);
