@@ -1,5 +1,5 @@
-// Walks every page twice: once with Tab alone, once with the pointer alone. Each must reach every control
-// that is on show.
+// Walks every page twice: once with the keys alone (Tab and the arrows), once with the pointer alone. Each
+// must reach every control that is on show.
 #include <gmock/gmock.h>
 
 #include "setupapp/nodes/pages.h"
