@@ -86,12 +86,26 @@ std::u16string Shortened(std::u16string text, size_t length) {
   return text.size() <= length ? text : text.substr(0, length - 1) + u'\u2026';
 }
 
+std::u16string FormTitle(const CONTROL_RECORD& control) {
+  const engine::PAGE_RECORD* page = engine::GetPageRecord(control.page);
+  return page ? engine::GetHiiString(page->hii_handle, page->title).value_or(u"") : u"";
+}
+
+// A prompt that questions of other forms share, such as each fan's "Profile", is said with its form's title.
+std::u16string NamedPrompt(const CONTROL_RECORD& control, std::span<const CONTROL_RECORD* const> questions) {
+  const std::u16string prompt = PlainPromptText(control);
+  const bool shared = std::ranges::any_of(questions, [&](const CONTROL_RECORD* other) {
+    return other->page != control.page && PlainPromptText(*other) == prompt;
+  });
+  const std::u16string title = shared ? FormTitle(control) : u"";
+  return title.empty() ? prompt : engine::FormatText(u"%s: %s", title, prompt);
+}
+
 // The prompt gives way first, since the values are what the line is about.
-std::u16string ChangeLine(const CONTROL_RECORD& control, std::u16string_view before,
-                          std::u16string_view now) {
+std::u16string ChangeLine(std::u16string_view prompt, std::u16string_view before, std::u16string_view now) {
   const std::u16string values = engine::FormatText(u" [%s]->[%s]", before, now);
   const size_t room = kMaxLineLength - std::min(values.size(), kMaxLineLength - kLeastPromptLength);
-  return Shortened(Shortened(PlainPromptText(control), room) + values, kMaxLineLength);
+  return Shortened(Shortened(std::u16string(prompt), room) + values, kMaxLineLength);
 }
 
 std::vector<const CONTROL_RECORD*> ListQuestions(std::span<const ControlType> types) {
@@ -124,12 +138,13 @@ std::u16string QuestionValueText(const CONTROL_RECORD& control, const engine::VA
 
 std::vector<std::u16string> BuildChangeLog() {
   std::vector<std::u16string> lines;
-  for (const CONTROL_RECORD* control : ListQuestions(kChangeTypes)) {
+  const std::vector<const CONTROL_RECORD*> questions = ListQuestions(kChangeTypes);
+  for (const CONTROL_RECORD* control : questions) {
     if (ValueBytes(*control, GetEntrySnapshot()) == ValueBytes(*control, engine::CurrentCache())) continue;
     const auto text = IsPassword(*control) ? PasswordText : QuestionValueText;
     const std::u16string before = text(*control, GetEntrySnapshot());
     const std::u16string now = text(*control, engine::CurrentCache());
-    std::u16string line = ChangeLine(*control, before, now);
+    std::u16string line = ChangeLine(NamedPrompt(*control, questions), before, now);
     // One password that replaces another looks the same, and is a change all the same.
     const bool changed = before != now || IsPassword(*control);
     if (changed && std::ranges::count(lines, line) == 0) lines.push_back(std::move(line));

@@ -14,14 +14,14 @@ namespace setupapp {
 using namespace ui::style;
 
 std::optional<std::u16string> RunEditBox(NodeText title, NodeText prompt, std::u16string_view text,
-                                         uint16_t maximum_length) {
+                                         uint16_t maximum_length, std::optional<NodeText> label) {
   std::optional<std::u16string> result;
   WeakNode field;
   const auto accept = [&] {
     result = field->widget<ui::CEditBox>()->GetTypedText();
     EndDialog();
   };
-  const NodeTree page = DialogPage().OnCancel(EndDialog).Holding({
+  Node dialog = DialogPage().OnCancel(EndDialog).Holding({
       DialogBand(kDialogTop, 400),
       DialogTitle(std::move(title), {At(222, 239), Width(512)}),
       DialogText(std::move(prompt), {At(222, 275), Width(512)}),
@@ -32,6 +32,8 @@ std::optional<std::u16string> RunEditBox(NodeText title, NodeText prompt, std::u
       Button(STR_BUTTON_OK, accept, {At(470, 526)}),
       Button(STR_BUTTON_CANCEL, EndDialog, {At(610, 526)}),
   });
+  if (label) dialog = std::move(dialog).Holding({DialogText(std::move(*label), {At(222, 451), Width(522)})});
+  const NodeTree page = std::move(dialog);
   RunDialog(*page);
   return result;
 }

@@ -8,8 +8,9 @@
 
 namespace setupapp {
 
-// Waits for the text, which starts as `text`; nothing after "Cancel" or Escape.
+// Waits for the text, which starts as `text`; nothing after "Cancel" or Escape. A label names the field.
 std::optional<std::u16string> RunEditBox(NodeText title, NodeText prompt, std::u16string_view text,
-                                         uint16_t maximum_length);
+                                         uint16_t maximum_length,
+                                         std::optional<NodeText> label = std::nullopt);
 
 }  // namespace setupapp

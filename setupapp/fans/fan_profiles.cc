@@ -207,6 +207,34 @@ void LoadFanPresetProfile(Fan fan, uint32_t variant) {
   WriteFanProfileToSetup(fan, record.profile, record.ManualCurve(), variant, record.fan_off);
 }
 
+std::optional<FanControl> StoredFanControl(Fan fan) {
+  const auto group = GroupOf(fan);
+  const FAN_GROUP* settings = group ? CachedGroup(*group) : nullptr;
+  if (!settings) return std::nullopt;
+  const ModeValues& modes = kHeaders[*group].modes();
+  if (settings->mode == modes.automatic) return FanControl::kAuto;
+  if (settings->mode == modes.pwm) return FanControl::kPwm;
+  if (settings->mode == modes.dc) return FanControl::kDc;
+  return std::nullopt;
+}
+
+void WriteFanControl(Fan fan, FanControl control) {
+  const auto group = GroupOf(fan);
+  FAN_GROUP* settings = group ? CachedGroup(*group) : nullptr;
+  if (!settings || settings->mode == kUncontrolled) return;
+  const Header& header = kHeaders[*group];
+  const ModeValues& modes = header.modes();
+  settings->mode = control == FanControl::kAuto ? modes.automatic
+                   : control == FanControl::kDc ? modes.dc
+                                                : modes.pwm;
+  // The profile is the one on show, which the presets may not know yet.
+  const uint32_t variant = VariantInForce(header, settings->mode);
+  FAN_PROFILE_RECORD& record = Profiles().current[FanIndex(fan)];
+  const FanProfileKind profile = record.profile;
+  record = Profiles().presets[*group][variant];
+  WriteFanProfileToSetup(fan, profile, record.ManualCurve(), variant, record.fan_off);
+}
+
 void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, uint32_t variant,
                             bool fan_off) {
   const auto group = GroupOf(fan);
@@ -219,7 +247,12 @@ void WriteFanProfileToSetup(Fan fan, FanProfileKind profile, FAN_CURVE curve, ui
   if (profile == FanProfileKind::kFullSpeed) {
     settings->mode = kUncontrolled;
   } else {
-    settings->mode = variant == kDcControl ? header.modes().dc : header.modes().pwm;
+    // A profile is no choice of mode: the mode changes only where it would drive the fan another way.
+    const uint8_t wanted = variant == kDcControl ? header.modes().dc : header.modes().pwm;
+    const bool keeps = settings->mode == header.modes().automatic
+                           ? VariantInForce(header, settings->mode) == variant
+                           : settings->mode == wanted;
+    if (!keeps) settings->mode = wanted;
     settings->profile = static_cast<uint8_t>(profile);
   }
   if (profile == FanProfileKind::kManual) {

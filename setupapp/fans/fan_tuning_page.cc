@@ -57,6 +57,11 @@ constexpr ProfileButton kProfiles[] = {
 };
 constexpr size_t kProfileCount = std::size(kProfiles);
 
+struct ControlButton {
+  FanControl control;
+  NodeText name;
+};
+
 constexpr int kPointSize = 20;
 
 constexpr Property kChoiceStyle[] = {FontSize(14), TextVAlign(Align::kCentre),
@@ -175,8 +180,8 @@ void FanOffToggled() {
   ShowState();
 }
 
-void VariantSwitchChanged(const WidgetValue& pwm) {
-  LoadFanPresetProfile(SelectedFan(), pwm.number() ? kPwmControl : kDcControl);
+void ControlChosen(FanControl control) {
+  WriteFanControl(SelectedFan(), control);
   FAN_PROFILE_RECORD record = WithinLimits(SelectedFan());
   record.profile = Editor().GetMode();
   LoadEditor(State().selected, record);
@@ -237,6 +242,25 @@ Node CurveEditor(size_t row) {
       .Holding(std::move(points));
 }
 
+// The mode as stored, Auto among them. A fan at full speed has none.
+Node ControlChoice() {
+  constexpr int kWidth = 41, kPitch = 43, kMarkHeight = 3;
+  const ControlButton buttons[] = {
+      {FanControl::kAuto, STR_FAN_AUTO}, {FanControl::kPwm, u"PWM"}, {FanControl::kDc, u"DC"}};
+  std::vector<Node> nodes;
+  for (int i = 0; i < int{std::size(buttons)}; ++i) {
+    const FanControl control = buttons[i].control;
+    nodes.push_back(Item(buttons[i].name, {Use(kChoiceStyle), Frame(i * kPitch, 0, kWidth, kFieldHeight),
+                                           CentredText()})
+                        .State([] { return EnabledIf(StoredFanControl(SelectedFan()).has_value()); })
+                        .OnActivate([control] { ControlChosen(control); }));
+    nodes.push_back(Panel({Frame(i * kPitch, kFieldHeight - kMarkHeight, kWidth, kMarkHeight), BackColour(kAccent)})
+                        .ShownIf([control] { return StoredFanControl(SelectedFan()) == control; }));
+  }
+  return Node(NODE_TYPE_PAGE, {Frame(721, 197, 3 * kPitch, kFieldHeight), Navigation(NavigationMode::kPassAtEnds)})
+      .Holding(std::move(nodes));
+}
+
 std::vector<Node> CurveArea() {
   const auto lowest_duty = [] {
     return engine::FormatText(engine::OwnString(STR_FAN_LOWEST_DUTY),
@@ -246,9 +270,7 @@ std::vector<Node> CurveArea() {
   nodes.push_back(Label([] { return kRows[State().selected].name; }, {Frame(304, 200, 180, 24), FontSize(18)}));
   nodes.push_back(Label(lowest_duty, {Frame(484, 204, 220, 20), FontSize(13), TextAlign(Align::kEnd),
                                       TextColour(kMutedGrey)}));
-  nodes.push_back(Node(NODE_TYPE_SWITCH, {Use(kSwitchStyle), At(725, 197), OnCaption(u"PWM"), OffCaption(u"DC")})
-                      .Value(VALUE_KIND_BOOLEAN, [] { return Editor().GetVariant() == kPwmControl; })
-                      .OnChange(VariantSwitchChanged));
+  nodes.push_back(ControlChoice());
   nodes.push_back(Panel({Frame(304, 233, 546, 289), Image(pictures::kCurveGrid),
                          Image(Look::kDisabled, pictures::kCurveGridInactive)})
                       .State([] { return EnabledIf(!State().choosing_fan); }));

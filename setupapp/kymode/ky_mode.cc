@@ -42,12 +42,12 @@ Node Header() {
       LanguageButton(),
       ToolButton(STR_TUNING_WIZARD_BUTTON, pictures::kWizardTool, STR_TUNING_WIZARD_HINT).OnActivate(TuningWizardKey),
       LightingButton(),
-  });
+  }).Styled({Navigation(NavigationMode::kPassAll)});
 }
 
 Node BootMenuPanel() {
   return Node(NODE_TYPE_PAGE, {Frame(727, 619, 297, 64), BackColour(kPanelGrey),
-                               Navigation(NavigationMode::kPassAtEnds)}).Holding({
+                               Navigation(NavigationMode::kPassAll)}).Holding({
       Caption(STR_KY_BOOT_KEYS, kSectionIndent, 0, 268),
       Button(STR_KY_BOOT_MENU, ShowBootMenu, {Frame(13, 24, 271, 30)}),
   });
@@ -59,11 +59,12 @@ Node Footer() {
       BottomButton(STR_KY_SAVE_AND_EXIT, SaveReviewKey),
       BottomButton(STR_KY_ADVANCED_MODE, LeaveKyMode),
       FaqButton(),
-  });
+  }).Styled({Navigation(NavigationMode::kPassAll)});
 }
 
 Node BuildKyModeTree() {
-  return Node(NODE_TYPE_ANIMATED_PAGE, {Frame(0, 0, 1024, 768), BackColour(kBackdrop)})
+  return Node(NODE_TYPE_ANIMATED_PAGE, {Frame(0, 0, 1024, 768), BackColour(kBackdrop),
+                                        Navigation(NavigationMode::kAlongChain)})
       .Kind(PageKind::kKyMode).OnTick(RefreshKySensors).OnKey(MoveBootEntryByKey).Holding({
           Header(),
           BuildInformationPanel(),

@@ -8,8 +8,9 @@ namespace setupapp {
 using namespace ui;
 using namespace ui::style;
 
+// The page moves the focus, so that it goes from section to section in the order of the screen.
 Node Section(NodeText heading, const Rect& frame) {
-  return ToolPanel(std::move(heading), frame).Styled({Navigation(NavigationMode::kPassAtEnds)});
+  return ToolPanel(std::move(heading), frame).Styled({Navigation(NavigationMode::kPassAll)});
 }
 
 Node Heading(NodeText text, int x, int width) {

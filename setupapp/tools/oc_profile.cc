@@ -49,7 +49,7 @@ std::u16string BuildSettingsText() {
 
 // Nothing when the user gives none, or one that would lead out of the folder or that no file can have.
 std::optional<std::u16string> AskForFileName(EFI_STRING_ID prompt) {
-  auto name = RunEditBox(STR_OC_TITLE, prompt, u"", kMaxNameLength);
+  auto name = RunEditBox(STR_OC_TITLE, prompt, u"", kMaxNameLength, STR_OC_FILE_NAME);
   if (!name || name->empty()) return std::nullopt;
   if (name->find_first_of(u"\\/:*?\"<>|") == name->npos) return name;
   ShowMessageBox(STR_OC_TITLE, STR_OC_BAD_NAME);
@@ -97,6 +97,10 @@ class OcProfileDialog {
         browser_.BuildFolderList({Frame(272, 256, 728, 312)}),
         ToolPanel(STR_OC_HELP, {16, 592, 992, 108}),
         Label(STR_OC_KEYS, {At(32, 626), Width(960), TextColour(kLightGrey)}),
+        Button(STR_OC_SAVE_PROFILE_BUTTON, [this] { Save(&OcProfileDialog::SaveProfile); },
+               {Frame(400, 716, 230, 30)}),
+        Button(STR_OC_SAVE_TEXT_BUTTON, [this] { Save(&OcProfileDialog::SaveSettingsText); },
+               {Frame(640, 716, 230, 30)}),
         Button(STR_OC_EXIT, LeaveOcProfile, {At(878, 716)}),
     });
   }
@@ -109,12 +113,17 @@ class OcProfileDialog {
     } else if (key.Key.ScanCode == SCAN_F2) {
       const bool control =
           key.KeyState.KeyShiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED);
-      control ? SaveSettingsText() : SaveProfile();
-      browser_.ListFolder();
+      Save(control ? &OcProfileDialog::SaveSettingsText : &OcProfileDialog::SaveProfile);
     } else {
       return;
     }
     notification.handled = true;
+  }
+
+  // The keys and the buttons do the same; the folder then shows the new file.
+  void Save(void (OcProfileDialog::*save)()) {
+    (this->*save)();
+    browser_.ListFolder();
   }
 
   void OnOcFileChosen(const std::u16string& path) {

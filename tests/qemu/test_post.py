@@ -14,6 +14,7 @@ FOR_EVER = 0xFFFF
 PROMPT = "Please press DEL or F2 to enter UEFI BIOS setting"
 PROMPT_BOX = (200, 670, 824, 730)
 SETUP_TEXT = "UEFI BIOS Utility"
+BOOT_LIST = (256, 330, 768, 600)
 
 
 def set_timeout(machine, seconds):
@@ -66,6 +67,24 @@ def test_a_refused_image_is_reported(machine):
     machine.start(app="refuse_images")
     machine.wait_for_text("Secure Boot Violation")
     machine.save_screenshot("post_secure_boot_violation")
+
+
+def test_the_boot_menu_and_setup_are_whole_after_the_administrator_password(machine):
+    machine.set_variable("QELKVBSetup", ENGINE, bytes(40) + hashed("admin") + b"\1",
+                         HIDDEN_FROM_THE_OPERATING_SYSTEM)
+    set_timeout(machine, FOR_EVER)
+    machine.start()
+    machine.wait_for_log("launcher: handshake")
+    machine.press("f8")
+    machine.wait_for_console("Enter Password")
+    machine.type("admin\n")
+    machine.wait_for_text("Enter Setup", BOOT_LIST)
+    machine.save_screenshot("boot_popup_after_password")
+    assert machine.screen().size == (1024, 768)
+    machine.click_text("Enter Setup", BOOT_LIST)
+    machine.wait_for_text("Search on FAQ", (0, 700, 1024, 740))
+    machine.wait_for_text("Boot Priority")
+    machine.save_screenshot("setup_after_boot_popup_password")
 
 
 def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):

@@ -106,3 +106,20 @@ def test_a_frozen_drive_is_erased_after_the_reset(machine, setup):
     machine.save_screenshot("secure_erase_progress")
     answer(machine, "completed successfully")
     machine.wait_for_event("RESET")
+
+
+def test_the_pointer_alone_saves_a_profile(machine, setup):
+    bottom = (380, 700, 1024, 750)
+    setup.enter_advanced_mode()
+    setup.open_tab("Tool")
+    setup.open("Overclocking Profile")
+    machine.click_text("Save Profile", bottom)
+    machine.wait_for_text("File name", BOX)
+    machine.type("oc2")
+    machine.save_screenshot("oc_profile_name")
+    machine.click_text("Ok", BOX)
+    machine.wait_for_text("saved successfully", BOX)
+    machine.move(100, 400)  # The pointer would hide the next box's button.
+    machine.click_text("Ok", BOX)
+    machine.wait_for_text_to_go("saved successfully", BOX)
+    assert machine.stick.list() == ["oc2.CMO"]

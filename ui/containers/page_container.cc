@@ -198,8 +198,13 @@ void CAnimatedPageContainer::StartMove(Point from, Point to, Point rest) {
 
 void CAnimatedPageContainer::OnEvent(WIDGET_EVENT event) {
   if (event == WIDGET_EVENT_FOCUS_IN) return RememberAndMarkFocusedChild();
-  const std::optional<Direction> direction = DirectionOf(KeyOfEvent(event));
-  if (direction && GetView().GetFocusDelegate()) FocusRound(*direction);
+  const std::optional<KeyAction> key = KeyOfEvent(event);
+  const std::optional<Direction> direction = DirectionOf(key);
+  if (direction && mode() == NavigationMode::kAlongChain) {
+    MoveAlongFocusChain(*key);
+  } else if (direction && GetView().GetFocusDelegate()) {
+    FocusRound(*direction);
+  }
 }
 
 }  // namespace ui

@@ -28,8 +28,10 @@ class CPageContainer : public CContainerWidget {
  protected:
   static constexpr uint32_t kSlideMilliseconds = 400;
 
- private:
   bool MoveAlongFocusChain(engine::KeyAction key);
+  NavigationMode mode() const { return mode_; }
+
+ private:
   void Navigate(WIDGET_EVENT event, Direction direction);
   void NavigateRow(WIDGET_EVENT event, Direction direction);
   bool IsTopLevel() const;

@@ -160,6 +160,7 @@ enum class NavigationMode {
   kPassVertical,  // Left and Right wrap; Up and Down are passed on
   kConfined,      // Left and Right stop at the ends of an inner page; Up and Down do nothing
   kPassAll,       // every event is passed on
+  kAlongChain,    // a ring of the focus chain for Tab and all four, which must be in the order of the screen
 };
 
 enum class PlacementMode {

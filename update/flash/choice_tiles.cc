@@ -40,25 +40,35 @@ Node TileFace(const ChoiceTiles::Choice& choice, int x, int y, std::function<boo
 std::vector<Node> ChoiceTiles::Build(std::vector<Choice> choices, int y) {
   choices_ = std::move(choices);
   marked_.reset();
+  pressed_.reset();
 
   std::vector<Node> nodes;
   int x = (kDesignSize.width + kGap - static_cast<int>(choices_.size()) * (kWidth + kGap)) / 2;
   for (size_t i = 0; i < choices_.size(); ++i, x += kWidth + kGap) {
     nodes.push_back(TileFace(choices_[i], x, y, [this, i] { return marked_ == i; }));
-    Node button = Button(u"", [this, i] { Press(i); }, {Frame(x, y, kWidth, kHeight), Use(kPane)});
+    Node button = Button(u"", [this, i] { Press(i); }, {Frame(x, y, kWidth, kHeight), Use(kPane)})
+                      .OnFocus([this, i](bool gained) {
+                        if (gained) Mark(i);
+                      });
     nodes.push_back(i == 0 ? std::move(button).Into(first_tile_) : std::move(button));
   }
   return nodes;
 }
 
 void ChoiceTiles::RunMarked() {
+  pressed_.reset();
   if (!marked_) return;
   const Action action = choices_[*marked_].action;  // It may build the row anew.
   ClearMark();
   action();
 }
 
-void ChoiceTiles::Press(size_t index) { marked_ == index ? RunMarked() : Mark(index); }
+// The focus marks a tile as well, so that the one that looks chosen is the one that "Next" carries out; but
+// only a press counts as the first of the two.
+void ChoiceTiles::Press(size_t index) {
+  if (std::exchange(pressed_, index) == index && marked_ == index) return RunMarked();
+  Mark(index);
+}
 
 void ChoiceTiles::Mark(std::optional<size_t> index) {
   marked_ = index;

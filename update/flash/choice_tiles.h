@@ -1,4 +1,5 @@
 // A row of tiles that take two presses: the first marks a tile, and the second, or "Next", carries it out.
+// The focus marks the tile that it comes to.
 #pragma once
 
 #include "setupapp/nodes/node.h"
@@ -16,7 +17,8 @@ class ChoiceTiles {
     setupapp::Action action;
   };
 
-  // The row is centred in a parent that is as wide as the screen. Nothing is marked in it.
+  // The row is centred in a parent that is as wide as the screen. Nothing is marked in it until a tile has
+  // the focus.
   std::vector<setupapp::Node> Build(std::vector<Choice> choices, int y);
 
   // For "Next". Takes the mark away; does nothing without one.
@@ -31,6 +33,7 @@ class ChoiceTiles {
 
   std::vector<Choice> choices_;
   std::optional<size_t> marked_;
+  std::optional<size_t> pressed_;
   setupapp::WeakNode first_tile_;
 };
 

@@ -10,6 +10,8 @@ namespace setupapp {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 using FanProfiles = CachedSettingsTest;
 using Points = std::array<int32_t, FAN_CURVE::kPoints>;
 
@@ -79,6 +81,27 @@ TEST_F(FanProfiles, AManualCurveGoesIntoItsVariantsBytesAndFullSpeedKeepsThem) {
   WriteFanProfileToSetup(Fan::kChassis2, FanProfileKind::kFullSpeed, {}, kDcControl, false);
   EXPECT_EQ(Group(2).mode, 0);
   EXPECT_EQ(ToVector(BytesOf(Group(2)).subspan(1)), ToVector(ByteSpan(manual).subspan(1)));
+}
+
+TEST_F(FanProfiles, AProfileLeavesAModeThatDrivesTheFanTheSameWay) {
+  std::ranges::fill(fan_features, 0);
+  constexpr uint8_t kAuto = 3, kDc = 1, kPwm = 2;
+  const struct {
+    uint8_t mode;
+    uint32_t variant;
+    uint8_t written;
+  } cases[] = {{kAuto, kPwmControl, kAuto},
+               {kAuto, kDcControl, kDc},
+               {kPwm, kPwmControl, kPwm},
+               {kDc, kPwmControl, kPwm},
+               {0, kDcControl, kDc}};
+  for (const auto& row : cases) {
+    Group(1).mode = row.mode;
+    LoadFanCalibration();
+    WriteFanProfileToSetup(Fan::kChassis1, FanProfileKind::kSilent, {}, row.variant, false);
+    EXPECT_EQ(Group(1).mode, row.written) << &row - cases;
+    EXPECT_EQ(Group(1).profile, 1) << &row - cases;
+  }
 }
 
 class FanPage : public SetupTest {
@@ -180,6 +203,44 @@ TEST_F(FanPage, ApplyAllCopiesTheProfileToTheTickedFans) {
   std::vector<int> profiles;
   for (size_t group = 0; group < kFanGroupCount; ++group) profiles.push_back(Cached(group).profile);
   EXPECT_THAT(profiles, ElementsAre(0, 2, 2, 0, 0, 2, 0, 0, 0));
+}
+
+// Auto is a mode of its own: a profile keeps it, and the review says whose settings changed.
+using FanReview = SetupTest;
+
+TEST_F(FanReview, AnAutomaticFanShowsAndKeepsItsModeAndTheReviewNamesTheFan) {
+  constexpr uint8_t kAuto = 3, kPwm = 2;
+  const size_t mode = FanGroupOffset(1) + offsetof(FAN_GROUP, mode);
+  StoreSetup(mode, kAuto);
+  EnterSetup();
+  Press(Key::F6);
+  Click("CHA1 FAN");
+  const auto marked = [this](std::string_view control) {
+    const auto caption = FindText(control);
+    if (!caption) return false;
+    constexpr uint32_t kAccent = 0xff0037;
+    for (int y = caption->area.bottom(); y < caption->area.bottom() + 12; ++y)
+      if (PixelAt({caption->area.centre().x, y}) == kAccent) return true;
+    return false;
+  };
+  EXPECT_TRUE(marked("Auto"));
+  EXPECT_FALSE(marked("PWM"));
+  Click("Silent");
+  EXPECT_EQ(CachedSetup(mode), kAuto);
+  Press(Key::Escape);
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr("Chassis Fan 1: Profile [Standard]->[Silent]"));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Control Mode")));
+  Click("Cancel");
+
+  Press(Key::F6);
+  Click("CHA1 FAN");
+  Click("PWM");
+  EXPECT_EQ(CachedSetup(mode), kPwm);
+  EXPECT_TRUE(marked("PWM"));
+  Press(Key::Escape);
+  Press(Key::F10);
+  EXPECT_THAT(ScreenText(), HasSubstr("Chassis Fan 1: Control Mode [Auto]->[PWM Mode]"));
 }
 
 TEST_F(FanPage, CalibrationLowersTheLeastDuty) {

@@ -14,6 +14,7 @@
 #include "uefi/platform/memory_info.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/text.h"
+#include "ui/core/focus_chain.h"
 #include "ui/theme.h"
 
 namespace setupapp {
@@ -251,6 +252,43 @@ TEST_F(KyMode, TheLanguageListMarksOnlyTheFocusedRowAndThePointedOne) {
   EXPECT_NE(back_of_row("日本語"), accent);
   for (const char* row : {"Français", "Русский", "简体中文", "繁體中文"})
     EXPECT_EQ(back_of_row(row), plain) << row;
+}
+
+// Header, the left column, the right column and the bottom bar; the clock, X.M.P. and RST show no text.
+TEST_F(KyMode, TabAndUpAndDownGoRoundEveryControlInTheOrderOfTheScreen) {
+  EnterWithBootOrder({1, 2});
+  const std::vector<std::string> screen_order = {"",
+                                                 "English",
+                                                 "KY Tuning Wizard(F11)",
+                                                 "OREN ON/OFF(F4)",
+                                                 "",
+                                                 "",
+                                                 "WFan Control",
+                                                 "Normal",
+                                                 "Switch all",
+                                                 "Entry 1",
+                                                 "Entry 2",
+                                                 "Boot Menu(F8)",
+                                                 "Default(F5)",
+                                                 "Save & Exit(F10)",
+                                                 "Advanced Mode(F7)",
+                                                 "Search on FAQ"};
+  const auto walk = [this](Key key) {
+    InSetup([] { ui::GetFocusChain().FocusFirst(); });
+    std::vector<std::string> seen;
+    for (size_t press = 0; press <= 16; ++press, Press(key)) seen.push_back(FocusedText());
+    return seen;
+  };
+  std::vector<std::string> round = screen_order;
+  round.push_back(screen_order.front());
+  EXPECT_EQ(walk(Key::Tab), round);
+  EXPECT_EQ(walk(Key::Down), round);
+  std::ranges::reverse(round);
+  EXPECT_EQ(walk(Key::Up), round);
+
+  Click("Switch all");
+  Press(Key::Up);
+  EXPECT_EQ(FocusedText(), "WFan Control") << "the hidden tuning panel";
 }
 
 }  // namespace

@@ -243,6 +243,22 @@ TEST_F(UsbTools, ALoadedProfileRestoresTheValues) {
   EXPECT_EQ(ValueOf("Fast Boot"), "Disabled");
 }
 
+// The keys have buttons beside them, so that the pointer can save too.
+TEST_F(UsbTools, TheButtonsSaveAProfileAndTheSettingsTextUnderANamedField) {
+  OpenProfiles();
+  Click("Save Profile (F2)");
+  EXPECT_TRUE(FindText("File name:"));
+  Type(u"oc2");
+  Click("Ok");
+  Dismiss("BIOS settings saved: fs1:\\oc2.CMO");
+  Click("Save Settings (Ctrl+F2)");
+  EXPECT_TRUE(FindText("File name:"));
+  Type(u"oc2");
+  Click("Ok");
+  Dismiss("BIOS settings saved: fs1:\\oc2_setting.txt");
+  EXPECT_THAT(stick.Files(), ElementsAre(u"\\oc2.CMO", u"\\oc2_setting.txt"));
+}
+
 TEST_F(UsbTools, TheSettingsTextGoesIntoTheFolderOnShow) {
   stick.AddFile(u"a\\b\\x.cmo", kThreeBytes);
   OpenProfiles();

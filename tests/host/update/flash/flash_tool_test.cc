@@ -442,13 +442,30 @@ TEST_F(FlashTool, ClickDuringTheDownloadDoesNotAnswerTheUpdateQuestion) {
 TEST_F(FlashTool, MethodNeedsChoosingAndTheToolOpensWithoutDrives) {
   stick.Unplug();
   OpenTool();
-  Click("Next");
   Click("via Internet");
   Click("via Storage Devices(s)");
   EXPECT_TRUE(FindText("Next"));
   Click("Next");
   EXPECT_FALSE(FindText("Next"));
   EXPECT_TRUE(FindText("Internet (Offline)"));
+}
+
+// The tile with the focus is the one that looks chosen, and so the one that "Next" carries out.
+TEST_F(FlashTool, NextCarriesOutTheFocusedMethod) {
+  OpenTool();
+  Click("Next");
+  EXPECT_TRUE(FindText("Internet (Offline)"));
+
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?");
+  InSetup(setupapp::EnterFlashUtility);
+  FinishAnimations();
+  Press(Key::Right);
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedText(), "Next");
+  Press(Key::Enter);
+  FinishAnimations();
+  EXPECT_THAT(ScreenText(), HasSubstr("enables the network-related items"));
 }
 
 // The first press of a method button only chooses it, so a double click carries it out once.
