@@ -90,3 +90,24 @@ def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):
     machine.wait_for_console("Enter Password")
     machine.type("user\n")
     machine.wait_for_log("loader: current=")
+
+
+@pytest.mark.parametrize("presses", [0, 1, 3])
+def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_ours(machine, presses):
+    set_timeout(machine, FOR_EVER)
+    machine.start(app="management_engine", app_first=True)
+    machine.wait_for_log("launcher: handshake")
+    if presses:
+        # Struck together, they reach the keyboard's notifications in one walk of its list.
+        chord = [{"type": "qcode", "data": key} for key in ("ctrl", "p")]
+        machine.qmp.execute("input-send-event", events=[
+            {"type": "key", "data": {"key": code, "down": down}}
+            for _ in range(presses) for down, codes in ((True, chord), (False, chord[::-1])) for code in codes])
+        # The console's graphics come back from a notification that closes its own event.
+        machine.wait_for_log("me: the console shows graphics")
+        assert machine.log().count("me: MEBX requested") == 1
+    else:
+        time.sleep(2)
+        assert "me: MEBX requested" not in machine.log()
+    machine.press("f2")
+    machine.wait_for_text(SETUP_TEXT)
