@@ -121,24 +121,27 @@ class Machine:
 
     @contextmanager
     def hold(self, key):
-        """Holds a key down for the scope, as a person does: it is sent again and again, and never let go."""
+        """Holds a key down for the scope as a keyboard's repeat sends it: again and again, and let go at the end."""
         code = {"type": "qcode", "data": KEY_NAMES.get(key, key)}
         released = threading.Event()
 
+        def key_event(down):
+            self.qmp.execute("input-send-event", events=[{"type": "key", "data": {"key": code, "down": down}}])
+
         def repeat():
             while not released.wait(REPEAT_INTERVAL):
-                try:
-                    self.qmp.execute("input-send-event", events=[{"type": "key", "data": {"key": code, "down": True}}])
-                except (ConnectionError, OSError):
-                    return
+                key_event(True)
 
         thread = threading.Thread(target=repeat, daemon=True)
+        key_event(True)
         thread.start()
         try:
             yield
         finally:
             released.set()
             thread.join()
+            if self.is_on:
+                key_event(False)
 
     def type(self, text):
         self.press(*(CHARACTER_KEYS.get(character, character) for character in text))
