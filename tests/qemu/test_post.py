@@ -122,6 +122,7 @@ HELD_KEYS = [
     ("del", "power-on", "boot"),
     ("del", "handshake", "setup"),
     ("f2", "power-on", "setup"),
+    ("kp_decimal", "power-on", "setup"),
     ("f8", "power-on", "boot menu"),
     ("esc", "power-on", "boot"),
     ("tab", "power-on", "text screen"),
