@@ -34,6 +34,8 @@ class BoardMembers : public uefi::InForce<BoardMembers> {
     void* notification;
   };
   std::vector<KeyRegistration> mebx_keys;
+  // Withdraws them after the keyboard's notification that took the key has returned.
+  uefi::Event mebx_withdrawal;
   // Puts the graphics back when the user leaves MEBX.
   uefi::Event mebx_left;
 

@@ -61,11 +61,15 @@ void RestoreGraphicsAfterMebx(EFI_CONSOLE_CONTROL_PROTOCOL* control) {
   });
 }
 
+// Runs inside the keyboard driver's walk of its notifications, which a withdrawal from here would leave in
+// freed memory: the keys are withdrawn once it has returned, and the strokes that it announces meanwhile ask
+// for nothing more.
 EFI_STATUS EFIAPI OnMebxHotKey(EFI_KEY_DATA*) {
   auto* policy = uefi::Locate<ME_POLICY_PROTOCOL>();
   ME_CONFIG_BLOCK* config = policy ? FindGuidedEntry(*policy) : nullptr;
   if (!config) return EFI_NOT_FOUND;
-  WithdrawMebxHotKey();
+  if (config->flags & ME_CONFIG_BLOCK::kMebxRequested) return EFI_SUCCESS;
+  BoardMembers::Current().mebx_withdrawal.Signal();
   config->flags |= ME_CONFIG_BLOCK::kMebxRequested;
   ShowPostMessage(engine::OwnString(STR_MEBX_ENTERING).c_str());
   if (auto* control = GraphicsConsole()) {
@@ -96,6 +100,7 @@ bool OfferMebxHotKey() {
   if (config->flags & ME_CONFIG_BLOCK::kMebxRequested) {
     if (auto* control = GraphicsConsole()) RestoreGraphicsAfterMebx(control);
   } else {
+    BoardMembers::Current().mebx_withdrawal = uefi::Event::Plain(WithdrawMebxHotKey);
     for (const EFI_HANDLE handle : uefi::HandlesWith<Keyboard>()) RegisterMebxKeys(handle);
     ShowPostMessage(engine::OwnString(STR_MEBX_OFFER).c_str());
   }

@@ -86,6 +86,7 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   };
 
   void Notify();
+  void RefuseChangeWhileNotifying(const char* service) const;
   EFI_STATUS Clear(BOOLEAN);
   EFI_STATUS Read(EFI_INPUT_KEY* key);
   EFI_STATUS ReadEx(EFI_KEY_DATA* key);
@@ -98,6 +99,7 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   std::vector<EFI_KEY_DATA> queue_;
   std::vector<EFI_KEY_DATA> unannounced_;
   std::vector<Notification> notifications_;
+  bool notifying_ = false;
   uintptr_t last_notification_ = 0;
   uefi::Event key_waiting_;
   uefi::Event key_struck_;

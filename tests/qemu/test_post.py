@@ -6,6 +6,7 @@ import time
 
 import pytest
 
+from harness.setup import BOTTOM_BAR
 from sample_machine import BUILD
 
 ENGINE = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -109,3 +110,67 @@ def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):
     machine.wait_for_console("Enter Password")
     machine.type("user\n")
     machine.wait_for_log("loader: current=")
+
+
+@pytest.mark.parametrize("presses", [0, 1, 3])
+def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_ours(machine, presses):
+    set_timeout(machine, FOR_EVER)
+    machine.start(app="management_engine", app_first=True)
+    machine.wait_for_log("launcher: handshake")
+    if presses:
+        # Struck together, they reach the keyboard's notifications in one walk of its list.
+        chord = [{"type": "qcode", "data": key} for key in ("ctrl", "p")]
+        machine.qmp.execute("input-send-event", events=[
+            {"type": "key", "data": {"key": code, "down": down}}
+            for _ in range(presses) for down, codes in ((True, chord), (False, chord[::-1])) for code in codes])
+        # The console's graphics come back from a notification that closes its own event.
+        machine.wait_for_log("me: the console shows graphics")
+        assert machine.log().count("me: MEBX requested") == 1
+    else:
+        time.sleep(2)
+        assert "me: MEBX requested" not in machine.log()
+    machine.press("f2")
+    machine.wait_for_text(SETUP_TEXT)
+
+
+# Where POST ends with each key held as a keyboard's repeat sends it (a key-down every 50 ms and no key-up), from
+# power-on or from the handshake, and then how it shows that it answers. The stock keyboard driver cannot start
+# while a key with a two-byte code repeats, and Delete is one: held from power-on, it leaves the console without a
+# keyboard, and POST boots as if no key were held.
+HELD_KEYS = [
+    ("del", "power-on", "boot"),
+    ("del", "handshake", "setup"),
+    ("f2", "power-on", "setup"),
+    ("kp_decimal", "power-on", "setup"),
+    ("f8", "power-on", "boot menu"),
+    ("esc", "power-on", "boot"),
+    ("tab", "power-on", "text screen"),
+    ("a", "power-on", "boot"),
+]
+LOADER_TEXT = "Reboot Into Firmware Interface"
+BOOT_POPUP = (240, 230, 640, 420)
+
+
+@pytest.mark.parametrize(("key", "since", "end"), HELD_KEYS, ids=[f"{key}-from-{since}" for key, since, _ in HELD_KEYS])
+def test_a_held_key(machine, key, since, end):
+    set_timeout(machine, 5)
+    machine.start()
+    if since == "handshake":
+        machine.wait_for_log("launcher: handshake")
+    with machine.hold(key):
+        machine.wait_for_log("launcher: handshake")
+        if end == "setup":
+            machine.wait_for_text(SETUP_TEXT)
+        elif end == "boot menu":
+            machine.wait_for_text("Please select boot device", BOOT_POPUP)
+        elif end == "text screen":
+            machine.wait_for_text("boot menu")
+        machine.save_screenshot(f"post_held_{key}_from_{since}")
+    if end == "setup":
+        machine.press("f7")
+        machine.wait_for_text("Last Modified", BOTTOM_BAR)
+        return
+    if end == "boot menu":
+        machine.press("esc")
+    machine.wait_for_console(LOADER_TEXT)
+    machine.save_screenshot(f"post_held_{key}_from_{since}_then")

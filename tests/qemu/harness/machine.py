@@ -3,8 +3,10 @@
 import re
 import socket
 import subprocess
+import threading
 import time
 import uuid
+from contextlib import contextmanager
 
 from PIL import Image
 
@@ -20,6 +22,8 @@ POLL_INTERVAL = 0.05
 # The firmware polls its keyboard and pointer, so input comes no faster than a person's.
 INPUT_INTERVAL = 0.08
 TABLET_RANGE = 0x7FFF
+# A held key is sent again at this interval, as a keyboard's repeat does.
+REPEAT_INTERVAL = 0.05
 
 KEY_NAMES = {"enter": "ret", "space": "spc", "del": "delete", "pageup": "pgup", "pagedown": "pgdn"}
 PUNCTUATION_KEYS = ["grave_accent", "minus", "equal", "bracket_left", "bracket_right", "backslash", "semicolon",
@@ -56,21 +60,24 @@ class Machine:
     def is_on(self):
         return self.qmp is not None
 
-    def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on", display="ramfb"):
+    def start(self, app=None, driver=True, qemu_arguments=(), network="user,restrict=on", display="ramfb",
+              app_first=False):
         """Switches the machine on.
 
         `app` names a folder of tests/qemu/apps. It starts after the setup driver and before the handshake,
-        which it replaces by not returning. Without `driver` it has the driver's resources to itself. The
-        `display` is a QEMU device: on "ramfb" setup has a screen of 1024 x 768; "VGA" and "virtio-gpu-pci"
-        offer 1024 x 600 before 1024 x 768.
+        which it may replace by not returning; with `app_first` it starts before the driver, as a platform's
+        driver would. Without `driver` it has the driver's resources to itself. The `display` is a QEMU device:
+        on "ramfb" setup has a screen of 1024 x 768; "VGA" and "virtio-gpu-pci" offer 1024 x 600 before
+        1024 x 768.
         """
         volumes = self.state.folder / "volumes.bin"
-        content = (BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()
+        volume_list = [(BUILD / ("setup.fv" if driver else "resources.fv")).read_bytes()]
         self._images = ["launcher", *(["VelkSetup"] if driver else [])]
         if app:
-            content += pack_volume.pack([f"{uuid.uuid5(uuid.NAMESPACE_OID, app)}:driver:{BUILD}/{app}_app.efi"])
-            self._images.append(f"{app}_app")
-        volumes.write_bytes(content)
+            app_volume = pack_volume.pack([f"{uuid.uuid5(uuid.NAMESPACE_OID, app)}:driver:{BUILD}/{app}_app.efi"])
+            volume_list.insert(0 if app_first else 1, app_volume)
+            self._images.insert(1 if app_first else 2, f"{app}_app")
+        volumes.write_bytes(b"".join(volume_list))
         self._command = [*sample_machine.qemu_command(self.state, volumes, network, display), *qemu_arguments]
         self.power_on()
 
@@ -111,6 +118,30 @@ class Machine:
             codes = [{"type": "qcode", "data": KEY_NAMES.get(key, key)} for key in chord.split("+")]
             self._send(*(("key", {"key": code, "down": True}) for code in codes),
                        *(("key", {"key": code, "down": False}) for code in reversed(codes)))
+
+    @contextmanager
+    def hold(self, key):
+        """Holds a key down for the scope as a keyboard's repeat sends it: again and again, and let go at the end."""
+        code = {"type": "qcode", "data": KEY_NAMES.get(key, key)}
+        released = threading.Event()
+
+        def key_event(down):
+            self.qmp.execute("input-send-event", events=[{"type": "key", "data": {"key": code, "down": down}}])
+
+        def repeat():
+            while not released.wait(REPEAT_INTERVAL):
+                key_event(True)
+
+        thread = threading.Thread(target=repeat, daemon=True)
+        key_event(True)
+        thread.start()
+        try:
+            yield
+        finally:
+            released.set()
+            thread.join()
+            if self.is_on:
+                key_event(False)
 
     def type(self, text):
         self.press(*(CHARACTER_KEYS.get(character, character) for character in text))

@@ -15,6 +15,7 @@
 #include "uefi/platform/post_interface.h"
 #include "uefi/platform/setup_services.h"
 #include "uefi/protocols/acpi_table.h"
+#include "uefi/protocols/console_control.h"
 
 namespace post {
 namespace {
@@ -104,6 +105,36 @@ TEST_F(Members, CtrlPAsksForMebxOnce) {
   EXPECT_THAT(ConsoleText(), HasSubstr("Entering MEBX setup menu ......"));
   EXPECT_TRUE(policy.config.flags == 1 << 11 && policy.other.flags == 0);
   EXPECT_EQ(firmware.keyboard.NotificationCount(), before);
+}
+
+// Keys struck together are announced in one walk of the keyboard's list, before any withdrawal can run.
+TEST_F(Members, QuickCtrlPsOnTheLogoAskForMebxOnceAndTheLogoComesBackAfterIt) {
+  struct {
+    ME_POLICY_PROTOCOL head = {.total_size = 100, .block_count = 1};
+    ME_CONFIG_BLOCK config = {{.length = sizeof(ME_CONFIG_BLOCK), .name = ME_CONFIG_BLOCK::kName}};
+  } policy;
+  InstallManagementEngine(policy.head);
+  SetTimeout(3);
+  const size_t before = firmware.keyboard.NotificationCount();
+  PowerOn();
+  auto* control = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
+  auto mode = EfiConsoleControlScreenText;
+  control->GetMode(control, &mode, nullptr, nullptr);
+  ASSERT_EQ(mode, EfiConsoleControlScreenGraphics);
+
+  const Key ctrl_p = Key(u'P').With(EFI_RIGHT_CONTROL_PRESSED);
+  firmware.keyboard.Queue(ctrl_p);
+  firmware.keyboard.Queue(ctrl_p);
+  Press(ctrl_p);
+  EXPECT_EQ(policy.config.flags, ME_CONFIG_BLOCK::kMebxRequested);
+  EXPECT_EQ(firmware.keyboard.NotificationCount(), before);
+  control->GetMode(control, &mode, nullptr, nullptr);
+  EXPECT_EQ(mode, EfiConsoleControlScreenText);
+
+  uefi::SignalEventGroup(MEBX_EXIT_GROUP);
+  Wait(10ms);
+  control->GetMode(control, &mode, nullptr, nullptr);
+  EXPECT_EQ(mode, EfiConsoleControlScreenGraphics);
 }
 
 TEST_F(Members, TheMebxKeyIsWithdrawnWhenSetupOpens) {
