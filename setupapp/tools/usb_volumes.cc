@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/format.h"
+#include "post/boot/drive_names.h"
 #include "uefi/device_path.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/usb2_hc.h"
@@ -30,16 +31,34 @@ bool IsUsbDrive(EFI_HANDLE handle) {
   return is_usb;
 }
 
+// Whether the root port that a drive sits on is empty. The controller knows at once, while the stock USB bus
+// may take seconds to take a pulled drive's handle away, or keep it for good. Nothing for a drive behind a
+// hub.
+std::optional<bool> IsRootPortEmpty(EFI_HANDLE volume) {
+  const auto controller = uefi::LocateDevice(EFI_USB2_HC_PROTOCOL::kGuid, uefi::DevicePath::Of(volume));
+  if (!controller) return std::nullopt;
+  const auto nodes = controller->remaining.Nodes();
+  const auto is_usb = [](const uefi::PathNode& node) { return node.Is(MESSAGING_DEVICE_PATH, MSG_USB_DP); };
+  if (nodes.empty() || !is_usb(nodes[0]) || nodes[0].data.empty()) return std::nullopt;
+  if (nodes.size() > 1 && is_usb(nodes[1])) return std::nullopt;
+  auto* host = uefi::Get<EFI_USB2_HC_PROTOCOL>(controller->handle);
+  EFI_USB_PORT_STATUS port = {};
+  if (!host || EFI_ERROR(host->GetRootHubPortStatus(host, nodes[0].data[0], &port))) return std::nullopt;
+  return !(port.PortStatus & USB_PORT_STAT_CONNECTION);
+}
+
 void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
   const std::u16string name = engine::FormatText(u"fs%d:\\", table.volumes.size());
   Volume volume = {handle, IsUsbDrive(handle), name, name};
   Volume usb_volume = volume;
-  if (const auto info = uefi::File::Root(handle).Volume()) {
-    const uint64_t size = info->header.VolumeSize / kMebibyte;
-    volume.description = engine::FormatText(u"%s [%ld MB]", name, size);
-    usb_volume.description = engine::FormatText(u"%s [USB %ld MB]", name, size);
+  // The disk's size, as the boot list gives it, rather than the file system's, which is a little less.
+  if (const auto size = post::GetDiskSize(uefi::DevicePath::Of(handle))) {
+    volume.description = engine::FormatText(u"%s [%ld MB]", name, *size / kMebibyte);
+    usb_volume.description = engine::FormatText(u"%s [USB %ld MB]", name, *size / kMebibyte);
   }
-  if (volume.is_usb) table.usb_volumes.push_back(std::move(usb_volume));
+  // A pulled drive whose handle the bus has not yet taken away is not offered, but keeps its number.
+  if (volume.is_usb && !IsRootPortEmpty(handle).value_or(false))
+    table.usb_volumes.push_back(std::move(usb_volume));
   table.volumes.push_back(std::move(volume));
 }
 
@@ -52,21 +71,6 @@ bool IsStillPlugged(EFI_HANDLE volume) {
 // A pulled USB drive fails the call that was under way with one of these.
 bool MayBeGoing(EFI_STATUS failure) {
   return failure == EFI_DEVICE_ERROR || failure == EFI_TIMEOUT || failure == EFI_NO_MEDIA;
-}
-
-// Whether the root port that a drive sits on is empty. The controller knows at once, while the stock USB bus
-// may take seconds, or for ever while a file on the drive is open. Nothing for a drive behind a hub.
-std::optional<bool> IsRootPortEmpty(EFI_HANDLE volume) {
-  const auto controller = uefi::LocateDevice(EFI_USB2_HC_PROTOCOL::kGuid, uefi::DevicePath::Of(volume));
-  if (!controller) return std::nullopt;
-  const auto nodes = controller->remaining.Nodes();
-  const auto is_usb = [](const uefi::PathNode& node) { return node.Is(MESSAGING_DEVICE_PATH, MSG_USB_DP); };
-  if (nodes.empty() || !is_usb(nodes[0]) || nodes[0].data.empty()) return std::nullopt;
-  if (nodes.size() > 1 && is_usb(nodes[1])) return std::nullopt;
-  auto* host = uefi::Get<EFI_USB2_HC_PROTOCOL>(controller->handle);
-  EFI_USB_PORT_STATUS port = {};
-  if (!host || EFI_ERROR(host->GetRootHubPortStatus(host, nodes[0].data[0], &port))) return std::nullopt;
-  return !(port.PortStatus & USB_PORT_STAT_CONNECTION);
 }
 
 bool IsGoneNow(EFI_HANDLE volume) {

@@ -59,8 +59,11 @@ def replug_stick(machine):
 def test_a_stick_keeps_its_name_and_is_said_to_be_gone_once_pulled(machine, setup):
     setup.enter()
     disk = machine.disk.list()
+    # The sizes of the disk and the stick as the boot list gives them.
+    machine.wait_for_text("QEMU HARDDISK (64MB)")
+    machine.wait_for_text("USB Stick (64MB)")
     machine.press("f12")
-    machine.wait_for_text("fs1:\\ [USB", BOX)
+    machine.wait_for_text("fs1:\\ [USB 64 MB]", BOX)
     machine.press("enter")
     answer(machine, "Image saved in fs1:\\")
 

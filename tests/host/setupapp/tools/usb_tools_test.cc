@@ -28,7 +28,8 @@ TEST_F(UsbVolumes, NamesAUsbDriveAsEveryVolume) {
   const fake::Drive disk(PartitionPath(fake::SataPath(0)));
   const fake::Drive disc(fake::UsbPath(1).Append({MEDIA_DEVICE_PATH, MEDIA_CDROM_DP, {}}));
   const fake::Drive behind_sata(fake::SataPath(1).Append({MESSAGING_DEVICE_PATH, MSG_USB_DP, {}}));
-  const fake::Drive bridge(fake::UsbPath(2).Append({MESSAGING_DEVICE_PATH, MSG_SATA_DP, {}}), 8 << 20);
+  fake::Drive bridge(fake::UsbPath(2).Append({MESSAGING_DEVICE_PATH, MSG_SATA_DP, {}}), 8 << 20);
+  bridge.capacity = 6 << 20;  // The file system's room, less than the disk, which the boot list names.
 
   const USB_VOLUME_TABLE table = EnumFileSystems();
   ASSERT_EQ(table.usb_volumes.size(), 1);
