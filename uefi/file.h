@@ -29,6 +29,8 @@ class File {
 
   // The root directory of the file system on a handle.
   static File Root(EFI_HANDLE volume);
+  // One that could not be opened, for that reason.
+  static File Failure(EFI_STATUS status) { return {status, nullptr}; }
 
   File Open(const char16_t* path, uint64_t mode = EFI_FILE_MODE_READ) const;
 

@@ -58,13 +58,11 @@ EFI_HANDLE GetPhysicalDiskHandle(EFI_HANDLE handle) {
   return disk == parents.end() ? handle : *disk;
 }
 
+constexpr uint64_t kMebibyte = 1 << 20;
+
 std::u16string GetDiskSizeText(const DevicePath& path) {
-  constexpr uint32_t kUnknownBlockSize = 0xFFFF;
-  constexpr uint64_t kMebibyte = 1 << 20;
-  const auto device = uefi::LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path);
-  const EFI_BLOCK_IO_MEDIA* media = device ? MediaOf(GetPhysicalDiskHandle(device->handle)) : nullptr;
-  if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) return {};
-  return FormatText(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize / kMebibyte);
+  const auto size = GetDiskSize(path);
+  return size ? FormatText(u" (%dMB) ", *size / kMebibyte) : u"";
 }
 
 // The port of the chipset's own controller, counted from 0; nothing for a disk on any other.
@@ -114,6 +112,14 @@ bool IsFirstSataPortInM2Socket() {
   const auto setup = uefi::ReadVariable(kSetupName, kSetupGuid);
   return setup && ByteReader(*setup).Seek(setup_field::kM2SharesSataPort).U8() != 0 &&
          IsGpioInputLow(kM2PresencePad);
+}
+
+std::optional<uint64_t> GetDiskSize(const DevicePath& path) {
+  constexpr uint32_t kUnknownBlockSize = 0xFFFF;
+  const auto device = uefi::LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path);
+  const EFI_BLOCK_IO_MEDIA* media = device ? MediaOf(GetPhysicalDiskHandle(device->handle)) : nullptr;
+  if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) return std::nullopt;
+  return (media->LastBlock + 1) * media->BlockSize;
 }
 
 BootDeviceProbe ProbeBootDevicePath(const DevicePath& path) {

@@ -26,6 +26,10 @@ bool IsFirstSataPortInM2Socket();
 
 BootDeviceProbe ProbeBootDevicePath(const uefi::DevicePath& path);
 
+// In bytes, of the whole disk that `path` leads to; nothing without a medium. Every page that tells a
+// drive's size in MB takes it from here, in units of 2^20 bytes, so that one drive has one size.
+std::optional<uint64_t> GetDiskSize(const uefi::DevicePath& path);
+
 // The name that the storage driver gives the disk that holds `handle`; empty without one.
 std::u16string GetDriveModelName(EFI_HANDLE handle);
 

@@ -63,7 +63,8 @@ std::optional<std::u16string> MakeLabel(EFI_HANDLE handle, HDD_BUS_TYPE bus, con
   uint32_t device = 0;
   if (!info) return std::nullopt;
   info->WhichIde(info, &port, &device);
-  return engine::FormatText(u"%s%d:%s", u"P", port, model);
+  // Counted from 1, as the connectors are, and as every other page counts them.
+  return engine::FormatText(u"%s%d:%s", u"P", port + 1, model);
 }
 
 std::optional<HDD_SECURITY_DEVICE> DescribeDrive(EFI_HANDLE handle, size_t position) {

@@ -52,6 +52,9 @@ std::u16string Describe(uint64_t port, const IdentifyData& drive) {
                  kValueMarkup, drive.Model());
   const auto capacity = drive.Capacity();
   if (!capacity) return start + u" ATAPI";
+  // A small drive in the boot list's units, rather than as 0.0GB.
+  constexpr uint64_t kMebibyte = 1 << 20;
+  if (*capacity < 10 * kTenthOfGigabyte) return start + FormatText(u" (%dMB)", *capacity / kMebibyte);
   const uint64_t tenths = *capacity / kTenthOfGigabyte;
   return start + FormatText(u" (%d.%dGB)", tenths / 10, tenths % 10);
 }

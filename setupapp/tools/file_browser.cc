@@ -90,7 +90,7 @@ void FileBrowser::ChooseDrive(size_t index) {
   drive_ = index;
   path_ = OfferedDrives()[index].name;
   auto listing = ListDirectory(volumes_, path_, extensions_);
-  if (!listing) SayUnreadable();
+  if (!listing) SayUnreadable(path_);
   ShowListing(std::move(listing));
 }
 
@@ -101,14 +101,15 @@ void FileBrowser::ChooseEntry(size_t index) {
   if (!entry.is_directory) return on_file_chosen_(path_ + entry.name);
   std::u16string path = entry.name == u".." ? ParentFolder(path_) : path_ + entry.name + u'\\';
   auto listing = ListDirectory(volumes_, path, extensions_);
-  if (!listing) return SayUnreadable();
+  if (!listing) return SayUnreadable(path);
   path_ = std::move(path);
   ShowListing(std::move(listing));
 }
 
 // Not before the lists are on show.
-void FileBrowser::SayUnreadable() const {
-  if (folder_list_) ShowMessageBox(STR_ERROR, STR_FOLDER_UNREADABLE);
+void FileBrowser::SayUnreadable(std::u16string_view folder) const {
+  if (folder_list_)
+    ShowMessageBox(STR_ERROR, IsDriveGone(volumes_, folder) ? STR_DRIVE_GONE : STR_FOLDER_UNREADABLE);
 }
 
 }  // namespace setupapp

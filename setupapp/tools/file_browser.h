@@ -39,7 +39,7 @@ class FileBrowser {
   void ShowListing(std::optional<DIRECTORY_LISTING> listing);
   void ChooseDrive(size_t index);
   void ChooseEntry(size_t index);
-  void SayUnreadable() const;
+  void SayUnreadable(std::u16string_view folder) const;
 
   const Drives drives_;
   const std::span<const std::u16string_view> extensions_;

@@ -134,7 +134,7 @@ class OcProfileDialog {
   EFI_STRING_ID LoadProfile(const std::u16string& path) {
     uefi::File file = OpenUsbFile(browser_.volumes(), path);
     auto profile = ReadWholeFile(file, kMaxProfileSize);
-    if (!profile) return STR_OC_READ_FAILED;
+    if (!profile) return IsDriveGone(browser_.volumes(), path) ? STR_DRIVE_GONE : STR_OC_READ_FAILED;
     size_t size = profile->size();
     uint8_t* bytes = profile->data();
     return EFI_ERROR(provider_(kLoadProfile, &size, &bytes)) ? STR_OC_LOAD_FAILED : STR_OC_LOADED;
@@ -164,6 +164,8 @@ class OcProfileDialog {
         return ShowMessageBox(STR_OC_SHORT_TITLE, STR_DRIVE_NOT_SUPPORTED);
       case WriteResult::kNotWritten:
         return ShowMessageBox(STR_OC_TITLE, STR_OC_SAVE_FAILED);
+      case WriteResult::kDriveGone:
+        return ShowMessageBox(STR_OC_TITLE, STR_DRIVE_GONE);
     }
   }
 

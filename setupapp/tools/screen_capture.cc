@@ -114,7 +114,10 @@ void CaptureScreen() {
   // Writing takes a moment, in which the popup should be gone.
   DrawNow();
   const auto path = CaptureFileName(table, *drive);
-  if (!path) return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_NOT_SUPPORTED);
+  if (!path) {
+    const bool gone = IsDriveGone(table, drive->name);
+    return ShowMessageBox(STR_CAPTURE_FAILED, gone ? STR_DRIVE_GONE : STR_DRIVE_NOT_SUPPORTED);
+  }
   switch (picture ? WriteBmp(table, *path, *picture) : WriteResult::kNotWritten) {
     case WriteResult::kWritten:
       return ShowMessageBox(STR_CAPTURE_SAVED,
@@ -123,6 +126,8 @@ void CaptureScreen() {
       return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_NOT_SUPPORTED);
     case WriteResult::kNotWritten:
       return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_FULL);
+    case WriteResult::kDriveGone:
+      return ShowMessageBox(STR_CAPTURE_FAILED, STR_DRIVE_GONE);
   }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/strings/format.h"
+#include "post/boot/drive_names.h"
 #include "uefi/device_path.h"
 #include "uefi/handles.h"
+#include "uefi/protocols/usb2_hc.h"
 #include "uefi/text.h"
 
 namespace setupapp {
@@ -29,16 +31,34 @@ bool IsUsbDrive(EFI_HANDLE handle) {
   return is_usb;
 }
 
+// Whether the root port that a drive sits on is empty. The controller knows at once, while the stock USB bus
+// may take seconds to take a pulled drive's handle away, or keep it for good. Nothing for a drive behind a
+// hub.
+std::optional<bool> IsRootPortEmpty(EFI_HANDLE volume) {
+  const auto controller = uefi::LocateDevice(EFI_USB2_HC_PROTOCOL::kGuid, uefi::DevicePath::Of(volume));
+  if (!controller) return std::nullopt;
+  const auto nodes = controller->remaining.Nodes();
+  const auto is_usb = [](const uefi::PathNode& node) { return node.Is(MESSAGING_DEVICE_PATH, MSG_USB_DP); };
+  if (nodes.empty() || !is_usb(nodes[0]) || nodes[0].data.empty()) return std::nullopt;
+  if (nodes.size() > 1 && is_usb(nodes[1])) return std::nullopt;
+  auto* host = uefi::Get<EFI_USB2_HC_PROTOCOL>(controller->handle);
+  EFI_USB_PORT_STATUS port = {};
+  if (!host || EFI_ERROR(host->GetRootHubPortStatus(host, nodes[0].data[0], &port))) return std::nullopt;
+  return !(port.PortStatus & USB_PORT_STAT_CONNECTION);
+}
+
 void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
   const std::u16string name = engine::FormatText(u"fs%d:\\", table.volumes.size());
   Volume volume = {handle, IsUsbDrive(handle), name, name};
   Volume usb_volume = volume;
-  if (const auto info = uefi::File::Root(handle).Volume()) {
-    const uint64_t size = info->header.VolumeSize / kMebibyte;
-    volume.description = engine::FormatText(u"%s [%ld MB]", name, size);
-    usb_volume.description = engine::FormatText(u"fs%d:\\ [USB %ld MB]", table.usb_volumes.size(), size);
+  // The disk's size, as the boot list gives it, rather than the file system's, which is a little less.
+  if (const auto size = post::GetDiskSize(uefi::DevicePath::Of(handle))) {
+    volume.description = engine::FormatText(u"%s [%ld MB]", name, *size / kMebibyte);
+    usb_volume.description = engine::FormatText(u"%s [USB %ld MB]", name, *size / kMebibyte);
   }
-  if (volume.is_usb) table.usb_volumes.push_back(std::move(usb_volume));
+  // A pulled drive whose handle the bus has not yet taken away is not offered, but keeps its number.
+  if (volume.is_usb && !IsRootPortEmpty(handle).value_or(false))
+    table.usb_volumes.push_back(std::move(usb_volume));
   table.volumes.push_back(std::move(volume));
 }
 
@@ -48,23 +68,54 @@ bool IsStillPlugged(EFI_HANDLE volume) {
   return std::ranges::find(volumes, volume) != volumes.end();
 }
 
+// A pulled USB drive fails the call that was under way with one of these.
+bool MayBeGoing(EFI_STATUS failure) {
+  return failure == EFI_DEVICE_ERROR || failure == EFI_TIMEOUT || failure == EFI_NO_MEDIA;
+}
+
+bool IsGoneNow(EFI_HANDLE volume) {
+  return !IsStillPlugged(volume) || IsRootPortEmpty(volume).value_or(false);
+}
+
+// Where the port cannot tell, the bus's taking the handle away is waited for, after the drive's files are
+// closed, for a bounded time: a drive that merely failed stays.
+bool IsGone(EFI_HANDLE volume, EFI_STATUS failure) {
+  constexpr size_t kPollMicroseconds = 10'000;
+  constexpr int kPolls = 500;  // 5 s of waiting, twice what the bus took under QEMU when it did.
+  if (IsGoneNow(volume)) return true;
+  if (IsRootPortEmpty(volume).has_value()) return false;
+  for (int poll = 0; MayBeGoing(failure) && poll < kPolls && IsStillPlugged(volume); ++poll) {
+    gBS->Stall(kPollMicroseconds);
+  }
+  return !IsStillPlugged(volume);
+}
+
+std::optional<EFI_HANDLE> VolumeOf(const USB_VOLUME_TABLE& table, std::u16string_view path) {
+  const auto number = ParseVolumeNumber(path);
+  if (!number || *number >= table.volumes.size()) return std::nullopt;
+  return table.volumes[*number].handle;
+}
+
 // Writes the whole content of a file.
 using Filler = std::function<EFI_STATUS(uefi::File&)>;
 
-// Only for a file that was created here a moment ago, since one that cannot be filled is deleted again.
-WriteResult FillNewFile(uefi::File& file, const Filler& fill) {
+// Only for a file that was created here a moment ago, since one that cannot be filled is deleted again. On
+// a drive that went meanwhile, each further call could wait as long as the one that failed, for nothing.
+WriteResult FillNewFile(EFI_HANDLE volume, uefi::File& file, const Filler& fill) {
   if (file.status() == EFI_VOLUME_FULL) return WriteResult::kNotWritten;
   if (!file) return WriteResult::kNotCreated;
   if (!EFI_ERROR(fill(file))) return WriteResult::kWritten;
+  if (IsGoneNow(volume)) return WriteResult::kDriveGone;
   file.Delete();
   return WriteResult::kNotWritten;
 }
 
-WriteResult WriteFile(const USB_VOLUME_TABLE& table, std::u16string_view path, const Filler& fill) {
+WriteResult ReplaceFile(const USB_VOLUME_TABLE& table, std::u16string_view path, EFI_HANDLE volume,
+                        const Filler& fill) {
   uefi::File old = OpenUsbFile(table, path, kReadWrite);
   if (old.status() == EFI_NOT_FOUND) {
     uefi::File file = OpenUsbFile(table, path, kCreate);
-    return FillNewFile(file, fill);
+    return FillNewFile(volume, file, fill);
   }
   const auto before = old.Info();
   if (!before || before->IsDirectory()) return WriteResult::kNotCreated;
@@ -73,9 +124,22 @@ WriteResult WriteFile(const USB_VOLUME_TABLE& table, std::u16string_view path, c
   const auto successor_path = UnusedPath(table, path, u".new");
   if (!successor_path) return WriteResult::kNotCreated;
   uefi::File successor = OpenUsbFile(table, *successor_path, kCreate);
-  if (const WriteResult result = FillNewFile(successor, fill); result != WriteResult::kWritten) return result;
+  if (const WriteResult result = FillNewFile(volume, successor, fill); result != WriteResult::kWritten) {
+    return result;
+  }
   old.Delete();
   return EFI_ERROR(successor.Rename(before->name)) ? WriteResult::kNotWritten : WriteResult::kWritten;
+}
+
+WriteResult WriteFile(const USB_VOLUME_TABLE& table, std::u16string_view path, const Filler& fill) {
+  const auto volume = VolumeOf(table, path);
+  if (!volume) return WriteResult::kNotCreated;
+  EFI_STATUS failure = EFI_SUCCESS;
+  const WriteResult result =
+      ReplaceFile(table, path, *volume, [&](uefi::File& file) { return failure = fill(file); });
+  if (result == WriteResult::kWritten || result == WriteResult::kDriveGone) return result;
+  // Its files are closed by now, which the bus waits for.
+  return IsGone(*volume, failure) ? WriteResult::kDriveGone : result;
 }
 
 }  // namespace
@@ -94,12 +158,11 @@ std::optional<uint64_t> ParseVolumeNumber(std::u16string_view path) {
 }
 
 uefi::File OpenUsbFile(const USB_VOLUME_TABLE& table, std::u16string_view path, uint64_t mode) {
-  const auto number = ParseVolumeNumber(path);
+  const auto volume = VolumeOf(table, path);
   const size_t root = path.find(u'\\');
-  if (!number || *number >= table.volumes.size() || root == path.npos) return {};
-  const EFI_HANDLE volume = table.volumes[*number].handle;
-  if (!IsStillPlugged(volume)) return {};
-  return uefi::File::Root(volume).Open(std::u16string(path.substr(root)).c_str(), mode);
+  if (!volume || root == path.npos) return {};
+  if (!IsStillPlugged(*volume)) return uefi::File::Failure(EFI_NO_MEDIA);
+  return uefi::File::Root(*volume).Open(std::u16string(path.substr(root)).c_str(), mode);
 }
 
 std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size) {
@@ -118,6 +181,11 @@ std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16
     path = engine::FormatText(u"%s_%d%s", stem, number, extension);
   }
   return std::nullopt;
+}
+
+bool IsDriveGone(const USB_VOLUME_TABLE& table, std::u16string_view path) {
+  const auto volume = VolumeOf(table, path);
+  return volume && IsGoneNow(*volume);
 }
 
 WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path, ByteSpan content) {

@@ -44,7 +44,11 @@ uefi::File OpenUsbFile(const USB_VOLUME_TABLE& table, std::u16string_view path,
 // Nothing when the file cannot be read, is empty or is larger than `max_size`.
 std::optional<uefi::Buffer> ReadWholeFile(uefi::File& file, size_t max_size);
 
-enum class WriteResult : uint8_t { kWritten, kNotCreated, kNotWritten };
+enum class WriteResult : uint8_t { kWritten, kNotCreated, kNotWritten, kDriveGone };
+
+// Whether the drive of a path was pulled since the table was made: its handle has gone, or the root port
+// that it sat on is empty, which the controller knows before the bus takes the handle away.
+bool IsDriveGone(const USB_VOLUME_TABLE& table, std::u16string_view path);
 
 // The first of stem + extension, stem_2 + extension, ... that names nothing on its volume yet. Nothing when
 // the volume cannot be read or too many are taken.
@@ -52,7 +56,8 @@ std::optional<std::u16string> UnusedPath(const USB_VOLUME_TABLE& table, std::u16
                                          std::u16string_view extension);
 
 // Creates the file, or replaces it, which needs room for both. A write that fails leaves no half-written
-// file, and an old one as it was; nothing else on the volume is touched.
+// file, and an old one as it was; nothing else on the volume is touched. Of a drive pulled meanwhile, only
+// the new file can stay, since nothing reaches the drive after that.
 [[nodiscard]] WriteResult WriteFileBuffer(const USB_VOLUME_TABLE& table, std::u16string_view path,
                                           ByteSpan content);
 // The same for content that comes in pieces, as File::ReplaceInPieces takes it.

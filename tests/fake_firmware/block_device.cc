@@ -33,14 +33,50 @@ void BlockDevice::Unplug() {
   Handles::Instance().RemoveHandle(handle_);
 }
 
-EFI_STATUS BlockDevice::ReadError() const {
-  Events::Instance().RequireAtMost(TPL_CALLBACK, "reading a drive");
-  return media.MediaPresent ? read_status : EFI_NO_MEDIA;
+BlockDevice::~BlockDevice() {
+  if (bus_poll_) gBS->CloseEvent(bus_poll_);
+  Unplug();
 }
 
-EFI_STATUS BlockDevice::WriteError() const {
-  Events::Instance().RequireAtMost(TPL_CALLBACK, "writing a drive");
+void EFIAPI BlockDevice::PollBus(EFI_EVENT, void* device) {
+  auto& self = *static_cast<BlockDevice*>(device);
+  if (self.media.MediaPresent && !self.InUse()) self.Unplug();
+}
+
+EFI_STATUS BlockDevice::Reach(uint64_t bytes) {
+  // The stock stack's transfers are no larger, and each of them waits this long.
+  constexpr uint64_t kLargestTransfer = 64 << 10;
+  constexpr size_t kTimeoutMicroseconds = 30'000'000;
+  constexpr uint64_t kBusPollInterval = 10'000'000;  // In units of 100 ns: a second.
   if (!media.MediaPresent) return EFI_NO_MEDIA;
+  if (pulled_) return EFI_DEVICE_ERROR;
+  if (!bytes_until_pulled_) return EFI_SUCCESS;
+  if (bytes <= *bytes_until_pulled_) {
+    *bytes_until_pulled_ -= bytes;
+    return EFI_SUCCESS;
+  }
+  pulled_ = true;
+  {
+    const RaisedPriority file_system_lock(TPL_CALLBACK);
+    const uint64_t transfers = std::max<uint64_t>(1, (bytes + kLargestTransfer - 1) / kLargestTransfer);
+    for (uint64_t transfer = 0; transfer < transfers; ++transfer, ++timed_out_transfers) {
+      gBS->Stall(kTimeoutMicroseconds);
+    }
+  }
+  gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PollBus, this, &bus_poll_);
+  gBS->SetTimer(bus_poll_, TimerPeriodic, kBusPollInterval);
+  return EFI_DEVICE_ERROR;
+}
+
+EFI_STATUS BlockDevice::ReadError(uint64_t bytes) {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "reading a drive");
+  if (const EFI_STATUS error = Reach(bytes)) return error;
+  return read_status;
+}
+
+EFI_STATUS BlockDevice::WriteError(uint64_t bytes) {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "writing a drive");
+  if (const EFI_STATUS error = Reach(bytes)) return error;
   return media.ReadOnly ? EFI_WRITE_PROTECTED : write_status;
 }
 
@@ -52,7 +88,7 @@ EFI_STATUS BlockDevice::CheckRange(uint32_t media_id, EFI_LBA first, size_t size
 }
 
 EFI_STATUS BlockDevice::Read(uint32_t media_id, EFI_LBA first, size_t size, void* buffer) {
-  if (const EFI_STATUS error = ReadError()) return error;
+  if (const EFI_STATUS error = ReadError(size)) return error;
   if (const EFI_STATUS error = CheckRange(media_id, first, size, buffer)) return error;
   for (size_t done = 0; done < size; done += media.BlockSize, ++first) {
     ByteVector block = blocks.contains(first) ? blocks[first] : ByteVector{};
@@ -63,7 +99,7 @@ EFI_STATUS BlockDevice::Read(uint32_t media_id, EFI_LBA first, size_t size, void
 }
 
 EFI_STATUS BlockDevice::Write(uint32_t media_id, EFI_LBA first, size_t size, const void* buffer) {
-  if (const EFI_STATUS error = WriteError()) return error;
+  if (const EFI_STATUS error = WriteError(size)) return error;
   if (const EFI_STATUS error = CheckRange(media_id, first, size, buffer)) return error;
   for (size_t done = 0; done < size; done += media.BlockSize) {
     blocks[first++] = BytesAt(static_cast<const uint8_t*>(buffer) + done, media.BlockSize);

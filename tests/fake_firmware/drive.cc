@@ -53,7 +53,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     SetPosition = kMethod<&OpenFile::Seek>;
     GetInfo = kMethod<&OpenFile::Describe>;
     SetInfo = kMethod<&OpenFile::Change>;
-    Flush = kMethod<&OpenFile::WriteError>;
+    Flush = kMethod<&OpenFile::Store>;
   }
 
   bool open() const { return open_; }
@@ -65,11 +65,14 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     return open_ && !entry_.deleted ? EFI_SUCCESS : EFI_DEVICE_ERROR;
   }
 
-  EFI_STATUS WriteError() {
+  // Writes of file content count their bytes; the others one block each.
+  EFI_STATUS WriteError(uint64_t bytes = kBlockSize) {
     if (const EFI_STATUS error = UseError()) return error;
-    if (const EFI_STATUS error = drive_.WriteError()) return error;
+    if (const EFI_STATUS error = drive_.WriteError(bytes)) return error;
     return writable_ ? EFI_SUCCESS : EFI_ACCESS_DENIED;
   }
+
+  EFI_STATUS Store() { return WriteError(0); }
 
   static ByteVector InfoOf(const Entry& entry, std::u16string_view name) {
     const ByteVector text = TerminatedBytes(name);
@@ -87,6 +90,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     const bool writes = creates || mode == kReadWrite;
     if (!file || !name || (!writes && mode != EFI_FILE_MODE_READ)) return EFI_INVALID_PARAMETER;
     if (writes && drive_.media.ReadOnly) return EFI_WRITE_PROTECTED;
+    if (const EFI_STATUS error = drive_.Reach(0)) return error;  // The folder is read, from a cache.
     const auto path = Resolve(entry_.path, name);
     if (!path) return creates ? EFI_INVALID_PARAMETER : EFI_NOT_FOUND;
     if (path->size() > kLongestPath) return EFI_NOT_FOUND;
@@ -133,7 +137,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
 
   EFI_STATUS ReadNext(size_t* size, void* buffer) {
     if (const EFI_STATUS error = UseError()) return error;
-    if (const EFI_STATUS error = drive_.ReadError()) return error;
+    if (const EFI_STATUS error = drive_.ReadError(*size)) return error;
     if (entry_.IsFolder()) return ReadEntry(size, buffer);
     if (position_ > entry_.content.size()) return EFI_DEVICE_ERROR;
     const ByteSpan rest = ByteSpan(entry_.content).subspan(position_);
@@ -146,7 +150,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     const ByteSpan data(static_cast<const uint8_t*>(buffer), *size);
     *size = 0;
     if (entry_.IsFolder()) return EFI_UNSUPPORTED;
-    if (const EFI_STATUS error = WriteError()) return error;
+    if (const EFI_STATUS error = WriteError(data.size())) return error;
     const uint64_t end = position_ + data.size();
     if (const EFI_STATUS error = drive_.Resize(entry_, std::max(end, entry_.content.size()))) return error;
     uefi::StoreBytes(entry_.content, position_, data);

@@ -42,6 +42,7 @@ class Drive : public BlockDevice, public EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
   };
   class OpenFile;
 
+  bool InUse() const override { return OpenCount() > 0; }
   Entry* Find(std::u16string_view path) const;
   Entry& Create(std::u16string path, uint64_t attributes);
   std::vector<Entry*> Children(const Entry& folder) const;

@@ -48,6 +48,49 @@ def test_f12_fails_on_a_full_stick_and_without_one(machine, setup):
     machine.wait_for_text("Screen Capture Failed", BOX)
 
 
+def replug_stick(machine):
+    """Plugs the stick in again after `device_del`, which took its drive away with it."""
+    path = str(machine.stick.path).replace(",", ",,")
+    machine.qmp.execute("human-monitor-command",
+                        **{"command-line": f"drive_add 0 if=none,id=stick-again,format=raw,file={path}"})
+    machine.qmp.execute("device_add", driver="usb-storage", id="stick-again", drive="stick-again", removable=True)
+
+
+def test_a_stick_keeps_its_name_and_is_said_to_be_gone_once_pulled(machine, setup):
+    setup.enter()
+    disk = machine.disk.list()
+    # The sizes of the disk and the stick as the boot list gives them.
+    machine.wait_for_text("QEMU HARDDISK (64MB)")
+    machine.wait_for_text("USB Stick (64MB)")
+    machine.press("f12")
+    machine.wait_for_text("fs1:\\ [USB 64 MB]", BOX)
+    machine.press("enter")
+    answer(machine, "Image saved in fs1:\\")
+
+    # Pulled while its list is shown.
+    machine.press("f12")
+    machine.wait_for_text("Please select the USB flash drive", BOX)
+    machine.qmp.execute("device_del", id="stick")
+    machine.press("enter")
+    answer(machine, "The USB flash drive has been removed")
+
+    # Plugged in again, it comes after the disk; pulled as the capture is written, at the file system's raised
+    # priority, each transfer waits for the controller's time-out, so that only one may meet it.
+    replug_stick(machine)
+    machine.press_until("f12", lambda: machine.find_text("Please select the USB flash drive", BOX))
+    machine.wait_for_text("fs2:\\ [USB", BOX)
+    machine.press("enter")
+    machine.qmp.execute("device_del", id="stick-again")
+    machine.wait_for_text("The USB flash drive has been removed", BOX)
+    machine.save_screenshot("capture_stick_pulled")
+    machine.press("enter")
+    machine.press("f12")
+    answer(machine, "Please ensure that USB flash drive")
+    machine.wait_for_text("Search on FAQ")
+    assert machine.disk.list() == disk
+    assert all(name.endswith(".BMP") for name in machine.stick.list())
+
+
 def test_a_profile_restores_the_settings(machine, setup):
     def open_profiles():
         setup.open_tab("Tool")

@@ -1,7 +1,10 @@
 #include "tests/fake_firmware/drive.h"
 
+#include <gmock/gmock.h>
+
 #include "tests/support/firmware_test.h"
 #include "uefi/file.h"
+#include "uefi/handles.h"
 
 namespace {
 
@@ -33,6 +36,22 @@ TEST_F(Drive, WritesUntilItIsFullOrUnplugged) {
   EXPECT_EQ(stick.Content(u"a"), (ByteVector{1, 2}));
   stick.Unplug();
   EXPECT_TRUE(EFI_ERROR(file.Replace(ByteVector{3})));
+}
+
+TEST_F(Drive, APulledStickTimesOutTheCallInFlightAndGoesOnceNothingIsOpen) {
+  stick.PullAfter(100);
+  EXPECT_EQ(Root().Open(u"a", kCreate).Replace(ByteVector(100)), EFI_SUCCESS);
+  {
+    uefi::File file = Root().Open(u"b", kCreate);
+    EXPECT_EQ(file.Replace(ByteVector(128 << 10)), EFI_DEVICE_ERROR);
+    EXPECT_EQ(stick.timed_out_transfers, 2u);
+    EXPECT_TRUE(EFI_ERROR(file.Replace(ByteVector(1))));
+    EXPECT_EQ(stick.timed_out_transfers, 2u);
+    Wait(std::chrono::seconds(5));
+    EXPECT_THAT(uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), testing::SizeIs(1));
+  }
+  Wait(std::chrono::seconds(5));
+  EXPECT_THAT(uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(HddSecurity, ADriveIsListedConnectedAndFrozenBeforeBoot) {
   PlugIn("");
   EXPECT_EQ(StoredNumbers(u"IDESecDev")[0], 1);
   EXPECT_EQ(*Drive().DriveCountLink, 1);
-  EXPECT_EQ(engine::OwnString(SelectHddSecurityDrive(0)), u"P5:Velk SecureDisk 256");
+  EXPECT_EQ(engine::OwnString(SelectHddSecurityDrive(0)), u"P6:Velk SecureDisk 256");
   EXPECT_EQ(SelectHddSecurityDrive(1), 0);
   EXPECT_EQ(firmware.handles.connected.size(), 1u);
   EXPECT_TRUE(uefi::IsInstalled(HDD_SECURITY_PROCESSED_PROTOCOL::kGuid));
@@ -116,7 +116,7 @@ TEST_F(HddSecurity, ALockedDriveAsksUntilItsPasswordIsRight) {
   PlugIn("secret");
   StartPost();
   Enter(u"guess");
-  EXPECT_THAT(ConsoleText(), HasSubstr("P5:Velk SecureDisk 256"));
+  EXPECT_THAT(ConsoleText(), HasSubstr("P6:Velk SecureDisk 256"));
   EXPECT_THAT(ConsoleText(), HasSubstr("Enter User password:"));
   EXPECT_THAT(ConsoleText(), HasSubstr("Invalid Password"));
   Press(Key::Enter);

@@ -136,8 +136,9 @@ struct Disk : EFI_DISK_INFO_PROTOCOL {
 
 TEST_F(BoardInformation, ListsTheDrivesOfTheChipsetsController) {
   Disk small(firmware, 0x17, 1), long_sectors(firmware, 0x17, 2), optical(firmware, 0x17, 3);
-  Disk beyond(firmware, 0x17, 12), elsewhere(firmware, 0x1F, 4);
+  Disk beyond(firmware, 0x17, 12), elsewhere(firmware, 0x1F, 4), tiny(firmware, 0x17, 5);
   small.words[61] = 0x100;
+  tiny.words[61] = 2;  // 64 MB, which is not 0.0GB.
   long_sectors.words[83] = 1 << 10;
   long_sectors.words[102] = 1;
   long_sectors.words[106] = 0x5000;
@@ -148,7 +149,7 @@ TEST_F(BoardInformation, ListsTheDrivesOfTheChipsetsController) {
   BuildStorageList();
   std::string all;
   for (size_t port = 0; port < kStorageEntryCount; ++port) all += Shown(GetStorageText(port)) + "|";
-  EXPECT_EQ(all, "|P2: AB (8.5GB)|P3: AB (17592.1GB)|P4: AB ATAPI|||||||||");
+  EXPECT_EQ(all, "|P2: AB (8.5GB)|P3: AB (17592.1GB)|P4: AB ATAPI||P6: AB (64MB)|||||||");
 }
 
 TEST_F(BoardInformation, RaidSettingsAreWrittenOnlyWhenAllFitAndAFailureIsReported) {

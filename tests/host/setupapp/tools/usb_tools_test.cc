@@ -24,16 +24,17 @@ const ByteVector kThreeBytes = {1, 2, 3};
 
 using UsbVolumes = FirmwareTest;
 
-TEST_F(UsbVolumes, NumbersTheUsbDrivesApart) {
+TEST_F(UsbVolumes, NamesAUsbDriveAsEveryVolume) {
   const fake::Drive disk(PartitionPath(fake::SataPath(0)));
   const fake::Drive disc(fake::UsbPath(1).Append({MEDIA_DEVICE_PATH, MEDIA_CDROM_DP, {}}));
   const fake::Drive behind_sata(fake::SataPath(1).Append({MESSAGING_DEVICE_PATH, MSG_USB_DP, {}}));
-  const fake::Drive bridge(fake::UsbPath(2).Append({MESSAGING_DEVICE_PATH, MSG_SATA_DP, {}}), 8 << 20);
+  fake::Drive bridge(fake::UsbPath(2).Append({MESSAGING_DEVICE_PATH, MSG_SATA_DP, {}}), 8 << 20);
+  bridge.capacity = 6 << 20;  // The file system's room, less than the disk, which the boot list names.
 
   const USB_VOLUME_TABLE table = EnumFileSystems();
   ASSERT_EQ(table.usb_volumes.size(), 1);
   EXPECT_EQ(table.volumes.at(3).description, u"fs3:\\ [8 MB]");
-  EXPECT_EQ(table.usb_volumes[0].description, u"fs0:\\ [USB 8 MB]");
+  EXPECT_EQ(table.usb_volumes[0].description, u"fs3:\\ [USB 8 MB]");
   EXPECT_EQ(table.usb_volumes[0].name, u"fs3:\\");
 
   EXPECT_TRUE(OpenUsbFile(table, u"fs3:\\"));
@@ -133,7 +134,7 @@ TEST_F(UsbTools, CaptureShowsThePageWithoutThePopup) {
   for (const ui::Point point : kSamples) page.push_back(PixelAt(point));
 
   Press(Key::F12, 2);
-  Dismiss("fs0:\\ [USB 64 MB]");
+  Dismiss("fs1:\\ [USB 64 MB]");
   Dismiss("Image saved in fs1:\\2403150930");
   EXPECT_FALSE(FindText("Cancel"));
 
@@ -156,18 +157,67 @@ TEST_F(UsbTools, ASecondCaptureInTheSameSecondGetsItsOwnName) {
   EXPECT_THAT(stick.Files(), ElementsAre(u"\\240315100000.BMP", u"\\240315100000_2.BMP"));
 }
 
-TEST_F(UsbTools, AStickPulledAfterItWasListedGivesAFailure) {
+TEST_F(UsbTools, AStickPulledAfterItWasListedIsSaidToBeGone) {
   Press(Key::F12);
   stick.Unplug();
   Press(Key::Enter);
-  Dismiss("Screen Capture Failed");
+  Dismiss("Screen Capture Failed\nThe USB flash drive has been removed.");
   EXPECT_FALSE(FindText("Screen Capture Failed"));
 
   fake::Drive second_stick(PartitionPath(fake::UsbPath(2)));
+  second_stick.AddFile(u"oc1.CMO", kThreeBytes);
   OpenProfiles();
   second_stick.Unplug();
+  constexpr auto kGone = "\nThe USB flash drive has been removed.";
+  Press(Key::Right);
+  Press(Key::Enter);
+  Dismiss("Do you want to load the BIOS settings?");
+  Dismiss(std::string("VELK OC Profile") + kGone);
   Save(Key::F2, u"oc1");
-  Dismiss("NTFS format is not supported");
+  Dismiss(std::string("VELK OC Profile") + kGone);
+  Press(Key::Enter);  // On the drive, since the folder shows empty.
+  Dismiss(std::string("ERROR") + kGone);
+}
+
+// Each call that meets the stick gone waits for the controller's time-out, so only one may.
+TEST_F(UsbTools, AStickPulledInTheMiddleOfAWriteIsSaidToBeGoneAfterOneTimeOut) {
+  constexpr auto kTimeOuts = std::chrono::minutes(5);
+  constexpr auto kCapture = "Screen Capture Failed\nThe USB flash drive has been removed.";
+  constexpr auto kProfile = "VELK OC Profile\nThe USB flash drive has been removed.";
+  const struct {
+    const char* what;
+    uint64_t bytes_before_pull;
+    bool in_profiles;
+    std::function<void()> act;
+    const char* message;
+  } kCases[] = {
+      {"capture, as the file grows", 0, false, [&] { Press(Key::F12), Press(Key::Enter); }, kCapture},
+      {"capture, in its middle", 1 << 20, false, [&] { Press(Key::F12), Press(Key::Enter); }, kCapture},
+      {"profile", 10, true, [&] { Save(Key::F2, u"oc1"); }, kProfile},
+      {"settings text", 100, true, [&] { Save(Key(Key::F2).Control(), u"oc1"); }, kProfile},
+  };
+  stick.Unplug();
+  for (const auto& [what, bytes_before_pull, in_profiles, act, message] : kCases) {
+    SCOPED_TRACE(what);
+    fake::Drive pulled(PartitionPath(fake::UsbPath(2)));
+    pulled.AddFile(u"users_own", kThreeBytes);
+    if (in_profiles) OpenProfiles();
+    pulled.PullAfter(bytes_before_pull);
+    act();
+    // The controller's time-out is long.
+    RunUntil([&] { return ScreenText().find("has been removed") != std::string::npos; }, kTimeOuts);
+    Dismiss(message);
+    EXPECT_EQ(pulled.timed_out_transfers, 1u);
+    EXPECT_EQ(pulled.Content(u"users_own"), kThreeBytes);
+    EXPECT_LE(pulled.Files().size(), 2u);
+    if (in_profiles) {
+      Press(Key::Escape);
+      Dismiss("Do you want to exit O.C. Profile?");
+    }
+  }
+  EXPECT_THAT(disk.Files(), IsEmpty());
+  OpenTab("Boot");
+  EXPECT_THAT(ScreenText(), HasSubstr("Fast Boot"));
 }
 
 TEST_F(UsbTools, F12OnTheNoDriveBoxOpensNoSecondBox) {
