@@ -11,7 +11,7 @@ namespace setupapp {
 void ShowGuiBootPopup() {
   engine::SetEnterSetupRequested(false);
   post::InitBootDevicePopup();
-  post::RunBootMenu(ShowPopupList);
+  post::RunBootMenu(ShowBootPopupList);
   RunOutsideSetup([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
   engine::SetEnterSetupRequested(true);
 }
