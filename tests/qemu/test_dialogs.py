@@ -164,7 +164,7 @@ def open_start_screen(machine, setup):
     setup.enter_advanced_mode()
     machine.press("esc")
     machine.wait_for_text("Quit without saving?", BAND)
-    machine.press("enter")
+    machine.press("left", "enter")  # from "Cancel", where the question starts
     machine.wait_for_text("Continue Boot", TILES)
 
 
