@@ -220,11 +220,11 @@ TEST_F(DateEditor, StepsRoundAndNeverSetsADayThatDoesNotExist) {
     const char* result;
   };
   const Case cases[] = {
-      {Date(2023, 2, 28), 0, Key::Up, "02/01/2023"},  {Date(2000, 2, 28), 0, Key::Up, "02/29/2000"},
-      {Date(2100, 2, 1), 0, Key::Down, "02/28/2100"}, {Date(2023, 1, 31), 1, Key::Up, "02/28/2023"},
-      {Date(2023, 1, 5), 1, Key::Down, "12/05/2023"}, {Date(2024, 2, 29), 2, Key::Up, "02/28/2025"},
+      {Date(2023, 2, 28), 1, Key::Up, "02/01/2023"},  {Date(2000, 2, 28), 1, Key::Up, "02/29/2000"},
+      {Date(2100, 2, 1), 1, Key::Down, "02/28/2100"}, {Date(2023, 1, 31), 0, Key::Up, "02/28/2023"},
+      {Date(2023, 1, 5), 0, Key::Down, "12/05/2023"}, {Date(2024, 2, 29), 2, Key::Up, "02/28/2025"},
       {Date(2100, 7, 4), 2, Key::Up, "07/04/1990"},   {Date(1990, 4, 1), 2, Key::Down, "04/01/2100"},
-      {Date(2150, 7, 4), 2, Key::Up, "07/04/2151"},   {Date(2023, 4, 1), 0, Key::Down, "04/30/2023"},
+      {Date(2150, 7, 4), 2, Key::Up, "07/04/2151"},   {Date(2023, 4, 1), 1, Key::Down, "04/30/2023"},
   };
   auto& editor = Show<CDateWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_DATE, {});
   for (const Case& c : cases) {
@@ -237,6 +237,34 @@ TEST_F(DateEditor, StepsRoundAndNeverSetsADayThatDoesNotExist) {
   }
   EXPECT_EQ(engine::DayOfWeek(Date(2000, 2, 29)), 2);
   EXPECT_EQ(engine::DayOfWeek(Date(1900, 1, 1)), 1);
+}
+
+// The fields are those of the closed editor, in its order; digits fill them, and + and - step them.
+TEST_F(DateEditor, TheFieldsGoInTheOrderShownAndTakeDigitsAndSigns) {
+  const struct {
+    EFI_TIME from;
+    std::u16string_view typed;  // Right and Left are ">" and "<"
+    const char* result;
+  } cases[] = {
+      {Date(2023, 5, 4), u"12252030", "12/25/2030"}, {Date(2023, 5, 4), u"+>-", "06/03/2023"},
+      {Date(2023, 5, 4), u"3>", "03/04/2023"},       {Date(2023, 4, 4), u">31", "04/30/2023"},
+      {Date(2023, 5, 4), u"<2030", "05/04/2030"},    {Date(2023, 5, 4), u"99>>>-", "12/03/2023"},
+      {Date(2023, 5, 4), u"<<19", "05/19/2023"},
+  };
+  auto& editor = Show<CDateWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_DATE, {});
+  for (const auto& test : cases) {
+    editor.SetValue(test.from);
+    Press(Key::Enter);
+    for (const char16_t typed : test.typed) {
+      if (typed == u'>' || typed == u'<') {
+        Press(typed == u'>' ? Key::Right : Key::Left);
+      } else {
+        Type(std::u16string(1, typed));
+      }
+    }
+    Press(Key::Enter);
+    EXPECT_TRUE(FindText(test.result)) << test.result << " from " << ScreenText();
+  }
 }
 
 TEST_F(DateEditor, ThePointerStepsSetsAndCancels) {
