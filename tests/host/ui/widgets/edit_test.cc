@@ -88,6 +88,28 @@ TEST_F(EditBox, AStringMustBeLongEnoughAndItsDriverLearnsOfAStepKey) {
   EXPECT_THAT(flags, ElementsAre(1, 2, 0));
 }
 
+// A text longer than its one-line box shows its end while it is edited, and its start, cut, when it is not.
+TEST_F(EditBox, ALongStringKeepsToOneLineInsideItsBox) {
+  const std::u16string uri = u"http://boot.example.com/images/netboot/installers/x86_64/efi/bootx64.efi";
+  const Rect frame = {10, 10, 300, 30};
+  auto& box = Show<CValueEditWidget>({Frame(frame.x, frame.y, frame.width, frame.height)}, VALUE_KIND_STRING,
+                                     uri, StringRange{0, 100});
+  const auto shown = [&] {
+    const VisibleText text = VisibleTexts().at(0);
+    EXPECT_TRUE(frame.Contains(text.area)) << text.text << " drawn over its box's edge";
+    return text.text;
+  };
+  EXPECT_THAT(shown(),
+              testing::AllOf(testing::EndsWith("bootx64.efi"), testing::Not(testing::HasSubstr("http"))));
+  Type(u"?v=2");
+  EXPECT_THAT(shown(), testing::EndsWith("bootx64.efi?v=2"));
+
+  Show<CValueEditWidget>({Frame(10, 50, 300, 30)}, VALUE_KIND_STRING, u"", StringRange{0, 100});
+  EXPECT_THAT(shown(),
+              testing::AllOf(testing::StartsWith("http://boot.example.com"), testing::EndsWith("\u2026")));
+  EXPECT_EQ(box.GetTypedText(), uri + u"?v=2");
+}
+
 TEST_F(EditBox, APasswordIsMaskedAndItsOwnerVetsEachCharacter) {
   auto& box = Edit(VALUE_KIND_PASSWORD, u"", StringRange{0, 20});
   box.SetCommitsPassword(true);
