@@ -94,12 +94,14 @@ void CEditBox::ShowText(std::u16string text) {
 void CEditBox::FitShownText() {
   constexpr char16_t kEllipsis = u'\u2026';
   const TextStyle& style = label_.GetStyle();
-  const int room = label_.GetView().GetWidth() - 2 * style.horizontal_margin - style.right_inset;
+  // A label moved to the right inside its box keeps as much room free at the box's right edge.
+  const CView& text = label_.GetView();
+  const int room = text.GetWidth() - text.GetX() - 2 * style.horizontal_margin - style.right_inset;
   CTextLayout layout;
   layout.SetText(shown_ + kEllipsis);
-  layout.Arrange(style, {0, 0, INT16_MAX, label_.GetView().GetHeight()});
+  layout.Arrange(style, {0, 0, INT16_MAX, text.GetHeight()});
   const size_t end = shown_.size();
-  const bool grows = IsAutomaticAlong(Axis::kHorizontal, label_.GetView());
+  const bool grows = IsAutomaticAlong(Axis::kHorizontal, text);
   if (!one_line_ || grows || room <= 0 || layout.MeasureTextRun(0, end) <= room)
     return label_.SetText(shown_);
 
