@@ -99,19 +99,20 @@ struct Confirmation {
   ConfirmCommand command;
   QUERY_RECORD query;
   void (*run)();
+  BoxFocus focus = BoxFocus::kFirst;  // on Cancel where Ok throws the changes away
 };
 
 constexpr Confirmation kConfirmations[] = {
     {ConfirmCommand::kSaveAndExit, engine::kSaveExitQuery, SaveAndExit},
-    {ConfirmCommand::kExitWithoutSaving, engine::kExitNoSaveQuery, ExitWithoutSaving},
+    {ConfirmCommand::kExitWithoutSaving, engine::kExitNoSaveQuery, ExitWithoutSaving, BoxFocus::kSecond},
     {ConfirmCommand::kSaveValues, engine::kSaveValuesQuery, SaveValues},
-    {ConfirmCommand::kLoadPrevious, engine::kLoadPreviousQuery, LoadPreviousValues},
+    {ConfirmCommand::kLoadPrevious, engine::kLoadPreviousQuery, LoadPreviousValues, BoxFocus::kSecond},
     {ConfirmCommand::kLoadDefaults, engine::kLoadOptimizedQuery, LoadOptimizedDefaults},
     {ConfirmCommand::kSaveUserDefaults, engine::kSaveUserDefaultsQuery, SaveUserDefaults},
     {ConfirmCommand::kRestoreUserDefaults, engine::kRestoreUserDefaultsQuery, RestoreUserDefaults},
     {ConfirmCommand::kSaveAndReset, engine::kSaveResetQuery, SaveAndReset},
-    {ConfirmCommand::kResetWithoutSaving, engine::kResetNoSaveQuery, ResetWithoutSaving},
-    {ConfirmCommand::kQuitToStartScreen, engine::kExitNoSaveQuery, QuitToStartScreen},
+    {ConfirmCommand::kResetWithoutSaving, engine::kResetNoSaveQuery, ResetWithoutSaving, BoxFocus::kSecond},
+    {ConfirmCommand::kQuitToStartScreen, engine::kExitNoSaveQuery, QuitToStartScreen, BoxFocus::kSecond},
     {ConfirmCommand::kSecureBootNotice, engine::kSecureBootNoticeQuery, ShowCurrentPage},
     {ConfirmCommand::kHotKeyHelp, engine::OwnQuery(STR_HOT_KEY_HELP, STR_HOT_KEY_HELP_TEXT), ShowCurrentPage},
 };
@@ -123,7 +124,9 @@ bool IsOnEitherMode() { return IsOnAdvancedMode() || IsShownPage(PageKind::kKyMo
 
 void AskToConfirm(ConfirmCommand command) {
   for (const Confirmation& row : kConfirmations) {
-    if (row.command == command) return OpenConfirmBox(row.query.title, row.query.message, row.run);
+    if (row.command == command) {
+      return OpenConfirmBox(row.query.title, row.query.message, row.run, ShowCurrentPage, row.focus);
+    }
   }
 }
 

@@ -41,6 +41,14 @@ Node BuildConfirmBox(NodeText title, NodeText message, BoxButtons buttons, Actio
   });
 }
 
+// Its Ok can open where the Ok of the box before was, under the second click of a double click.
+LayoutNode* StartingFocus(BoxFocus focus, LayoutNode* second_button) {
+  constexpr uint64_t kDoubleClickMs = 500;
+  if (focus != BoxFocus::kSecond) return nullptr;
+  ui::GetUiApplication().IgnorePressesFor(kDoubleClickMs);
+  return second_button;
+}
+
 }  // namespace
 
 // Each run has a tree of its own, since a screen capture can open a box over another.
@@ -54,12 +62,7 @@ bool RunConfirmBox(NodeText title, NodeText message, BoxButtons buttons, BoxFocu
   const NodeTree box =
       BuildConfirmBox(std::move(title), std::move(message), buttons, confirm, EndDialog, &second)
           .OnCancel(EndDialog);
-  if (focus == BoxFocus::kSecond) {
-    // Its Ok can open where the Ok of the box before was, under the second click of a double click.
-    constexpr uint64_t kDoubleClickMs = 500;
-    ui::GetUiApplication().IgnorePressesFor(kDoubleClickMs);
-  }
-  RunDialog(*box, focus == BoxFocus::kSecond ? static_cast<LayoutNode*>(second) : nullptr);
+  RunDialog(*box, StartingFocus(focus, second));
   ui::GetUiApplication().IgnorePressesFor(0);
   return confirmed;
 }
@@ -68,11 +71,20 @@ void ShowMessageBox(NodeText title, NodeText message) {
   std::ignore = RunConfirmBox(std::move(title), std::move(message), BoxButtons::kOk);
 }
 
-void OpenConfirmBox(NodeText title, NodeText message, Action on_ok, Action on_cancel) {
+void OpenConfirmBox(NodeText title, NodeText message, Action on_ok, Action on_cancel, BoxFocus focus) {
+  // Once answered, the page under the box takes clicks again at once.
+  const auto answering = [](Action action) {
+    return [action = std::move(action)] {
+      ui::GetUiApplication().IgnorePressesFor(0);
+      action();
+    };
+  };
   NodeTree& page = SessionState<OpenBox>().page;
-  page = BuildConfirmBox(std::move(title), std::move(message), BoxButtons::kOkCancel, std::move(on_ok),
-                         std::move(on_cancel));
-  ShowPageNode(*page);
+  WeakNode second;
+  page = BuildConfirmBox(std::move(title), std::move(message), BoxButtons::kOkCancel,
+                         answering(std::move(on_ok)), answering(std::move(on_cancel)), &second)
+             .OnCancel(answering(ShowCurrentPage));
+  ShowPageNode(*page, StartingFocus(focus, second));
 }
 
 }  // namespace setupapp

@@ -30,17 +30,8 @@ bool IsListed(const POST_MENU_ITEM& item) {
   return item.type != POST_MENU_ITEM::kHiddenHotKey && item.type != POST_MENU_ITEM::kHiddenExitKey;
 }
 
-}  // namespace
-
-EFI_STATUS EFIAPI ShowMessageBoxWithTitle(const char16_t* title, const char16_t* message, uint8_t type,
-                                          uint8_t* result) {
-  const bool confirmed = RunConfirmBox(TextOf(title), TextOf(message), BoxButtons{type});
-  if (result) *result = confirmed ? 0 : 1;
-  return EFI_SUCCESS;
-}
-
-EFI_STATUS EFIAPI ShowPopupList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
-                                POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
+EFI_STATUS ShowPostMenuAsList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                              POST_MENU_ITEM* items, uint16_t count, uint16_t* selection, PopupOk ok) {
   if (!items || !selection) return EFI_INVALID_PARAMETER;
 
   const std::span all(items, count);
@@ -53,13 +44,33 @@ EFI_STATUS EFIAPI ShowPopupList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI
     row_texts.push_back(item.text);
   }
 
-  const PopupChoice choice = RunPopupList(TitleOf(strings, title), TextOf(strings, legend), std::move(rows));
+  const PopupChoice choice =
+      RunPopupList(TitleOf(strings, title), TextOf(strings, legend), std::move(rows), ok);
   if (!choice.row) return choice.escaped ? EFI_ABORTED : EFI_UNSUPPORTED;
 
   // Entries with one text id are one entry to the caller: the first.
   const EFI_STRING_ID text = row_texts[*choice.row];
   *selection = static_cast<uint16_t>(std::ranges::find(all, text, &POST_MENU_ITEM::text) - all.begin());
   return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS EFIAPI ShowMessageBoxWithTitle(const char16_t* title, const char16_t* message, uint8_t type,
+                                          uint8_t* result) {
+  const bool confirmed = RunConfirmBox(TextOf(title), TextOf(message), BoxButtons{type});
+  if (result) *result = confirmed ? 0 : 1;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI ShowPopupList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                                POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
+  return ShowPostMenuAsList(strings, title, legend, items, count, selection, PopupOk::kChoosesNothing);
+}
+
+EFI_STATUS EFIAPI ShowBootPopupList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                                    POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
+  return ShowPostMenuAsList(strings, title, legend, items, count, selection, PopupOk::kChoosesHighlighted);
 }
 
 EFI_STATUS EFIAPI GuiShowProgressBox(uint8_t action, const char16_t* title, const char16_t* message,

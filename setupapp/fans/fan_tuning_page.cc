@@ -64,9 +64,15 @@ struct ControlButton {
 
 constexpr int kPointSize = 20;
 
-constexpr Property kChoiceStyle[] = {FontSize(14), TextVAlign(Align::kCentre),
+// The focus is a white frame and the pointer lifts the ground, so that neither looks like the red mark of
+// the chosen one.
+constexpr Property kChoiceStyle[] = {FontSize(14),
+                                     TextVAlign(Align::kCentre),
                                      TextColour(kLightGrey, kWhite, kDisabledGrey, kWhite, kWhite),
-                                     BackColour(kWellGrey, kDeepAccent, kWellGrey, kRaisedGrey, kDeepAccent)};
+                                     BackColour(kWellGrey, kWellGrey, kWellGrey, kRaisedGrey, kRaisedGrey),
+                                     ShowFrame(),
+                                     OutlineColour(kWellGrey, kWhite, kWellGrey, kRaisedGrey, kWhite),
+                                     InteriorColour(kClear, kClear, kClear, kClear, kClear)};
 
 // Each fan's editor holds its profile, its variant and the edits that have not been applied.
 struct FanPage {

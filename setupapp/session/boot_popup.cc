@@ -16,7 +16,7 @@ void ShowGuiBootPopup() {
   // The password that setup's entry may ask for is typed in a text mode, which can be of another size.
   engine::SelectGuiVideoMode();
   ui::GetCompositor().InvalidateScreen();
-  post::RunBootMenu(ShowPopupList);
+  post::RunBootMenu(ShowBootPopupList);
   RunOutsideSetup([] { engine::CallHook(engine::HOOK_BOOT_POPUP_CHOICE); });
   engine::SetEnterSetupRequested(true);
 }

@@ -14,12 +14,14 @@ def test_the_function_keys(machine, setup):
         machine.wait_for_text_to_go(text)
 
     setup.open_tab("Boot")
-    for key, question in [("f2", "Load Previous Values"), ("f5", "Load Optimized Defaults")]:
+    # A discard starts on "Cancel".
+    for key, question, answer in [("f2", "Load Previous Values", ("left", "enter")),
+                                  ("f5", "Load Optimized Defaults", ("enter",))]:
         setup.choose("Fast Boot", -1)
         machine.wait_for_text_to_go("AC Power Loss", PROMPTS)
         machine.press(key)
         machine.wait_for_text(question)
-        machine.press("enter")
+        machine.press(*answer)
         machine.wait_for_text("AC Power Loss", PROMPTS)
 
 

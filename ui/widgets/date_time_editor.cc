@@ -1,10 +1,13 @@
 #include "ui/widgets/date_time_editor.h"
 
+#include <algorithm>
+
 #include "engine/browser/calendar.h"
 #include "engine/strings/hii_strings.h"
 #include "pictures/widgets.h"
 #include "strings/widgets.h"
 #include "uefi/text.h"
+#include "ui/core/application.h"
 #include "ui/widgets/setup_item.h"
 #include "ui/widgets/style.h"
 
@@ -35,6 +38,17 @@ void StepRound(Number& number, FieldRange range, int step) {
 }
 
 std::u16string TwoDigits(unsigned number) { return uefi::ToDecimal(number, kFieldDigits); }
+
+template <typename Number>
+void SetClamped(Number& field, FieldRange range, unsigned number) {
+  field = static_cast<Number>(std::clamp(static_cast<int>(number), range.first, range.last));
+}
+
+// The character of the key being dispatched, when it is a digit.
+char16_t TypedDigit() {
+  const EFI_INPUT_KEY key = GetUiApplication().GetKeyData().Key;
+  return key.ScanCode == SCAN_NULL && uefi::IsDigit(key.UnicodeChar) ? key.UnicodeChar : 0;
+}
 
 bool IsCaptionProperty(WIDGET_PROPERTY_ID id) {
   return id == WIDGET_PROP_FONT || id == WIDGET_PROP_FONT_SIZE || id == WIDGET_PROP_BACK_COLOUR ||
@@ -155,6 +169,7 @@ void CDateTimeEditor::OpenEditor() {
   editing_ = true;
   edited_ = value_.time();
   current_field_ = 0;
+  entry_.clear();
   NameButtons();
   ShowFields();
   label_.GetView().SetVisible(false);
@@ -173,6 +188,7 @@ void CDateTimeEditor::CloseEditor() {
 }
 
 void CDateTimeEditor::OnSet() {
+  FinishEntry();
   SetValue(edited_);
   Notify(Gate::kAlways, {WIDGET_NOTIFY_ACTIVATE, edited_});
   CloseEditor();
@@ -184,15 +200,39 @@ void CDateTimeEditor::OnEditorCancel() {
 }
 
 void CDateTimeEditor::Step(size_t field, int step) {
+  FinishEntry();
   StepField(edited_, field, step);
   ShowFields();
+}
+
+size_t CDateTimeEditor::FieldWidth(size_t) const { return kFieldDigits; }
+
+void CDateTimeEditor::MoveToField(int step) {
+  FinishEntry();
+  StepRound(current_field_, {0, kFieldCount - 1}, step);
+  ShowFields();
+}
+
+// The first digit starts the field anew; once it is full the next field is current.
+void CDateTimeEditor::TypeDigit(char16_t digit) {
+  entry_ += digit;
+  if (entry_.size() < FieldWidth(current_field_)) return ShowFields();
+  MoveToField(1);
+}
+
+void CDateTimeEditor::FinishEntry() {
+  if (entry_.empty()) return;
+  unsigned number = 0;
+  for (const char16_t digit : entry_) number = number * 10 + (digit - u'0');
+  SetField(edited_, current_field_, number);
+  entry_.clear();
 }
 
 void CDateTimeEditor::ShowFields() {
   const auto texts = FieldTexts(edited_);
   for (size_t i = 0; i < kFieldCount; ++i) {
     CTextLabel& field = *columns_[i].field;
-    field.SetText(texts[i]);
+    field.SetText(i == current_field_ && !entry_.empty() ? entry_ : texts[i]);
     field.GetView().SetDrawShadow(i == current_field_);
     ShowTextColour(field.GetView(), Look::kNormal);
     if (i == current_field_) ShowTextColour(field.GetView(), Look::kFocused);
@@ -212,10 +252,13 @@ bool CDateTimeEditor::OnEditorKey(KeyAction key) {
     case KeyAction::kDown:
       Step(current_field_, key == KeyAction::kUp ? 1 : -1);
       return true;
+    case KeyAction::kPlus:
+    case KeyAction::kMinus:
+      Step(current_field_, key == KeyAction::kPlus ? 1 : -1);
+      return true;
     case KeyAction::kLeft:
     case KeyAction::kRight:
-      StepRound(current_field_, {0, kFieldCount - 1}, key == KeyAction::kRight ? 1 : -1);
-      ShowFields();
+      MoveToField(key == KeyAction::kRight ? 1 : -1);
       return true;
     case KeyAction::kEnter:
       OnSet();
@@ -224,6 +267,10 @@ bool CDateTimeEditor::OnEditorKey(KeyAction key) {
       CloseEditor();
       return true;
     default:
+      if (const char16_t digit = TypedDigit()) {
+        TypeDigit(digit);
+        return true;
+      }
       return false;
   }
 }
@@ -239,24 +286,47 @@ void CDateTimeEditor::OnFocusOut() {
 
 CDateWidget::CDateWidget(CView& parent) : CDateTimeEditor(parent) { text_colours_[Look::kNormal] = kWhite; }
 
-void CDateWidget::StepField(EFI_TIME& time, size_t field, int step) const {
-  enum { kDay, kMonth, kYear };
-  const auto last_day = [&] { return static_cast<uint8_t>(engine::DaysInMonth(time.Year, time.Month)); };
-  if (field == kDay) StepRound(time.Day, {1, last_day()}, step);
-  if (field == kMonth) StepRound(time.Month, kMonths, step);
-  if (field == kYear) StepRound(time.Year, kYears, step);
-  time.Day = std::min(time.Day, last_day());
+namespace {
+
+enum { kMonth, kDay, kYear };
+enum { kHour, kMinute, kSecond };
+
+uint8_t LastDay(const EFI_TIME& time) {
+  return static_cast<uint8_t>(engine::DaysInMonth(time.Year, time.Month));
 }
 
+}  // namespace
+
+void CDateWidget::StepField(EFI_TIME& time, size_t field, int step) const {
+  if (field == kMonth) StepRound(time.Month, kMonths, step);
+  if (field == kDay) StepRound(time.Day, {1, LastDay(time)}, step);
+  if (field == kYear) StepRound(time.Year, kYears, step);
+  time.Day = std::min(time.Day, LastDay(time));
+}
+
+void CDateWidget::SetField(EFI_TIME& time, size_t field, unsigned number) const {
+  if (field == kMonth) SetClamped(time.Month, kMonths, number);
+  if (field == kDay) SetClamped(time.Day, {1, LastDay(time)}, number);
+  if (field == kYear) SetClamped(time.Year, kYears, number);
+  time.Day = std::min(time.Day, LastDay(time));
+}
+
+size_t CDateWidget::FieldWidth(size_t field) const { return field == kYear ? kYearDigits : kFieldDigits; }
+
 auto CDateWidget::FieldTexts(const EFI_TIME& time) const -> std::array<std::u16string, kFieldCount> {
-  return {TwoDigits(time.Day), TwoDigits(time.Month), uefi::ToDecimal(time.Year, kYearDigits)};
+  return {TwoDigits(time.Month), TwoDigits(time.Day), uefi::ToDecimal(time.Year, kYearDigits)};
 }
 
 void CTimeWidget::StepField(EFI_TIME& time, size_t field, int step) const {
-  enum { kHour, kMinute, kSecond };
   if (field == kHour) StepRound(time.Hour, kHours, step);
   if (field == kMinute) StepRound(time.Minute, kMinutes, step);
   if (field == kSecond) StepRound(time.Second, kSeconds, step);
+}
+
+void CTimeWidget::SetField(EFI_TIME& time, size_t field, unsigned number) const {
+  if (field == kHour) SetClamped(time.Hour, kHours, number);
+  if (field == kMinute) SetClamped(time.Minute, kMinutes, number);
+  if (field == kSecond) SetClamped(time.Second, kSeconds, number);
 }
 
 auto CTimeWidget::FieldTexts(const EFI_TIME& time) const -> std::array<std::u16string, kFieldCount> {

@@ -34,6 +34,10 @@ class CDateTimeEditor : public CTextWidget {
 
   // Moves a field of `time` up (1) or down (-1), round from one end of its range to the other.
   virtual void StepField(EFI_TIME& time, size_t field, int step) const = 0;
+  // Sets a field to a typed number, brought into its range.
+  virtual void SetField(EFI_TIME& time, size_t field, unsigned number) const = 0;
+  // The digits that fill a field.
+  virtual size_t FieldWidth(size_t field) const;
   virtual std::array<std::u16string, kFieldCount> FieldTexts(const EFI_TIME& time) const = 0;
 
  private:
@@ -54,6 +58,9 @@ class CDateTimeEditor : public CTextWidget {
   void OnEditorCancel();
   bool OnEditorKey(engine::KeyAction key);
   void Step(size_t field, int step);
+  void MoveToField(int step);
+  void TypeDigit(char16_t digit);
+  void FinishEntry();
   void ShowFields();
 
   CView& editor_;
@@ -62,17 +69,20 @@ class CDateTimeEditor : public CTextWidget {
   std::array<Column, kFieldCount> columns_;
   EFI_TIME edited_ = {};
   size_t current_field_ = 0;
+  std::u16string entry_;  // the digits typed into the current field so far
   int closed_height_ = 0;
   bool editing_ = false;
 };
 
-// Day, month and year.
+// Month, day and year, in the order in which the closed editor shows them.
 class CDateWidget : public CDateTimeEditor {
  public:
   explicit CDateWidget(CView& parent);
 
  private:
   void StepField(EFI_TIME& time, size_t field, int step) const override;
+  void SetField(EFI_TIME& time, size_t field, unsigned number) const override;
+  size_t FieldWidth(size_t field) const override;
   std::array<std::u16string, kFieldCount> FieldTexts(const EFI_TIME& time) const override;
 };
 
@@ -83,6 +93,7 @@ class CTimeWidget : public CDateTimeEditor {
 
  private:
   void StepField(EFI_TIME& time, size_t field, int step) const override;
+  void SetField(EFI_TIME& time, size_t field, unsigned number) const override;
   std::array<std::u16string, kFieldCount> FieldTexts(const EFI_TIME& time) const override;
 };
 

@@ -17,7 +17,10 @@ bool CheckValueRange(VALUE_KIND kind, const NumberRange& range, uint64_t number)
 
 }  // namespace
 
-CEditBox::~CEditBox() { uefi::Wipe(buffer_); }
+CEditBox::~CEditBox() {
+  uefi::Wipe(buffer_);
+  uefi::Wipe(shown_);
+}
 
 DisplayBase CEditBox::Base() const {
   const NumberRange* range = GetModel<NumberRange>();
@@ -62,7 +65,7 @@ void CEditBox::LoadValue() {
   }
   const std::u16string text = ValueToText(value_, GetValueKind(), Base()).value_or(u"");
   buffer_.assign(text, 0, MaximumLength());
-  label_.SetText(text);
+  ShowText(text);
 }
 
 void CEditBox::Erase(size_t index, size_t count) {
@@ -73,7 +76,44 @@ void CEditBox::Erase(size_t index, size_t count) {
 
 void CEditBox::ShowBuffer() {
   if (MaximumLength() == 0) return;
-  label_.SetText(IsPassword() ? std::u16string(buffer_.size(), kMask) : buffer_);
+  ShowText(IsPassword() ? std::u16string(buffer_.size(), kMask) : buffer_);
+}
+
+void CEditBox::KeepTextToOneLine() {
+  one_line_ = true;
+  label_.EditStyle().multi_line = label_.EditStyle().word_wrap = false;
+  FitShownText();
+}
+
+void CEditBox::ShowText(std::u16string text) {
+  uefi::Wipe(shown_);
+  shown_ = std::move(text);
+  FitShownText();
+}
+
+void CEditBox::FitShownText() {
+  constexpr char16_t kEllipsis = u'\u2026';
+  const TextStyle& style = label_.GetStyle();
+  // A label moved to the right inside its box keeps as much room free at the box's right edge.
+  const CView& text = label_.GetView();
+  const int room = text.GetWidth() - text.GetX() - 2 * style.horizontal_margin - style.right_inset;
+  CTextLayout layout;
+  layout.SetText(shown_ + kEllipsis);
+  layout.Arrange(style, {0, 0, INT16_MAX, text.GetHeight()});
+  const size_t end = shown_.size();
+  const bool grows = IsAutomaticAlong(Axis::kHorizontal, text);
+  if (!one_line_ || grows || room <= 0 || layout.MeasureTextRun(0, end) <= room)
+    return label_.SetText(shown_);
+
+  if (IsFocused()) {
+    size_t start = 0;
+    while (start < end && layout.MeasureTextRun(start, end) > room) ++start;
+    return label_.SetText(std::u16string_view(shown_).substr(start));
+  }
+  const int ellipsis = layout.MeasureTextRun(end, end + 1);
+  size_t cut = end;
+  while (cut > 0 && layout.MeasureTextRun(0, cut) + ellipsis > room) --cut;
+  label_.SetText(shown_.substr(0, cut) + kEllipsis);
 }
 
 void CEditBox::OnPointerUpOutside(const PointerEvent&) {

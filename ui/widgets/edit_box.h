@@ -38,7 +38,18 @@ class CEditBox : public CTextWidget {
   // A password shows as asterisks.
   void ShowBuffer();
 
+  // Keeps the text to one line: the end of it, where typing goes on, while the box has the focus, and else
+  // its start, cut with an ellipsis, when it is too long for the box.
+  void KeepTextToOneLine();
+  void FitShownText();
+
   std::u16string buffer_;
+
+ private:
+  void ShowText(std::u16string text);
+
+  std::u16string shown_;  // whole
+  bool one_line_ = false;
 };
 
 }  // namespace ui

@@ -63,9 +63,27 @@ void CListBoxWidget::BuildRows() {
   if (!list) return SetRowCount(0);
 
   SetRowCount(list->options.size() - (ParseOptionMarkup(*list) ? 1 : 0));
-  for (size_t i = 0; i < rows_.size(); ++i) ShowOption(*rows_[i], list->options[i]);
+  // Room is kept for the scroll bar when the rows do not fit, and they fit less well in less room.
+  room_for_scroll_bar_ = RowCount() > kRowsPerPage;
+  ShowOptions(*list);
+  if (!room_for_scroll_bar_ && RowsOverflow()) {
+    room_for_scroll_bar_ = true;
+    ShowOptions(*list);
+  }
   ShowHighlight(highlight_shown_);
   FitHeight();
+}
+
+void CListBoxWidget::ShowOptions(const OptionList& list) {
+  for (size_t i = 0; i < rows_.size(); ++i) ShowOption(*rows_[i], list.options[i]);
+}
+
+// A list that follows its rows grows up to a page of them; one of a given height may be too short for fewer.
+bool CListBoxWidget::RowsOverflow() const {
+  if (height_follows_rows_ || given_height_ <= 0) return false;
+  int height = 0;
+  for (const CListItemWidget* row : rows_) height += row->GetView().GetHeight();
+  return height > given_height_;
 }
 
 void CListBoxWidget::SetRowCount(size_t count) {
@@ -87,7 +105,7 @@ void CListBoxWidget::ShowOption(CListItemWidget& row, std::u16string_view option
                              AutoHeight(),
                              FontSize(font_size_),
                              TextVAlign(Align::kCentre),
-                             LabelMargin(RowCount() > kRowsPerPage ? kRoomForScrollBar : 0)};
+                             LabelMargin(room_for_scroll_bar_ ? kRoomForScrollBar : 0)};
   if (font_) properties.Set(Font(*font_));
   row.ApplyProperties(properties);
 

@@ -40,7 +40,9 @@ class CListBoxWidget : public CWidgetBase {
 
   void BuildRows();
   void SetRowCount(size_t count);
+  void ShowOptions(const OptionList& list);
   void ShowOption(CListItemWidget& row, std::u16string_view option);
+  bool RowsOverflow() const;
   void FitHeight();
 
   void ShowHighlight(bool shown);
@@ -60,6 +62,7 @@ class CListBoxWidget : public CWidgetBase {
   int focused_row_ = 0;
   int given_height_ = 0;
   bool highlight_shown_ = false;
+  bool room_for_scroll_bar_ = false;
   bool height_follows_rows_ = true;
   bool dismiss_outside_ = false;
 };

@@ -32,7 +32,10 @@ char16_t TypedCharacter() {
 
 }  // namespace
 
-CValueEditWidget::CValueEditWidget(CView& parent) : CEditBox(parent) { ShowFrame(true); }
+CValueEditWidget::CValueEditWidget(CView& parent) : CEditBox(parent) {
+  ShowFrame(true);
+  KeepTextToOneLine();
+}
 
 void CValueEditWidget::ApplyProperties(const PropertyList& properties) {
   CEditBox::ApplyProperties(properties);
@@ -194,11 +197,22 @@ void CValueEditWidget::OnPointerUpOutside(const PointerEvent& event) {
   if (IsActive()) CommitOnLeaving();
 }
 
+void CValueEditWidget::OnFocusIn() {
+  CEditBox::OnFocusIn();
+  FitShownText();
+}
+
 void CValueEditWidget::OnFocusOut() {
   CEditBox::OnFocusOut();
   if (buffer_.empty()) LoadValue();
   CommitOnLeaving();
   HideOnScreenKeyboard();
+  FitShownText();
+}
+
+void CValueEditWidget::OnWidthChanged() {
+  CEditBox::OnWidthChanged();
+  FitShownText();
 }
 
 }  // namespace ui

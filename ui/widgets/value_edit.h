@@ -23,7 +23,9 @@ class CValueEditWidget : public CEditBox {
   bool OnKey(engine::KeyAction key) override;
   void OnClick(const PointerEvent& event) override;
   void OnPointerUpOutside(const PointerEvent& event) override;
+  void OnFocusIn() override;
   void OnFocusOut() override;
+  void OnWidthChanged() override;
 
  private:
   bool HasRoom() const { return buffer_.size() < MaximumLength(); }

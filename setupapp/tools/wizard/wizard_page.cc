@@ -55,13 +55,27 @@ void AddStepList(const WizardStep& step) {
   }
 }
 
-void AddButtons(const WizardStep& step) {
+// Returns the button that goes on.
+LayoutNode& AddButtons(const WizardStep& step) {
   const WidgetState next_state = step.can_go_on ? WidgetState::kNormal : WidgetState::kDisabled;
   if (step.back) Add(Button(STR_WIZARD_BACK, step.back, {At(kCancelX - 2 * kButtonPitch, kButtonsY)}));
+  WeakNode next;
   Add(Button(step.next_caption ? step.next_caption : STR_WIZARD_NEXT, step.next,
              {At(kCancelX - kButtonPitch, kButtonsY)})
-          .State([next_state] { return next_state; }));
+          .State([next_state] { return next_state; })
+          .Into(next));
   Add(Button(STR_BUTTON_CANCEL, ShowCurrentPage, {At(kCancelX, kButtonsY)}));
+  return *next;
+}
+
+bool TakesFocus(const std::vector<Node>& content) {
+  bool takes = false;
+  for (const Node& node : content) {
+    ForEachNode(*node.operator->(), [&takes](LayoutNode& inner) {
+      takes |= inner.properties.Get<bool>(WIDGET_PROP_FOCUSABLE).value_or(false);
+    });
+  }
+  return takes;
 }
 
 // The button comes last and is see-through, so that all of the row takes the click.
@@ -94,6 +108,7 @@ void AddChoice(std::vector<Node>& content, const WizardChoice& choice, int y) {
 }  // namespace
 
 void ShowWizardStep(const WizardStep& step, std::vector<Node> content) {
+  const bool content_takes_focus = TakesFocus(content);
   // The tabs come last, since the first thing that takes the focus gets it.
   Page() =
       ToolPage(STR_WIZARD_TITLE)
@@ -106,10 +121,11 @@ void ShowWizardStep(const WizardStep& step, std::vector<Node> content) {
           })
           .Holding(std::move(content));
   AddStepList(step);
-  AddButtons(step);
+  LayoutNode& next = AddButtons(step);
   AddTab(STR_WIZARD_OC_TAB, WizardTab::kOc, step.tab);
   AddTab(STR_WIZARD_RAID_TAB, WizardTab::kRaid, step.tab);
-  ShowPageNode(*Page());
+  // A step with nothing to answer starts on the button that goes on, not on "Back".
+  ShowPageNode(*Page(), content_takes_focus || !step.can_go_on ? nullptr : &next);
 }
 
 std::vector<Node> WizardChoices(std::initializer_list<WizardChoice> choices) {

@@ -25,7 +25,8 @@ struct WizardStep {
   EFI_STRING_ID next_caption = 0;  // in place of "Next"
 };
 
-// Replaces the step on show. The focus goes to the first thing in `content` that takes it, else to a button.
+// Replaces the step on show. The focus goes to the first thing in `content` that takes it, else to the button
+// that goes on.
 void ShowWizardStep(const WizardStep& step, std::vector<Node> content);
 
 // Opens the tab at its first step.

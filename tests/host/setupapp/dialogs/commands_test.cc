@@ -1,6 +1,9 @@
 // Saving, discarding and leaving, and the password editor, on the sample board's forms.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <functional>
+
 #include "board/forms/fields.h"
 #include "engine/browser/passwords.h"
 #include "engine/core/driver_instance.h"
@@ -21,6 +24,8 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
+constexpr auto kReadingTime = std::chrono::seconds(1);
+
 class Commands : public SetupTest {
  protected:
   void SetUp() override {
@@ -28,9 +33,11 @@ class Commands : public SetupTest {
     EnterAdvancedSetup();
   }
 
+  // As a user who has read the question. One that throws the changes away starts on "Cancel".
   void Confirm(ConfirmCommand command) {
     InSetup([command] { AskToConfirm(command); });
-    Press(Key::Enter);
+    Wait(kReadingTime);
+    Click("Ok");
   }
   void SwitchFastBootOff() { Choose("Boot", "Fast Boot", "Disabled"); }
 };
@@ -88,7 +95,8 @@ TEST_F(Commands, TheKeysAskFirst) {
   Click("Cancel");
   EXPECT_EQ(ValueOf("Fast Boot"), "Disabled");
   Press(Key::F2);
-  Press(Key::Enter);
+  Wait(kReadingTime);
+  Click("Ok");
   EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
   EXPECT_EQ(FocusedText(), "Fast Boot");
 
@@ -100,9 +108,45 @@ TEST_F(Commands, TheKeysAskFirst) {
   SwitchFastBootOff();
   Press(Key::Esc);
   EXPECT_THAT(ScreenText(), HasSubstr("Quit without saving?"));
-  Press(Key::Enter);
+  Wait(kReadingTime);
+  Click("Ok");
   EXPECT_EQ(CachedSetup(setup_field::kFastBoot), 1);
   Click("Setup");
+  EXPECT_TRUE(IsShownPage(PageKind::kAdvancedMode));
+}
+
+// Keys pressed in a hurry, and a click as soon as the question opens, keep the changes.
+TEST_F(Commands, AQuestionThatThrowsTheChangesAwayStartsOnCancelAndTakesNoEarlyClick) {
+  const struct {
+    const char* question;
+    std::function<void()> open;
+  } cases[] = {
+      {"Quit without saving?", [this] { Press(Key::Esc); }},
+      {"Load Previous Values?", [this] { Press(Key::F2); }},
+      {"Quit without saving?", [this] { InSetup([] { AskToConfirm(ConfirmCommand::kExitWithoutSaving); }); }},
+      {"Reset without saving?",
+       [this] { InSetup([] { AskToConfirm(ConfirmCommand::kResetWithoutSaving); }); }},
+  };
+  SwitchFastBootOff();
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.question);
+    test.open();
+    EXPECT_THAT(ScreenText(), HasSubstr(test.question));
+    EXPECT_EQ(FocusedText(), "Cancel");
+    Click("Ok");
+    EXPECT_THAT(ScreenText(), HasSubstr(test.question));
+    Press(Key::Enter);
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(CachedSetup(setup_field::kFastBoot), 0);
+  }
+  // Out of a menu, and past the root in the same hurry.
+  OpenTab("Tuning");
+  Open("Power Delivery");
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Press(Key::Enter);
+  EXPECT_EQ(CachedSetup(setup_field::kFastBoot), 0);
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("Quit without saving?")));
   EXPECT_TRUE(IsShownPage(PageKind::kAdvancedMode));
 }
 

@@ -147,6 +147,37 @@ TEST_F(FanPage, AProfileReachesTheCacheAndTheFanButNotNvram) {
   EXPECT_EQ(FocusedText(), "Full Speed");
 }
 
+// The chosen profile is the one with the red mark; the focus and the pointer each look otherwise.
+TEST_F(FanPage, AFocusedOrHoveredProfileLooksNeitherChosenNorLikeTheOther) {
+  constexpr int kTop = 533, kHeight = 37, kPitch = 110;
+  const auto edge_of = [&](int button) {  // from the left edge into the ground, beside the caption
+    std::vector<uint32_t> pixels;
+    for (int x = 304 + button * kPitch; x < 304 + button * kPitch + 12; ++x)
+      pixels.push_back(PixelAt({x, kTop + 18}));
+    return pixels;
+  };
+  const auto is_red = [](uint32_t pixel) { return (pixel >> 16 & 0xff) > (pixel >> 8 & 0xff) + 60; };
+  const auto shows_red = [&](int button) {
+    for (int y = kTop; y < kTop + kHeight; ++y) {
+      for (int x = 304 + button * kPitch; x < 304 + button * kPitch + 100; x += 3) {
+        if (is_red(PixelAt({x, y}))) return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_EQ(FocusedText(), "Standard");
+  EXPECT_TRUE(shows_red(0));
+  Press(Key::Right);
+  ASSERT_EQ(FocusedText(), "Silent");
+  MovePointer({304 + 2 * kPitch + 53, kTop + 18});  // over "Turbo"
+  Settle();
+  EXPECT_FALSE(shows_red(1));
+  EXPECT_FALSE(shows_red(2));
+  EXPECT_NE(edge_of(1), edge_of(2));
+  EXPECT_NE(edge_of(1), edge_of(3));
+  EXPECT_NE(edge_of(2), edge_of(3));
+}
+
 TEST_F(FanPage, ADraggedPointWaitsForApply) {
   Click("Manual");
   Drag(OnPlot(45, 50), OnPlot(55, 70));

@@ -167,6 +167,7 @@ TEST_F(KyMode, EachTuningProfileSetsTheOcSettingsAndOnlyNormalAndExtremeAreRepor
 TEST_F(KyMode, NeitherADiscardNorASaveCountsAsCustomising) {
   const auto confirm_and_return = [this](ConfirmCommand command) {
     InSetup([command] { AskToConfirm(command); });
+    Wait(std::chrono::seconds(1));  // A discard takes no click that comes as soon as it is asked.
     Click("Ok");
     Press(Key::F7);
   };

@@ -164,6 +164,7 @@ TEST_F(Questions, ADateInAVariableLeavesTheClockAlone) {
        {0xEA, 0x07, 6, 20});
   EXPECT_EQ(ValueOf("Expiry"), "06/20/2026");
   Open("Expiry");
+  Press(Key::Right);  // from the month to the day
   Press(Key::Up);
   Press(Key::Enter);
   EXPECT_EQ(ValueOf("Expiry"), "06/21/2026");

@@ -234,6 +234,7 @@ TEST_F(Session, TheBootOrderRowsSwapAndLoseADeletedOption) {
   EXPECT_FALSE(FindText("Gamma"));
 
   Press(Key::F2);
+  Press(Key::Left);  // from "Cancel"
   Press(Key::Enter);
   EXPECT_EQ(ValueOf("Boot Option #2"), "Gamma");
   EXPECT_EQ(ValueOf("Boot Option #3"), "Disabled");

@@ -4,6 +4,7 @@
 #include "board/raid/disk_array.h"
 #include "board/raid/raid_driver.h"
 #include "setupapp/boardinfo/cached_settings.h"
+#include "setupapp/nodes/pages.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
 #include "uefi/platform/tool_variables.h"
@@ -51,12 +52,23 @@ TEST_F(Wizard, TheAnswersAreEstimatedAndThenApplied) {
   Press(Key::Down, 3);
   Press(Key::Right, 2);
   Press(Key::Enter);
-  Press(Key::Right);
-  Press(Key::Enter, 2);
+  Press(Key::Enter, 2);  // The results start on "Next".
   ASSERT_TRUE(firmware.WasReset());
   EXPECT_EQ(StoredSetup(kTuningScenario), 2);
   EXPECT_EQ(StoredSetup(kTuningCooler), 2);
   EXPECT_EQ(firmware.variables.Find(kOcSettingsName)->data[oc_field::kCoreRatios], 50);
+}
+
+// Enter on a step that asks nothing goes on, whatever the pointer rests on.
+TEST_F(Wizard, AStepThatAsksNothingStartsOnTheButtonThatGoesOn) {
+  OpenWizard();
+  EXPECT_EQ(FocusedText(), "Next");
+  Clicks({"Next", "Gaming/Media Editing", "Next", "Water cooler", "Next"});
+  EXPECT_THAT(ScreenText(), HasSubstr("25% up"));
+  EXPECT_EQ(FocusedText(), "Next");
+  Press(Key::Enter);
+  EXPECT_TRUE(setupapp::IsDialogRunning());  // the question before the tuning is applied
+  EXPECT_EQ(FocusedText(), "Ok");
 }
 
 // A change and a new favourite are pending when the wizard saves.

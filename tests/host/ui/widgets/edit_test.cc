@@ -88,6 +88,28 @@ TEST_F(EditBox, AStringMustBeLongEnoughAndItsDriverLearnsOfAStepKey) {
   EXPECT_THAT(flags, ElementsAre(1, 2, 0));
 }
 
+// A text longer than its one-line box shows its end while it is edited, and its start, cut, when it is not.
+TEST_F(EditBox, ALongStringKeepsToOneLineInsideItsBox) {
+  const std::u16string uri = u"http://boot.example.com/images/netboot/installers/x86_64/efi/bootx64.efi";
+  const Rect frame = {10, 10, 300, 30};
+  auto& box = Show<CValueEditWidget>({Frame(frame.x, frame.y, frame.width, frame.height)}, VALUE_KIND_STRING,
+                                     uri, StringRange{0, 100});
+  const auto shown = [&] {
+    const VisibleText text = VisibleTexts().at(0);
+    EXPECT_TRUE(frame.Contains(text.area)) << text.text << " drawn over its box's edge";
+    return text.text;
+  };
+  EXPECT_THAT(shown(),
+              testing::AllOf(testing::EndsWith("bootx64.efi"), testing::Not(testing::HasSubstr("http"))));
+  Type(u"?v=2");
+  EXPECT_THAT(shown(), testing::EndsWith("bootx64.efi?v=2"));
+
+  Show<CValueEditWidget>({Frame(10, 50, 300, 30)}, VALUE_KIND_STRING, u"", StringRange{0, 100});
+  EXPECT_THAT(shown(),
+              testing::AllOf(testing::StartsWith("http://boot.example.com"), testing::EndsWith("\u2026")));
+  EXPECT_EQ(box.GetTypedText(), uri + u"?v=2");
+}
+
 TEST_F(EditBox, APasswordIsMaskedAndItsOwnerVetsEachCharacter) {
   auto& box = Edit(VALUE_KIND_PASSWORD, u"", StringRange{0, 20});
   box.SetCommitsPassword(true);
@@ -220,11 +242,11 @@ TEST_F(DateEditor, StepsRoundAndNeverSetsADayThatDoesNotExist) {
     const char* result;
   };
   const Case cases[] = {
-      {Date(2023, 2, 28), 0, Key::Up, "02/01/2023"},  {Date(2000, 2, 28), 0, Key::Up, "02/29/2000"},
-      {Date(2100, 2, 1), 0, Key::Down, "02/28/2100"}, {Date(2023, 1, 31), 1, Key::Up, "02/28/2023"},
-      {Date(2023, 1, 5), 1, Key::Down, "12/05/2023"}, {Date(2024, 2, 29), 2, Key::Up, "02/28/2025"},
+      {Date(2023, 2, 28), 1, Key::Up, "02/01/2023"},  {Date(2000, 2, 28), 1, Key::Up, "02/29/2000"},
+      {Date(2100, 2, 1), 1, Key::Down, "02/28/2100"}, {Date(2023, 1, 31), 0, Key::Up, "02/28/2023"},
+      {Date(2023, 1, 5), 0, Key::Down, "12/05/2023"}, {Date(2024, 2, 29), 2, Key::Up, "02/28/2025"},
       {Date(2100, 7, 4), 2, Key::Up, "07/04/1990"},   {Date(1990, 4, 1), 2, Key::Down, "04/01/2100"},
-      {Date(2150, 7, 4), 2, Key::Up, "07/04/2151"},   {Date(2023, 4, 1), 0, Key::Down, "04/30/2023"},
+      {Date(2150, 7, 4), 2, Key::Up, "07/04/2151"},   {Date(2023, 4, 1), 1, Key::Down, "04/30/2023"},
   };
   auto& editor = Show<CDateWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_DATE, {});
   for (const Case& c : cases) {
@@ -237,6 +259,34 @@ TEST_F(DateEditor, StepsRoundAndNeverSetsADayThatDoesNotExist) {
   }
   EXPECT_EQ(engine::DayOfWeek(Date(2000, 2, 29)), 2);
   EXPECT_EQ(engine::DayOfWeek(Date(1900, 1, 1)), 1);
+}
+
+// The fields are those of the closed editor, in its order; digits fill them, and + and - step them.
+TEST_F(DateEditor, TheFieldsGoInTheOrderShownAndTakeDigitsAndSigns) {
+  const struct {
+    EFI_TIME from;
+    std::u16string_view typed;  // Right and Left are ">" and "<"
+    const char* result;
+  } cases[] = {
+      {Date(2023, 5, 4), u"12252030", "12/25/2030"}, {Date(2023, 5, 4), u"+>-", "06/03/2023"},
+      {Date(2023, 5, 4), u"3>", "03/04/2023"},       {Date(2023, 4, 4), u">31", "04/30/2023"},
+      {Date(2023, 5, 4), u"<2030", "05/04/2030"},    {Date(2023, 5, 4), u"99>>>-", "12/03/2023"},
+      {Date(2023, 5, 4), u"<<19", "05/19/2023"},
+  };
+  auto& editor = Show<CDateWidget>({Frame(10, 10, 200, 30)}, VALUE_KIND_DATE, {});
+  for (const auto& test : cases) {
+    editor.SetValue(test.from);
+    Press(Key::Enter);
+    for (const char16_t typed : test.typed) {
+      if (typed == u'>' || typed == u'<') {
+        Press(typed == u'>' ? Key::Right : Key::Left);
+      } else {
+        Type(std::u16string(1, typed));
+      }
+    }
+    Press(Key::Enter);
+    EXPECT_TRUE(FindText(test.result)) << test.result << " from " << ScreenText();
+  }
 }
 
 TEST_F(DateEditor, ThePointerStepsSetsAndCancels) {
