@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/variables/save_record.h"
 #include "uefi/bytes.h"
 
 namespace engine {
@@ -32,13 +33,20 @@ class SaveBatch {
   Ticket Route(const VARIABLE_RECORD& variable, std::u16string configuration);
   // A write that could not even be built.
   Ticket Failed(EFI_STATUS status);
+  // Made after the steps, and only when none of them failed.
+  Ticket WriteIfSaved(std::u16string name, const EFI_GUID& guid, uint32_t attributes, ByteVector data,
+                      Ticket after = {});
 
   // Runs after all writes have been made, in the order given. Its error is the batch's, unless an
   // earlier one failed.
   void Then(std::function<EFI_STATUS()> step);
 
-  // Makes every write, then runs every step. The first error of the steps.
+  // Makes every write, then runs every step. The first error of the steps. A batch of more than one write
+  // is recorded before its first write and the record removed after its last (see save_record.h); when
+  // it cannot be recorded, nothing is written.
   EFI_STATUS Run();
+  // The same for the writes of a record that is already in NVRAM.
+  EFI_STATUS RunRecorded();
 
   // The last write queued for a variable stored by name, and its bytes.
   Ticket Find(std::u16string_view name, const EFI_GUID& guid) const;
@@ -58,10 +66,13 @@ class SaveBatch {
     const VARIABLE_RECORD* routed_variable = nullptr;
     std::u16string configuration;
     Ticket after;
+    bool if_saved = false;
     std::optional<EFI_STATUS> status;
   };
 
   Ticket Add(PendingWrite write);
+  EFI_STATUS Run(bool record);
+  std::vector<RecordedWrite> Plan() const;
   EFI_STATUS Make(const PendingWrite& write) const;
 
   std::vector<PendingWrite> writes_;
