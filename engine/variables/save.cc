@@ -126,7 +126,7 @@ void SetResetRequired(bool required) { DriverInstance::MutableState().ResetRequi
 
 void SetValuesSavedInSession(bool saved) { DriverInstance::MutableState().ValuesSavedInSession = saved; }
 
-EFI_STATUS SaveAllVariables() {
+EFI_STATUS SaveAllVariables(const MoreWrites& more) {
   if (CheckNoSubmitConditions()) return EFI_ABORTED;
   uefi::Announce(kBeforeSaveGuid);
   if (const auto store = FindFixedIdVariable(); store && State().ResetRequired) {
@@ -142,6 +142,7 @@ EFI_STATUS SaveAllVariables() {
   }
   for (const LoadOptionKind kind : {LoadOptionKind::kBoot, LoadOptionKind::kDriver})
     EraseDeletedLoadOptions(batch, kind, order_writes[static_cast<size_t>(kind)]);
+  if (more) more(batch);
   const EFI_STATUS status = batch.Run();
   ForgetSubmitRequests();
 
@@ -150,8 +151,8 @@ EFI_STATUS SaveAllVariables() {
   return status;
 }
 
-EFI_STATUS SaveSession() {
-  const EFI_STATUS status = SaveAllVariables();
+EFI_STATUS SaveSession(const MoreWrites& more) {
+  const EFI_STATUS status = SaveAllVariables(more);
   // Even after an error the other variables are stored, and may need their reset.
   if (status != EFI_ABORTED) SetValuesSavedInSession(true);
   if (!EFI_ERROR(status)) EntryLanguage() = GetSetupVariable(kLanguageVariable);

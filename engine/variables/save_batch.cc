@@ -1,5 +1,6 @@
 #include "engine/variables/save_batch.h"
 
+#include "engine/data/model.h"
 #include "engine/ifr/config_routing.h"
 #include "engine/variables/first_error.h"
 #include "uefi/variables.h"
@@ -33,17 +34,71 @@ SaveBatch::Ticket SaveBatch::Halt(EFI_STATUS status) {
   return Failed(status);
 }
 
+SaveBatch::Ticket SaveBatch::WriteIfSaved(std::u16string name, const EFI_GUID& guid, uint32_t attributes,
+                                          ByteVector data, Ticket after) {
+  return Add({.name = std::move(name),
+              .guid = guid,
+              .attributes = attributes,
+              .data = std::move(data),
+              .after = after,
+              .if_saved = true});
+}
+
 void SaveBatch::Then(std::function<EFI_STATUS()> step) { steps_.push_back(std::move(step)); }
 
-EFI_STATUS SaveBatch::Run() {
+EFI_STATUS SaveBatch::Run() { return Run(true); }
+
+EFI_STATUS SaveBatch::RunRecorded() { return Run(false); }
+
+EFI_STATUS SaveBatch::Run(bool record) {
   if (halt_) return *halt_;
+  const std::vector<RecordedWrite> plan = record ? Plan() : std::vector<RecordedWrite>();
+  // One write is whole by itself.
+  const bool recorded = plan.size() > 1;
+  const EFI_STATUS status = recorded ? WriteSaveRecord(plan) : EFI_SUCCESS;
   for (PendingWrite& write : writes_) {
-    if (write.status || EFI_ERROR(Status(write.after))) continue;
-    write.status = Make(write);
+    if (write.status || write.if_saved || EFI_ERROR(Status(write.after))) continue;
+    write.status = EFI_ERROR(status) ? status : Make(write);
   }
   FirstError result;
+  result.Note(status);
   for (const auto& step : steps_) result.Note(step());
+  for (PendingWrite& write : writes_) {
+    if (!write.if_saved || write.status || EFI_ERROR(Status(write.after))) continue;
+    write.status = EFI_ERROR(result.status()) ? EFI_ABORTED : Make(write);
+  }
+  if (recorded && !EFI_ERROR(status)) RemoveSaveRecord();
   return result.status();
+}
+
+// The writes that Run will try, with what each waits for.
+std::vector<RecordedWrite> SaveBatch::Plan() const {
+  std::vector<RecordedWrite> plan;
+  std::vector<std::optional<uint16_t>> positions(writes_.size());
+  for (size_t index = 0; index < writes_.size(); ++index) {
+    const PendingWrite& write = writes_[index];
+    if (write.status) continue;
+    if (write.after && !positions[*write.after]) continue;  // It waits for one that cannot be made.
+    positions[index] = static_cast<uint16_t>(plan.size());
+    RecordedWrite& recorded = plan.emplace_back();
+    recorded.after = write.after ? positions[*write.after] : std::nullopt;
+    if (const VARIABLE_RECORD* store = write.routed_variable) {
+      recorded.kind = RecordedWrite::Kind::kRoute;
+      recorded.name = store->name;
+      recorded.guid = store->guid;
+      recorded.data = ToVector(ElementBytes(std::u16string_view(write.configuration)));
+      continue;
+    }
+    recorded.name = write.name;
+    recorded.guid = write.guid;
+    if (write.attributes == 0 || write.data.empty()) {
+      recorded.kind = RecordedWrite::Kind::kDelete;
+      continue;
+    }
+    recorded.attributes = write.attributes;
+    recorded.data = write.data;
+  }
+  return plan;
 }
 
 SaveBatch::Ticket SaveBatch::Find(std::u16string_view name, const EFI_GUID& guid) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/variables/save_record.h"
 #include "uefi/bytes.h"
 
 namespace engine {
@@ -34,14 +35,21 @@ class SaveBatch {
   Ticket Failed(EFI_STATUS status);
   // The same for a write without which none of the others may be made: the batch then makes none.
   Ticket Halt(EFI_STATUS status);
+  // Made after the steps, and only when none of them failed.
+  Ticket WriteIfSaved(std::u16string name, const EFI_GUID& guid, uint32_t attributes, ByteVector data,
+                      Ticket after = {});
 
   // Runs after all writes have been made, in the order given. Its error is the batch's, unless an
   // earlier one failed.
   void Then(std::function<EFI_STATUS()> step);
 
   // Makes every write, then runs every step. The first error of the steps, or of a halt, which leaves
-  // out the writes and the steps alike.
+  // out the writes and the steps alike. A batch of more than one write is recorded before its first
+  // write and the record removed after its last (see save_record.h); when it cannot be recorded, nothing
+  // is written.
   EFI_STATUS Run();
+  // The same for the writes of a record that is already in NVRAM.
+  EFI_STATUS RunRecorded();
 
   // The last write queued for a variable stored by name, and its bytes.
   Ticket Find(std::u16string_view name, const EFI_GUID& guid) const;
@@ -61,10 +69,13 @@ class SaveBatch {
     const VARIABLE_RECORD* routed_variable = nullptr;
     std::u16string configuration;
     Ticket after;
+    bool if_saved = false;
     std::optional<EFI_STATUS> status;
   };
 
   Ticket Add(PendingWrite write);
+  EFI_STATUS Run(bool record);
+  std::vector<RecordedWrite> Plan() const;
   EFI_STATUS Make(const PendingWrite& write) const;
 
   std::vector<PendingWrite> writes_;

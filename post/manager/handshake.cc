@@ -8,6 +8,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/save_record.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_bios.h"
 #include "post/boot/legacy_order_image.h"
@@ -29,6 +30,7 @@
 #include "uefi/platform/tool_variables.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/protocols/simple_text_output.h"
+#include "uefi/reset.h"
 #include "uefi/scope.h"
 #include "uefi/variables.h"
 
@@ -71,6 +73,9 @@ void CatchKeyDuringFastBoot() {
 }
 
 void FinishPost() {
+  // A save that the power cut short is finished before anything reads its stores, and the board's drivers,
+  // which have read them already, start again.
+  if (engine::RollForwardInterruptedSave()) uefi::ResetAndWait(EfiResetCold);
   if (uefi::ReadVariableAs<uint8_t>(kWizardRaidFlagName, kBoardMakerGuid).value_or(0) != 0) {
     SetBootFlowId(kBootFlowRaidWizard);
   }

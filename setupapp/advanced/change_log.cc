@@ -159,12 +159,12 @@ std::u16string TimeStampLine() {
                             now.Minute, now.Second);
 }
 
-void WriteEventLog(const std::vector<std::u16string>& lines) {
+void QueueEventLog(engine::SaveBatch& batch, const std::vector<std::u16string>& lines) {
   if (lines.empty()) return;
   ByteWriter log;
   log.Ucs2String(TimeStampLine());
   for (const std::u16string& line : lines) log.Ucs2String(line);
-  uefi::WriteVariable(kEventLogName, kBoardMakerGuid, uefi::kPersistentRuntime, log.bytes());
+  batch.WriteIfSaved(kEventLogName, kBoardMakerGuid, uefi::kPersistentRuntime, log.Take());
 }
 
 std::vector<std::u16string> ReadEventLogLines() {

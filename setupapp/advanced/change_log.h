@@ -7,6 +7,7 @@
 
 #include "engine/data/model.h"
 #include "engine/variables/cache_types.h"
+#include "engine/variables/save_batch.h"
 
 namespace setupapp {
 
@@ -25,8 +26,9 @@ std::vector<std::u16string> BuildChangeLog();
 // The present time, as in "[2018/02/27 09:30:15]".
 std::u16string TimeStampLine();
 
-// Replaces BiosEventLog by a time stamp and the lines. Without lines it stays as it is.
-void WriteEventLog(const std::vector<std::u16string>& lines);
+// Replaces BiosEventLog by a time stamp and the lines, once the save has succeeded. Without lines it stays
+// as it is.
+void QueueEventLog(engine::SaveBatch& batch, const std::vector<std::u16string>& lines);
 std::vector<std::u16string> ReadEventLogLines();
 
 }  // namespace setupapp

@@ -86,10 +86,10 @@ void LoadMyFavorites() {
   }
 }
 
-void SaveMyFavorites() {
+void QueueMyFavorites(engine::SaveBatch& batch) {
   ByteWriter list;
   for (const FavoriteEntry& entry : Entries()) list.U16(entry.key).U16(entry.question_id).U16(entry.form_id);
-  uefi::WriteVariable(kFavoritesName, kBoardMakerGuid, uefi::kPersistentRuntime, list.bytes());
+  batch.WriteIfSaved(kFavoritesName, kBoardMakerGuid, uefi::kPersistentRuntime, list.Take());
 }
 
 std::vector<const CONTROL_RECORD*> ListFavoriteQuestions() {

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/data/model.h"
+#include "engine/variables/save_batch.h"
 
 namespace setupapp {
 
 // Reads the list, or starts with the default one unless the user has emptied it.
 void LoadMyFavorites();
-void SaveMyFavorites();
+// Stores the list once the save has succeeded.
+void QueueMyFavorites(engine::SaveBatch& batch);
 
 // Those that are in this firmware's forms. The others stay in the list.
 std::vector<const engine::CONTROL_RECORD*> ListFavoriteQuestions();

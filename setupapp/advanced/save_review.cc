@@ -5,6 +5,7 @@
 #include "setupapp/advanced/favorites.h"
 #include "setupapp/dialogs/dialog_style.h"
 #include "setupapp/dialogs/save_settings.h"
+#include "setupapp/dialogs/start_screen.h"
 #include "setupapp/nodes/pages.h"
 #include "setupapp/session/session_state.h"
 #include "strings/advanced.h"
@@ -85,11 +86,13 @@ void ShowSaveReview() { Show(BuildSaveReviewPage()); }
 
 void ShowEventLog() { Show(BuildEventLogPage()); }
 
-bool SaveWithChangeLog(const std::vector<std::u16string>& changes) {
-  if (!SaveSettings()) return false;
-  WriteEventLog(changes);
-  SaveMyFavorites();
-  return true;
+bool SaveWithChangeLog(const std::vector<std::u16string>& changes, const engine::MoreWrites& more) {
+  return SaveSettings([&](engine::SaveBatch& batch) {
+    QueueTileLayout(batch);
+    QueueEventLog(batch, changes);
+    QueueMyFavorites(batch);
+    if (more) more(batch);
+  });
 }
 
 }  // namespace setupapp

@@ -41,12 +41,12 @@ void Discard() {
 
 void SaveAndExit() {
   CommitPageChoices();
-  SaveSettings() ? LeaveSetup() : ShowCurrentPage();
+  SaveSettings(QueueTileLayout) ? LeaveSetup() : ShowCurrentPage();
 }
 
 void SaveAndReset() {
   CommitPageChoices();
-  SaveSettings() ? LeaveSetupAndReset() : ShowCurrentPage();
+  SaveSettings(QueueTileLayout) ? LeaveSetupAndReset() : ShowCurrentPage();
 }
 
 void SaveValues() {

@@ -15,12 +15,11 @@
 namespace setupapp {
 
 void CommitPageChoices() {
-  SaveTileLayout();
   if (IsCurrentPage(PageKind::kKyMode)) CommitKyModeChoices();
 }
 
-bool SaveSettings() {
-  const EFI_STATUS status = engine::SaveSession();
+bool SaveSettings(const engine::MoreWrites& more) {
+  const EFI_STATUS status = engine::SaveSession(more);
   if (status == EFI_ABORTED) return false;  // The form has said what is wrong.
   if (EFI_ERROR(status)) {
     ShowMessageBox(STR_ERROR, STR_SAVE_FAILED);

@@ -117,10 +117,22 @@ void EnterStartScreen() {
   EnterPage(*State().page);
 }
 
-void SaveTileLayout() {
+namespace {
+
+ByteVector TileLayout() {
   ByteWriter order;
   for (const uint16_t tile : State().order) order.U16(tile);
-  uefi::WriteVariable(kLayoutName, kLayoutGuid, uefi::kPersistentRuntime, order.Take());
+  return order.Take();
+}
+
+}  // namespace
+
+void SaveTileLayout() {
+  uefi::WriteVariable(kLayoutName, kLayoutGuid, uefi::kPersistentRuntime, TileLayout());
+}
+
+void QueueTileLayout(engine::SaveBatch& batch) {
+  batch.Write(kLayoutName, kLayoutGuid, uefi::kPersistentRuntime, TileLayout());
 }
 
 }  // namespace setupapp

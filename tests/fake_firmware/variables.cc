@@ -67,6 +67,16 @@ size_t Variables::BytesUsed() const {
   return used;
 }
 
+void Variables::NoteWrite(std::u16string_view name, size_t size) {
+  writes_.emplace_back(name);
+  write_sizes_.push_back(size);
+  if (!left_by_writes_) return;
+  std::vector<Variable>& kept = left_by_writes_->emplace_back();
+  std::ranges::copy_if(variables_, std::back_inserter(kept), [](const Variable& variable) {
+    return variable.attributes & EFI_VARIABLE_NON_VOLATILE;
+  });
+}
+
 EFI_STATUS Variables::GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes,
                                   size_t* size, void* data) {
   Events::Instance().RequireAtMost(TPL_CALLBACK, "GetVariable");
@@ -96,9 +106,11 @@ EFI_STATUS Variables::GetNextVariableName(size_t* size, char16_t* name, EFI_GUID
 EFI_STATUS Variables::Store(const Variable* old, Variable updated) {
   if (Footprint(updated) > largest_variable) return EFI_INVALID_PARAMETER;
   if (BytesUsed() - (old ? Footprint(*old) : 0) + Footprint(updated) > capacity) return EFI_OUT_OF_RESOURCES;
-  writes_.push_back(updated.name);
+  const std::u16string name = updated.name;
+  const size_t size = Footprint(updated);
   const bool unchanged = updated.data.empty() || (old && old->data == updated.data);
   if (!unchanged) Set(updated.name, updated.guid, std::move(updated.data), updated.attributes);
+  NoteWrite(name, size);
   return EFI_SUCCESS;
 }
 
@@ -115,8 +127,8 @@ EFI_STATUS Variables::SetVariable(const char16_t* name, const EFI_GUID* guid, ui
   if (old && attributes != 0 && attributes != old->attributes) return EFI_INVALID_PARAMETER;
   if (attributes == 0 || (size == 0 && !appends)) {
     if (!old) return EFI_NOT_FOUND;
-    writes_.push_back(name);
     Remove(name, *guid);
+    NoteWrite(name, 0);
     return EFI_SUCCESS;
   }
   Variable updated{name, *guid, attributes, appends && old ? old->data : ByteVector{}};

@@ -13,6 +13,7 @@
 #include "setupapp/tools/wizard/wizard_page.h"
 #include "strings/text_screen.h"
 #include "strings/wizard.h"
+#include "uefi/platform/setup_layout.h"
 #include "uefi/platform/tool_variables.h"
 #include "uefi/variables.h"
 
@@ -56,12 +57,17 @@ void ShowFunctionStep();
 void EnableRaidMode() {
   if (!RunConfirmBox(STR_RAID_TITLE, STR_RAID_ENABLE_QUERY)) return;
   CommitPageChoices();
-  if (!SaveWithChangeLog(BuildChangeLog())) return;
-  if (EFI_ERROR(ApplyRaidWizardSettings())) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_ENABLE_FAILED);
-
-  // Should this fail, the user has only to open the wizard again.
-  constexpr uint8_t kResume = 1;
-  uefi::WriteVariable(kWizardRaidFlagName, kBoardMakerGuid, uefi::kPersistent, BytesOf(kResume));
+  if (EFI_ERROR(CheckRaidWizardSettings())) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_ENABLE_FAILED);
+  // The switch and the flag that brings the user back are part of the save, which a power cut cannot halve.
+  const bool saved = SaveWithChangeLog(BuildChangeLog(), [](engine::SaveBatch& batch) {
+    QueueRaidWizardSettings(batch);
+    constexpr uint8_t kResume = 1;
+    const auto last = batch.Find(kSetupName, kSetupGuid);
+    batch.WriteIfSaved(kWizardRaidFlagName, kBoardMakerGuid, uefi::kPersistent, ToVector(BytesOf(kResume)),
+                       last);
+  });
+  if (!saved) return;
+  if (!RaidWizardSettingsStored()) return ShowMessageBox(STR_RAID_TITLE, STR_RAID_ENABLE_FAILED);
   LeaveSetupAndReset();
 }
 

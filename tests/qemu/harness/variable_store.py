@@ -17,6 +17,7 @@ RECORD_HEADER = struct.Struct("<HBxI28xII16s")  # Marker, state, attributes, nam
 RECORD_MARKER = 0x55AA
 STATE_OFFSET = 2
 ADDED, BEING_REPLACED, DELETED = 0x3F, 0x3E, 0x3C
+ERASED = 0xFF
 
 Record = namedtuple("Record", "offset end state name vendor data")
 
@@ -27,17 +28,28 @@ def first_offset(flash):
 
 def records(flash):
     offset = first_offset(flash)
-    while True:
+    while offset + RECORD_HEADER.size <= len(flash):
         marker, state, _, name_size, data_size, vendor = RECORD_HEADER.unpack_from(flash, offset)
+        if marker != RECORD_MARKER:
+            return
         name = offset + RECORD_HEADER.size
         data = name + name_size
         end = (data + data_size + 3) & ~3
-        # The machine may be running, and in the middle of writing this header.
-        if marker != RECORD_MARKER or end + RECORD_HEADER.size > len(flash):
-            return
+        # A header that a cut (or the running machine) left half written still has its state and sizes
+        # erased. The firmware writes its next record right after such a header, and so reads on there.
+        if state == ERASED or end > len(flash):
+            offset = name
+            continue
         yield Record(offset, end, state, flash[name:data].decode("utf-16le", "replace").rstrip("\0"),
                      uuid.UUID(bytes_le=vendor), bytes(flash[data:data + data_size]))
         offset = end
+
+
+def next_free(flash, offset):
+    """Past any half-written headers, where the firmware would write its next record."""
+    while offset + RECORD_HEADER.size <= len(flash) and struct.unpack_from("<H", flash, offset)[0] == RECORD_MARKER:
+        offset += RECORD_HEADER.size
+    return offset
 
 
 def live_records(flash, name, vendor):
@@ -65,5 +77,6 @@ def write(path, name, vendor, data, attributes):
                                     uuid.UUID(vendor).bytes_le)
         record = header + stored_name + data
         end = max((record.end for record in records(flash)), default=first_offset(flash))
+        end = next_free(flash, end)
         flash[end:end + len(record)] = record
     path.write_bytes(flash)
