@@ -9,12 +9,14 @@
 #include "tests/support/firmware_test.h"
 #include "uefi/handles.h"
 #include "update/net/interfaces.h"
+#include "update/net/usb_copy.h"
 #include "update/settings.h"
 
 namespace update {
 namespace {
 
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 using testing::HasSubstr;
 
 constexpr char kIndexPath[] = "/pub/VELK/mb/idx/CFL/private/YRN-KESTREL-X-BRIGADE.idx";
@@ -83,6 +85,32 @@ TEST_F(Connection, ReleaseIsCopiedToUsbDrivesOnlyAndSurvivesAClosedConnection) {
   EXPECT_THAT(disk.Files(), testing::IsEmpty());
   Run(DisconnectNetwork);
   ExpectNothingLeft();
+}
+
+// A file of the copy's name is replaced only by a whole copy, and no other file is touched: on a drive
+// without the room, the user's own image stays as it was.
+TEST_F(Connection, CopyToUsbDrivesReplacesOnlyItsOwnNameAndOnlyWhenWhole) {
+  const ByteVector content(20'000, 7);
+  const ByteVector own(3'000, 9);
+  fake::Drive first(fake::PartitionPath(fake::UsbPath(1)));
+  fake::Drive full(fake::PartitionPath(fake::UsbPath(2)));
+  fake::Drive second(fake::PartitionPath(fake::UsbPath(3)));
+  fake::Drive disk(fake::PartitionPath(fake::SataPath(0)));
+  full.AddFile(u"NEW.CAP", own);
+  full.capacity = 10'000;
+  second.AddFile(u"NEW.CAP", ByteVector(30'000));
+  second.AddFile(u"NOTES.TXT", ByteVector{1, 2, 3});
+
+  Run([&] { CopyFileToUSB(u"NEW.CAP", content); });
+  EXPECT_THAT(first.Files(), ElementsAre(u"\\NEW.CAP"));
+  EXPECT_EQ(first.Content(u"NEW.CAP"), content);
+  EXPECT_THAT(second.Files(), UnorderedElementsAre(u"\\NEW.CAP", u"\\NOTES.TXT"));
+  EXPECT_EQ(second.Content(u"NEW.CAP"), content);
+  EXPECT_EQ(second.Content(u"NOTES.TXT"), (ByteVector{1, 2, 3}));
+  EXPECT_THAT(full.Files(), ElementsAre(u"\\NEW.CAP"));
+  EXPECT_EQ(full.Content(u"NEW.CAP"), own);
+  EXPECT_THAT(disk.Files(), testing::IsEmpty());
+  EXPECT_EQ(first.OpenCount() + second.OpenCount() + full.OpenCount(), 0u);
 }
 
 TEST_F(Connection, DhcpIsRestartedOnce) {
