@@ -123,6 +123,17 @@ TEST_F(Connection, DhcpIsRestartedOnce) {
   EXPECT_TRUE(Connect(DhcpLink{}));
 }
 
+TEST_F(Connection, LeaseOfAnAddressThatNothingCanReachIsRefused) {
+  for (const EFI_IPv4_ADDRESS address :
+       {EFI_IPv4_ADDRESS{0, 0, 0, 0}, EFI_IPv4_ADDRESS{127, 0, 0, 1}, EFI_IPv4_ADDRESS{224, 0, 0, 1},
+        EFI_IPv4_ADDRESS{255, 255, 255, 255}}) {
+    card.lease_address = address;
+    EXPECT_FALSE(Connect(DhcpLink{})) << int{address.Addr[0]};
+    EXPECT_THAT(card.asked_name_servers, testing::IsEmpty());
+    ExpectNothingLeft();
+  }
+}
+
 TEST_F(Connection, SecondControllerIsTriedOnlyWhenThereAreExactlyTwo) {
   card.dhcp_answers_after.reset();
   card.name_server = {};
@@ -140,12 +151,12 @@ TEST_F(Connection, SilentNameServerIsReplacedByTheFallbackTwice) {
   EXPECT_FALSE(Connect(kFixed));
   EXPECT_THAT(card.asked_name_servers,
               ElementsAre(kFixed.dns_server, kFallbackDnsServer, kFallbackDnsServer));
-  EXPECT_EQ(seconds, 30);
+  EXPECT_EQ(seconds, 6);
   ExpectNothingLeft();
 
   card.name_server = kFallbackDnsServer;
   EXPECT_TRUE(Connect(kFixed));
-  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(seconds, 2);
 }
 
 TEST_F(Connection, StalledOrCutResponseEndsTheConnection) {
@@ -156,6 +167,7 @@ TEST_F(Connection, StalledOrCutResponseEndsTheConnection) {
     EXPECT_FALSE(FetchIndex());
     EXPECT_EQ(seconds, cut ? 0 : 10);
     ExpectNothingLeft();
+    EXPECT_EQ(card.drops, 0u);
   }
   EXPECT_EQ(card.requests.size(), 2u);
 }
@@ -173,6 +185,7 @@ TEST_F(Connection, UnansweredCloseIsGivenUp) {
   ASSERT_TRUE(Connect(kFixed));
   Timed([] { return DisconnectNetwork(), true; });
   EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(card.resets, 1u);
   ExpectNothingLeft();
 }
 
