@@ -208,3 +208,16 @@ def test_hostile_responses_fail_promptly_and_leave_the_stick_as_it_was(machine, 
                            f"the server to hear the end after {case}", timeout=10)
     machine.power_off()
     assert stick_hashes(machine) == before
+
+
+def test_session_that_the_concentrator_ends_fails_promptly_and_the_cable_works_after(machine, update_server):
+    update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+    update_server.serve_pppoe("chap")
+    step = start_network_app(machine, update_server)
+    assert step("p") == "connected"
+    # The concentrator's end of the session goes, and nothing more comes over it.
+    update_server.run("killall -TERM pppd; sleep 1")
+    assert step("i") == "failed"
+    assert step("x") == "disconnected"
+    assert step("d") == "connected"
+    assert step("i") == f"1301 {RELEASE}"
