@@ -13,12 +13,14 @@ namespace {
 constexpr size_t kSmallSize = 2 << 20;
 constexpr size_t kLargeSize = 16 << 20;
 constexpr int kRounds = 50;
+// The fake server sends at once; the bench measures the client alone.
+constexpr update::TransferBounds kUnbounded = {.deadline = uefi::Seconds(3600), .min_bytes_per_window = 0};
 
 // In processor time, which other programs on the machine do not add to.
 std::clock_t TimeToReceive(update::HttpClient& client, const char* path) {
   uefi::Buffer body;
   const std::clock_t start = std::clock();
-  if (EFI_ERROR(client.HTTP_GET("host", path, kLargeSize, body))) std::abort();
+  if (EFI_ERROR(client.HTTP_GET("host", path, kLargeSize, kUnbounded, body))) std::abort();
   return std::clock() - start;
 }
 

@@ -100,7 +100,7 @@ struct Udp : Instance<EFI_UDP4_PROTOCOL> {
 
 struct Tcp : Instance<EFI_TCP4_PROTOCOL> {
   explicit Tcp(NetworkCard& owner) : Instance(owner) {
-    Configure = Method<&Tcp::Abort<EFI_TCP4_CONFIG_DATA>>;
+    Configure = Method<&Tcp::Setup>;
     Routes = Method<&Tcp::AddRoute>;
     Connect = Method<&Tcp::Admit>;
     Transmit = Method<&Tcp::Request>;
@@ -108,9 +108,33 @@ struct Tcp : Instance<EFI_TCP4_PROTOCOL> {
     Close = Method<&Tcp::Finish>;
   }
 
-  EFI_STATUS Admit(EFI_TCP4_CONNECTION_TOKEN* token) { return Complete(token); }
+  ~Tcp() {
+    if (open) ++card.drops;
+  }
+
+  EFI_STATUS Setup(EFI_TCP4_CONFIG_DATA* data) {
+    if (data) {
+      card.source_ports.push_back(data->AccessPoint.StationPort);
+      return EFI_SUCCESS;
+    }
+    if (std::exchange(open, false)) ++card.drops;
+    return Abort(data);
+  }
+
+  EFI_STATUS Admit(EFI_TCP4_CONNECTION_TOKEN* token) {
+    open = true;
+    return Complete(token);
+  }
+
   EFI_STATUS Finish(EFI_TCP4_CLOSE_TOKEN* token) {
-    return card.answers_close ? Complete(token) : Hold(token);
+    if (token->AbortOnClose) {
+      if (std::exchange(open, false)) ++card.resets;
+      Abort(token);
+      return Complete(token);
+    }
+    if (!card.answers_close) return Hold(token);
+    if (std::exchange(open, false)) ++card.closes;
+    return Complete(token);
   }
 
   EFI_STATUS Request(EFI_TCP4_IO_TOKEN* token) {
@@ -127,15 +151,27 @@ struct Tcp : Instance<EFI_TCP4_PROTOCOL> {
 
   EFI_STATUS Respond(EFI_TCP4_IO_TOKEN* token) {
     if (unsent.empty()) return closed ? EFI_CONNECTION_FIN : Hold(token);
+    if (!card.sends_per_second) return Send(token, unsent.size());
+    // Held until the next second, unless the client gives it up first.
+    Hold(token);
+    pace = uefi::Event::Timer([this, token] {
+      if (std::exchange(abort, nullptr)) Send(token, *card.sends_per_second);
+    });
+    return pace.StartOnce(uefi::Seconds(1));
+  }
+
+  EFI_STATUS Send(EFI_TCP4_IO_TOKEN* token, size_t most) {
     EFI_FRAGMENT_DATA& fragment = token->RxData->FragmentTable[0];
-    fragment.FragmentLength =
-        unsent.copy(static_cast<char*>(fragment.FragmentBuffer), fragment.FragmentLength);
+    fragment.FragmentLength = unsent.substr(0, std::min<size_t>(most, fragment.FragmentLength))
+                                  .copy(static_cast<char*>(fragment.FragmentBuffer), fragment.FragmentLength);
     unsent.remove_prefix(fragment.FragmentLength);
     return Complete(token);
   }
 
   std::string_view unsent;
   bool closed = false;
+  bool open = false;
+  uefi::Event pace;
 };
 
 struct Mnp : Instance<EFI_MANAGED_NETWORK_PROTOCOL> {
@@ -208,7 +244,7 @@ struct Dhcp : EFI_IP4_CONFIG_PROTOCOL {
 
   EFI_STATUS Lease(size_t* size, EFI_IP4_IPCONFIG_DATA* data) {
     if (std::exchange(*size, sizeof(*data)) < sizeof(*data)) return EFI_BUFFER_TOO_SMALL;
-    *data = {{10, 0, 0, 2}, {255, 255, 255, 0}, 2, routes};
+    *data = {card.lease_address, {255, 255, 255, 0}, 2, routes};
     return EFI_SUCCESS;
   }
 

@@ -31,12 +31,24 @@ class NetworkCard {
 
   // From power-on; nothing for a network without a DHCP server.
   std::optional<std::chrono::seconds> dhcp_answers_after{0};
+  // The address that the DHCP server offers.
+  EFI_IPv4_ADDRESS lease_address = {10, 0, 0, 2};
   // The only address that answers DNS queries, which the lease names too.
   EFI_IPv4_ADDRESS name_server = {10, 0, 0, 53};
   // What the web server sends for each path, header included, before it falls silent. Otherwise: 404.
   std::map<std::string, std::string> responses;
   bool closes_after_response = false;
   bool answers_close = true;
+  // The web server's pace, in bytes each second; without one it sends at once.
+  std::optional<size_t> sends_per_second;
+
+  // How the connections ended that were opened: closed or reset by the client, or dropped by it without a
+  // word to the server, which then keeps its end open.
+  size_t closes = 0;
+  size_t resets = 0;
+  size_t drops = 0;
+  // The client's end of each connection, in the order of their configuration; 0 leaves it to the driver.
+  std::vector<uint16_t> source_ports;
 
   std::vector<EFI_IPv4_ADDRESS> asked_name_servers;
   std::vector<EFI_IPv4_ADDRESS> gateways;

@@ -10,8 +10,12 @@ from test_flash import BOX, ENTER_TOOL, dismiss, reported_versions
 PANEL = (140, 229, 884, 579)
 
 
+# Only an image named after the release that the index announces is copied to the stick.
+RELEASE = f"{SAMPLE_IMAGE.stem}.zip"
+
+
 def publish(update_server, version):
-    update_server.publish_release(version, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()))
+    update_server.publish_release(version, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
 
 
 def choose_internet(machine):
@@ -72,7 +76,7 @@ def test_newer_version_is_downloaded_and_flashed(machine, update_server, connect
 
     choose_internet(machine)
     connect(machine, update_server)
-    machine.wait_for_text("release.zip", PANEL)
+    machine.wait_for_text(RELEASE, PANEL)
     machine.save_screenshot("internet_note")
     machine.press("enter")
     machine.wait_for_text("Ver. 1301", BOX)

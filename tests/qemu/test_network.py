@@ -46,7 +46,8 @@ def test_cable_links_download_and_recover_from_failures(step, machine, update_se
     assert step(DHCP) == "failed"
     assert update(step, FIXED) == UPDATED
     assert update_server.requests()[0] == (server_side.ADDRESS, "update.velk.example", f"/{server_side.INDEX}", "200")
-    assert machine.stick.read("KESTREL.CAP") == IMAGE
+    # The image is not verified, so the user's own file of its name stays as it was.
+    assert machine.stick.read("KESTREL.CAP") == bytes(2 * len(IMAGE))
     assert machine.disk.read("KESTREL.CAP") is None
 
     update_server.stall(True)

@@ -19,6 +19,7 @@
 #include "update/flash/flash_page.h"
 #include "update/flash/flash_service.h"
 #include "update/net/connection.h"
+#include "update/net/usb_copy.h"
 #include "update/settings.h"
 
 namespace update {
@@ -140,9 +141,11 @@ void UpdateFromFile(const setupapp::USB_VOLUME_TABLE& volumes, const std::u16str
   FinishFlashAndReset();
 }
 
-// A downloaded image changes the measurements just as much.
-void UpdateFromDownload(ByteSpan image) {
+// A downloaded image changes the measurements just as much. Only one whose signature holds is worth keeping
+// on the user's drives: a copy of anything else could replace a good image there.
+void UpdateFromDownload(ByteSpan image, std::u16string_view copy_name) {
   const auto identity = AcceptImage(image);
+  if (identity && !copy_name.empty()) CopyFileToUSB(copy_name, image);
   if (identity) WarnOfDriveEncryption();
   if (identity && ConfirmUpdate(*identity, OwnString(STR_FLASH_DOWNLOADED) + u'\n') &&
       WriteOrExplain(image)) {

@@ -102,7 +102,7 @@ void ShowInternetPanel(Node panel) {
   ShowPageNode(*State().panel);
 }
 
-// The network's calls block, for half a minute at worst.
+// The network's calls block, for some seconds at worst, and a download until it ends or the user presses Esc.
 void ShowBusy() {
   State().busy = true;
   UpdateNodes(*State().busy_line);
@@ -143,13 +143,30 @@ void CheckLatestBios() {
   ShowInternetPanel(NotePanel());
 }
 
+// Asked all through a download, which the user may give up with Esc. Other keys struck meanwhile are dropped,
+// as after any wait.
+bool EscapeWasPressed() {
+  // A keyboard that never runs dry must not hold the download here.
+  constexpr int kMostKeysAtOnce = 16;
+  if (!gST->ConIn) return false;
+  EFI_INPUT_KEY key = {};
+  for (int keys = 0; keys < kMostKeysAtOnce; ++keys) {
+    if (EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) return false;
+    if (key.ScanCode == SCAN_ESC) return true;
+  }
+  return false;
+}
+
 void DownloadAndFlash() {
   ShowBusy();
-  const auto image = DownloadRelease(State().release);
-  if (!image) return ShowNetworkFailure(kNoFile);
+  DownloadedRelease download;
+  const EFI_STATUS status = DownloadRelease(State().release, EscapeWasPressed, download);
   DiscardInput();
+  // Given up, the download leaves nothing behind: no image, no copy and no connection.
+  if (status == EFI_ABORTED) return CloseInternetPage();
+  if (EFI_ERROR(status)) return ShowNetworkFailure(kNoFile);
   CloseInternetPage();
-  UpdateFromDownload(*image);
+  UpdateFromDownload(download.image, download.copy_name);
 }
 
 void Connect(const LinkSettings& link) {

@@ -6,6 +6,20 @@
 #include "update/net/transport.h"
 
 namespace update {
+namespace {
+
+constexpr uint8_t kLoopbackNetwork = 127;
+// From here on, addresses are for multicast or reserved.
+constexpr uint8_t kFirstNonUnicastOctet = 224;
+
+// A hostile or broken DHCP server may offer anything; an address that no packet can come back to would only
+// fail later, and less clearly.
+bool IsUsableStationAddress(const EFI_IPv4_ADDRESS& address) {
+  const uint8_t first = address.Addr[0];
+  return !address.IsZero() && first != 0 && first != kLoopbackNetwork && first < kFirstNonUnicastOctet;
+}
+
+}  // namespace
 
 CableService::CableService(EFI_IP4_CONFIG_PROTOCOL& dhcp)
     : dhcp_(dhcp),
@@ -48,6 +62,10 @@ bool CableService::CopyLease(EFI_IP4_IPCONFIG_DATA& lease) {
   auto* data = reinterpret_cast<EFI_IP4_IPCONFIG_DATA*>(buffer->data());
   if (EFI_ERROR(dhcp_.GetData(&dhcp_, &size, data))) return false;
 
+  if (!IsUsableStationAddress(data->StationAddress)) {
+    DebugPrint("Unusable lease: %s\n", AddressText(data->StationAddress));
+    return false;
+  }
   auto routes = uefi::Buffer::CopyOf(ElementBytes(std::span(data->RouteTable, data->RouteTableSize)));
   if (!routes) return false;
   lease = *data;

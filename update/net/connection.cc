@@ -48,7 +48,8 @@ class NetworkSession {
   }
   void Disconnect();
   std::optional<IndexRecord> FetchLatestRelease();
-  std::optional<uefi::Buffer> DownloadRelease(const IndexRecord& release);
+  EFI_STATUS DownloadRelease(const IndexRecord& release, const std::function<bool()>& cancelled,
+                             DownloadedRelease& download);
 
  private:
   EFI_STATUS ResolveServer(const Link& link);
@@ -178,17 +179,29 @@ std::optional<IndexRecord> NetworkSession::FetchLatestRelease() {
   return net_.http->HTTPptr->IdexDataptr;
 }
 
-std::optional<uefi::Buffer> NetworkSession::DownloadRelease(const IndexRecord& release) {
+// The name without its last extension.
+std::u16string_view Stem(std::u16string_view name) { return name.substr(0, name.rfind(u'.')); }
+
+EFI_STATUS NetworkSession::DownloadRelease(const IndexRecord& release, const std::function<bool()>& cancelled,
+                                           DownloadedRelease& download) {
   std::string path = uefi::ToAscii(release.ROMPath + u'/' + release.Name);
   std::ranges::replace(path, '\\', '/');
 
+  // The copy to USB drives waits until the image is verified.
   uint8_t* image = nullptr;
   uint64_t size = 0;
-  if (EFI_ERROR(net_.download->Download_File(net_.download, server_.host, path.c_str(), /*unzip=*/true,
-                                             /*copy_to_usb=*/true, &image, &size))) {
-    return std::nullopt;
-  }
-  return uefi::Buffer::Adopt(image, size);
+  HttpClient& client = *net_.download->HTTPptr;
+  client.cancelled = cancelled;
+  const EFI_STATUS status =
+      net_.download->Download_File(net_.download, server_.host, path.c_str(),
+                                   /*unzip=*/true, /*copy_to_usb=*/false, &image, &size);
+  client.cancelled = nullptr;
+  if (EFI_ERROR(status)) return status;
+  download.image = uefi::Buffer::Adopt(image, size);
+  const std::u16string_view entry = net_.download->gStg2BackupFileNames1;
+  download.copy_name.clear();
+  if (uefi::EqualsIgnoringCase(Stem(entry), Stem(release.Name))) download.copy_name = entry;
+  return EFI_SUCCESS;
 }
 
 }  // namespace
@@ -218,11 +231,13 @@ std::optional<IndexRecord> FetchLatestRelease() {
   return release;
 }
 
-std::optional<uefi::Buffer> DownloadRelease(const IndexRecord& release) {
-  if (!IsNetworkConnected()) return std::nullopt;
-  auto image = session->DownloadRelease(release);
-  if (!image) DisconnectNetwork();
-  return image;
+EFI_STATUS DownloadRelease(const IndexRecord& release, const std::function<bool()>& cancelled,
+                           DownloadedRelease& download) {
+  if (!IsNetworkConnected()) return EFI_NOT_STARTED;
+  const EFI_STATUS status = session->DownloadRelease(release, cancelled, download);
+  // Even a cancelled download has left the connection in the middle of a response.
+  if (EFI_ERROR(status)) DisconnectNetwork();
+  return status;
 }
 
 }  // namespace update

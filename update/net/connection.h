@@ -3,6 +3,7 @@
 // These calls block. Whichever of them fails leaves the network disconnected, ready for another attempt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -39,7 +40,17 @@ void DisconnectNetwork();
 // The newest release in the server's index for this board, which may be older than the running one.
 std::optional<IndexRecord> FetchLatestRelease();
 
-// Downloads and unpacks a release, and leaves a copy on every USB drive. Only its CRC has been checked.
-std::optional<uefi::Buffer> DownloadRelease(const IndexRecord& release);
+// A release as it was downloaded and unpacked: only its CRC has been checked.
+struct DownloadedRelease {
+  uefi::Buffer image;
+  // The archive's entry, under which the image may be copied to USB drives once it is verified. Empty when
+  // the entry is not named after the release the index announced: a server must not choose which of the
+  // user's files is replaced.
+  std::u16string copy_name;
+};
+
+// EFI_ABORTED when `cancelled`, which is asked all through the download, says so.
+EFI_STATUS DownloadRelease(const IndexRecord& release, const std::function<bool()>& cancelled,
+                           DownloadedRelease& download);
 
 }  // namespace update

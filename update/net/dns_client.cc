@@ -10,6 +10,9 @@ namespace {
 constexpr uint16_t kDnsPort = 53;
 constexpr uint8_t kTimeToLive = 64;
 constexpr size_t kMaxResponseSize = 512;
+// A name server answers within a fraction of a second, or not at all; it is asked three times in all (the
+// link's and twice the fallback), and the user must hear within a few seconds that none answers.
+constexpr uint64_t kAnswerTimeout = uefi::Seconds(2);
 
 }  // namespace
 
@@ -94,7 +97,7 @@ EFI_STATUS DnsClient::UDPReceive(ByteVector& response) {
 // Whatever the result, the driver no longer holds the token afterwards.
 EFI_STATUS DnsClient::Complete(EFI_STATUS submitted) {
   if (EFI_ERROR(submitted)) return submitted;
-  const EFI_STATUS status = token_.Wait(udp_);
+  const EFI_STATUS status = token_.Wait(udp_, kAnswerTimeout);
   if (EFI_ERROR(status)) udp_->Cancel(udp_.get(), &token_);
   return status;
 }

@@ -16,6 +16,12 @@ namespace {
 
 using uefi::Method;
 
+// The largest image we take (`kMaxDownloadSize`) comes within the deadline at some 75 KiB/s, a small one at
+// any speed a user would wait for; below the rate, which is that of a line that barely works, the download
+// would not end in any time worth waiting.
+constexpr TransferBounds kDownloadBounds = {.deadline = uefi::Seconds(15 * 60),
+                                            .min_bytes_per_window = 20 << 10};
+
 EFI_STATUS LocateControllers(const EFI_GUID& protocol, size_t* count, EFI_HANDLE** handles,
                              std::string_view failure_line) {
   const EFI_STATUS status = gBS->LocateHandleBuffer(ByProtocol, &protocol, nullptr, count, handles);
@@ -202,7 +208,7 @@ class DownloadInterface : public VELK_DOWNLOAD_FILE_PROTOCOL {
     if (!path) return EFI_INVALID_PARAMETER;
     if (!HTTPptr) return EFI_NOT_STARTED;
     uefi::Buffer file;
-    EFI_STATUS status = HTTPptr->HTTP_GET(host, path, kMaxDownloadSize, file);
+    EFI_STATUS status = HTTPptr->HTTP_GET(host, path, kMaxDownloadSize, kDownloadBounds, file);
     if (EFI_ERROR(status)) return Failed("HTTP_RecieveFile Fail\n", status);
     DebugPrint("HTTPptr->zipRomSize = %d\n", file.size());
 

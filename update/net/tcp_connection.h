@@ -21,18 +21,21 @@ class TcpConnection {
 
   EFI_STATUS Send(ByteSpan bytes);
 
-  // The next bytes, valid until the next call. EFI_CONNECTION_FIN when the peer has closed its side.
-  EFI_STATUS Receive(ByteSpan& segment);
+  // The next bytes, valid until the next call. EFI_CONNECTION_FIN when the peer has closed its side. An error
+  // from `stop` ends the wait, and the connection.
+  EFI_STATUS Receive(ByteSpan& segment, const StopCheck& stop = {});
 
   EFI_STATUS Close();
-  void Reset() { tcp_.Close(); }
+  // Gives the connection up and tells the peer so, which a mere reset of the instance does not.
+  void Reset();
 
  private:
   static constexpr size_t kSegmentSize = 4096;
 
   EFI_STATUS TCP_Configure(const Path& path);
   template <class Token, class Member>
-  EFI_STATUS Perform(PolledToken<Token>& token, Member member, uint64_t timeout = kNetworkTimeout);
+  EFI_STATUS Perform(PolledToken<Token>& token, Member member, uint64_t timeout = kNetworkTimeout,
+                     const StopCheck& stop = {});
 
   std::array<uint8_t, kSegmentSize> segment_;
   PolledToken<EFI_TCP4_IO_TOKEN> io_token_;

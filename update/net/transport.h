@@ -70,6 +70,10 @@ class ServiceChild {
 // Waits until `done`, which may poll a driver, says so; else EFI_TIMEOUT.
 EFI_STATUS WaitUntil(const std::function<bool()>& done, uint64_t timeout = kNetworkTimeout);
 
+// Asked again and again during a wait: an error ends the wait with that status. It is how the user's Esc, or
+// a deadline that spans many waits, reaches the one in progress.
+using StopCheck = std::function<EFI_STATUS()>;
+
 // A completion token with its event, for code that waits for each request in turn.
 template <class Token>
 class PolledToken : public Token {
@@ -88,14 +92,18 @@ class PolledToken : public Token {
     return (child.get()->*member)(child.get(), this);
   }
 
-  // The request's result. After EFI_TIMEOUT the driver still holds the token.
+  // The request's result. After EFI_TIMEOUT, or an error from `stop`, the driver still holds the token.
   template <class Protocol>
-  EFI_STATUS Wait(const ServiceChild<Protocol>& child, uint64_t timeout = kNetworkTimeout) {
+  EFI_STATUS Wait(const ServiceChild<Protocol>& child, uint64_t timeout = kNetworkTimeout,
+                  const StopCheck& stop = {}) {
+    EFI_STATUS stopped = EFI_SUCCESS;
     const auto poll = [&] {
       if (!done_) child->Poll(child.get());
-      return done_;
+      if (!done_ && stop) stopped = stop();
+      return done_ || EFI_ERROR(stopped);
     };
     const EFI_STATUS status = WaitUntil(poll, timeout);
+    if (EFI_ERROR(stopped)) return stopped;
     return EFI_ERROR(status) ? status : this->Status;
   }
 

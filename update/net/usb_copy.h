@@ -5,7 +5,8 @@
 
 namespace update {
 
-// Makes `content` the whole content of that file in the root of every USB drive. Failures are only traced.
-void CopyFileToUSB(const std::u16string& name, ByteSpan content);
+// Makes `content` the whole content of that file in the root of every USB drive, and touches no file of
+// another name. A drive where that fails, full or pulled, keeps what it had. Failures are only traced.
+void CopyFileToUSB(std::u16string_view name, ByteSpan content);
 
 }  // namespace update

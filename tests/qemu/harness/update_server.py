@@ -5,9 +5,11 @@ privileges are needed. tests/qemu/update_server/init has the addresses.
 """
 
 import io
+import json
 import re
 import socket
 import subprocess
+import sys
 import zipfile
 from pathlib import Path
 
@@ -15,6 +17,7 @@ from sample_machine import ROOT, accelerator, option_path
 from unpack_packages import unpacked_root
 
 GUEST_FILES = ROOT / "tests/qemu/update_server"
+HOSTILE_SERVER = Path(__file__).parent / "hostile_http.py"
 MODULES = ["virtio_pci", "virtio_net", "9pnet_virtio", "9p", "ppp_async"]
 TIMEOUT = 180
 
@@ -90,6 +93,12 @@ class UpdateServer:
         cable = f"stream,addr.type=unix,addr.path={option_path(folder / 'cable')}"
         # For Machine.start.
         self.network = f"{cable},server=off"
+        # The guest's way to the hostile web server on this machine, which QEMU starts for each connection.
+        self.hostile = folder / "hostile"
+        self.hostile.mkdir()
+        hostile_command = f"{sys.executable} {HOSTILE_SERVER} {self.hostile} {self.shared / 'www'}"
+        if "," in hostile_command:
+            raise ValueError(f"QEMU would split the command at its commas: {hostile_command}")
 
         root = unpacked_root()
         (folder / "initramfs").write_bytes(initramfs(guest_files(root)))
@@ -104,6 +113,9 @@ class UpdateServer:
                 "-virtfs", f"local,path={option_path(self.shared)},mount_tag=shared,security_model=none",
                 "-netdev", f"{cable},server=on,id=cable",
                 "-device", "virtio-net-pci,netdev=cable,mac=52:54:00:00:00:01,romfile=",
+                "-netdev", f"user,id=host,restrict=on,net=10.0.2.0/24,"
+                           f"guestfwd=tcp:10.0.2.100:80-cmd:{hostile_command}",
+                "-device", "virtio-net-pci,netdev=host,mac=52:54:00:00:00:02,romfile=",
             ], stdin=subprocess.DEVNULL, pass_fds=[theirs.fileno()])
         self._socket.settimeout(TIMEOUT)
         self._console = self._socket.makefile(errors="replace")
@@ -141,7 +153,7 @@ class UpdateServer:
         """Returns to how it started, with no files and no requests."""
         for path in [*(self.shared / "www").rglob("*.*")]:
             path.unlink()
-        self.run(f"stop pppoe-server pppd pppoe nginx; ip address del {FALLBACK_NAME_SERVER}/32 dev eth0; "
+        self.run(f"stop pppoe-server pppd pppoe nginx nc; ip address del {FALLBACK_NAME_SERVER}/32 dev eth0; "
                  ": >/shared/requests.log; serve_dns_and_dhcp && nginx -c /etc/nginx.conf")
 
     # Files
@@ -180,3 +192,20 @@ class UpdateServer:
 
     def drop_connections(self):
         self.run("stop nginx; nginx -c /etc/nginx.conf")
+
+    def be_hostile(self, pace=None, stall=(), raw=None):
+        """Puts the hostile web server in nginx's place, which serves the same files but sends the paths of `pace`
+        at so many bytes a second, says nothing at all for those of `stall`, and for those of `raw` sends the
+        text given and ends its side. Paths start with a slash."""
+        (self.hostile / "case.json").write_text(json.dumps({"pace": pace or {}, "stall": list(stall),
+                                                            "raw": raw or {}}))
+        (self.hostile / "events.log").write_text("")
+        self.run("stop nginx nc; relay_http")
+
+    def hostile_events(self):
+        """What the hostile web server saw, one list of (event, seconds) for each connection, in order."""
+        connections = {}
+        for line in (self.hostile / "events.log").read_text().splitlines():
+            process, *words, seconds = line.split()
+            connections.setdefault(process, []).append((" ".join(words), float(seconds)))
+        return list(connections.values())

@@ -32,12 +32,20 @@ std::u16string FetchIndex() {
   return release ? FormatText(u"%d %s", release->Version, release->Name) : u"failed";
 }
 
+// Esc gives the download up.
+bool EscapeWasPressed() {
+  EFI_INPUT_KEY key{};
+  return !EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key)) && key.ScanCode == SCAN_ESC;
+}
+
 std::u16string Download() {
-  const auto image = update::DownloadRelease(*release);
-  if (!image) return u"failed";
+  update::DownloadedRelease download;
+  const EFI_STATUS status = update::DownloadRelease(*release, EscapeWasPressed, download);
+  if (status == EFI_ABORTED) return u"cancelled";
+  if (EFI_ERROR(status)) return u"failed";
   uint32_t crc = 0;
-  gBS->CalculateCrc32(image->data(), image->size(), &crc);
-  return FormatText(u"%d %08X", image->size(), crc);
+  gBS->CalculateCrc32(download.image.data(), download.image.size(), &crc);
+  return FormatText(u"%d %08X", download.image.size(), crc);
 }
 
 std::u16string Perform(char16_t key) {
