@@ -100,7 +100,9 @@ std::vector<Node> FieldRow(int y, const char16_t* separator, std::array<Field, 3
 }
 
 Node BuildDateTimePopup() {
+  // The fields stand in a grid, and the arrows keep to it.
   return DialogPage()
+      .Styled({Navigation(NavigationMode::kGrid)})
       .OnTick(FollowClockTick)
       .Holding({
           DialogBand(216, 351),

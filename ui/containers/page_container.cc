@@ -1,5 +1,8 @@
 #include "ui/containers/page_container.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ui/core/application.h"
 
 namespace ui {
@@ -28,6 +31,49 @@ bool MovesVertically(NavigationMode mode) {
 bool PassesVertical(NavigationMode mode, Direction direction) {
   return mode == NavigationMode::kPassVertical ||
          mode == (direction == Direction::kForwards ? NavigationMode::kPassDown : NavigationMode::kPassUp);
+}
+
+// The visible, enabled views inside `view` that can take the focus.
+void CollectControls(const CView& view, std::vector<CView*>& controls) {
+  for (CView& child : view.Children()) {
+    if (!child.IsVisible()) continue;
+    if (!child.IsFocusable()) {
+      CollectControls(child, controls);
+    } else if (child.IsEnabled()) {
+      controls.push_back(&child);
+    }
+  }
+}
+
+bool InOneRow(const Rect& a, const Rect& b) { return a.y < b.bottom() && b.y < a.bottom(); }
+
+// The control of `page` that an arrow key reaches from `from` in a grid, or null where the focus stays.
+CView* GridNeighbour(const CView& page, const CView& from, KeyAction key) {
+  std::vector<CView*> controls;
+  CollectControls(page, controls);
+  const Rect start = from.GetBounds();
+  const auto offset_x = [start](const CView* view) {
+    return view->GetBounds().centre().x - start.centre().x;
+  };
+  const bool forwards = key == KeyAction::kRight || key == KeyAction::kDown;
+  // Each control that the key can go to, ranked: the nearer ranks lower.
+  std::vector<std::pair<CView*, std::pair<int, int>>> reachable;
+  if (key == KeyAction::kLeft || key == KeyAction::kRight) {
+    // Ahead in the row first, then round from its other end: those behind, farthest first.
+    for (CView* view : controls) {
+      if (view == &from || !InOneRow(view->GetBounds(), start)) continue;
+      const int ahead = forwards ? offset_x(view) : -offset_x(view);
+      reachable.push_back({view, ahead > 0 ? std::pair(0, ahead) : std::pair(1, ahead)});
+    }
+  } else {
+    for (CView* view : controls) {
+      const Rect area = view->GetBounds();
+      const int gap = forwards ? area.y - start.bottom() : start.y - area.bottom();
+      if (gap >= 0) reachable.push_back({view, {gap, std::abs(offset_x(view))}});
+    }
+  }
+  const auto nearest = std::ranges::min_element(reachable, {}, &decltype(reachable)::value_type::second);
+  return nearest == reachable.end() ? nullptr : nearest->first;
 }
 
 }  // namespace
@@ -200,9 +246,13 @@ void CAnimatedPageContainer::OnEvent(WIDGET_EVENT event) {
   if (event == WIDGET_EVENT_FOCUS_IN) return RememberAndMarkFocusedChild();
   const std::optional<KeyAction> key = KeyOfEvent(event);
   const std::optional<Direction> direction = DirectionOf(key);
-  if (direction && mode() == NavigationMode::kAlongChain) {
+  if (!direction) return;
+  const CView* focused = GetFocusChain().Navigate(CFocusChain::Step::kFocused);
+  if (mode() == NavigationMode::kAlongChain) {
     MoveAlongFocusChain(*key);
-  } else if (direction && GetView().GetFocusDelegate()) {
+  } else if (mode() == NavigationMode::kGrid && key != KeyAction::kTab && focused) {
+    Focus(GridNeighbour(GetView(), *focused, *key));
+  } else if (GetView().GetFocusDelegate()) {
     FocusRound(*direction);
   }
 }

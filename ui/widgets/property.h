@@ -161,6 +161,8 @@ enum class NavigationMode {
   kConfined,      // Left and Right stop at the ends of an inner page; Up and Down do nothing
   kPassAll,       // every event is passed on
   kAlongChain,    // a ring of the focus chain for Tab and all four, which must be in the order of the screen
+  kGrid,          // the arrows follow the rows on the screen: Left and Right go round a row, Up and Down to
+                  // the nearest control of the row above or below and no further; Tab goes round the children
 };
 
 enum class PlacementMode {

@@ -6,6 +6,7 @@
 #include "setupapp/boardinfo/cached_settings.h"
 #include "setupapp/boardinfo/tuning_profile.h"
 #include "setupapp/dialogs/confirm_box.h"
+#include "setupapp/nodes/pages.h"
 #include "setupapp/nodes/refresh.h"
 #include "tests/support/boot_fixture.h"
 #include "tests/support/setup_fixture.h"
@@ -15,7 +16,9 @@
 #include "uefi/platform/setup_layout.h"
 #include "uefi/text.h"
 #include "ui/core/focus_chain.h"
+#include "ui/core/screen.h"
 #include "ui/theme.h"
+#include "ui/widgets/widget_base.h"
 
 namespace setupapp {
 namespace {
@@ -290,6 +293,100 @@ TEST_F(KyMode, TabAndUpAndDownGoRoundEveryControlInTheOrderOfTheScreen) {
   Click("Switch all");
   Press(Key::Up);
   EXPECT_EQ(FocusedText(), "WFan Control") << "the hidden tuning panel";
+}
+
+// The dialog lies in three rows: month, date and year; hour, minute and second; Save and Cancel.
+TEST_F(KyMode, TheClockDialogsArrowsFollowItsRowsAndOneControlShowsTheFocus) {
+  EnterSetup();
+  const auto open = [this] {
+    InSetup([] { ui::GetFocusChain().FocusFirst(); });
+    Press(Key::Enter);
+    FinishAnimations();
+    ASSERT_TRUE(FindText("System Date & Time setting"));
+  };
+  // A field is named by the caption above it, a button by its own text.
+  const auto control = [this](std::string_view name) -> const ui::CView* {
+    const std::optional<VisibleText> text = FindText(name);
+    if (!text) return nullptr;
+    const LayoutNode* found = nullptr;
+    ForEachNode(*ShownPage(), [&](LayoutNode& node) {
+      if (!node.view || !node.widget() || !node.view->IsFocusable()) return;
+      const ui::Rect area = node.view->GetBounds();
+      if (area.Contains(text->area.centre()) ||
+          area.Contains(ui::Point{text->area.centre().x, text->area.bottom() + 10}))
+        found = &node;
+    });
+    return found ? found->view : nullptr;
+  };
+  const std::vector<std::string> names = {"Month",  "Date",   "Year", "Hour",
+                                          "Minute", "Second", "Save", "Cancel"};
+  // Inside the frame, where no text is drawn.
+  const auto look = [this](const ui::CView* view) {
+    return PixelAt({view->GetBounds().x + 4, view->GetBounds().centre().y});
+  };
+  // Every widget on the screen that is drawn as focused, by name.
+  const auto focused = [&] {
+    std::vector<std::string> seen;
+    const std::function<void(const ui::CView&)> visit = [&](const ui::CView& view) {
+      if (!view.IsVisible()) return;
+      if (const ui::CWidgetBase* widget = ui::WidgetOf(&view); widget && widget->IsFocused()) {
+        const auto name =
+            std::ranges::find_if(names, [&](const std::string& name) { return control(name) == &view; });
+        seen.push_back(name == names.end() ? "something else" : *name);
+      }
+      for (const ui::CView& child : view.Children()) visit(child);
+    };
+    visit(ui::GetUiScreen().GetRootView());
+    return seen;
+  };
+
+  open();
+  std::map<std::string, uint32_t> plain;
+  for (const std::string& name : names) {
+    ASSERT_TRUE(control(name)) << name;
+    if (name != "Month") plain[name] = look(control(name));
+  }
+  Press(Key::Tab);
+  plain["Month"] = look(control("Month"));
+  Press(Key::Escape);
+
+  // Up, Down, Left, Right and Tab, from a dialog just opened.
+  const struct {
+    std::string_view keys;
+    const char* focused;
+  } cases[] = {
+      {"", "Month"},     {"u", "Month"},   {"d", "Hour"},   {"dd", "Save"},        {"ddd", "Save"},
+      {"ddu", "Second"}, {"r", "Date"},    {"l", "Year"},   {"rrr", "Month"},      {"rrddr", "Cancel"},
+      {"ddluu", "Year"}, {"ddrr", "Save"}, {"ttt", "Hour"}, {"ttttttt", "Cancel"}, {"ddtt", "Month"},
+  };
+  const auto key_of = [](char letter) {
+    switch (letter) {
+      case 'u':
+        return Key(Key::Up);
+      case 'd':
+        return Key(Key::Down);
+      case 'l':
+        return Key(Key::Left);
+      case 'r':
+        return Key(Key::Right);
+      default:
+        return Key(Key::Tab);
+    }
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.keys);
+    open();
+    for (const char letter : test.keys) Press(key_of(letter));
+    EXPECT_EQ(focused(), std::vector<std::string>{test.focused});
+    for (const std::string& name : names) {
+      if (name == test.focused) {
+        EXPECT_NE(look(control(name)), plain[name]) << name << " should show the focus";
+      } else {
+        EXPECT_EQ(look(control(name)), plain[name]) << name << " should look plain";
+      }
+    }
+    Press(Key::Escape);
+  }
 }
 
 }  // namespace
