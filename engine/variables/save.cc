@@ -44,10 +44,15 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   const EFI_STATUS read = GetStoreImage(index, image, left_out);
   const SaveBatch::Ticket write =
       EFI_ERROR(read) ? batch.Failed(read) : QueueStorageWrite(batch, index, image, left_out);
-  batch.Then([&batch, write, index, edited, cached = std::move(cached)] {
+  batch.Then([&batch, write, index, edited, cached = std::move(cached), image = std::move(image),
+              left_out = std::move(left_out)] {
     RefreshStoredLanguage(index);
     const EFI_STATUS status = batch.Status(write);
-    if (!EFI_ERROR(status)) ReloadCachedVariable(index);
+    if (!EFI_ERROR(status) && write) {
+      SettleWrittenVariable(index, cached, image, left_out);
+    } else if (!EFI_ERROR(status)) {
+      ReloadCachedVariable(index);
+    }
     return EFI_ERROR(status) && edited && GetSetupVariable(index) != cached ? status : EFI_SUCCESS;
   });
   return write;
@@ -204,14 +209,17 @@ EFI_STATUS DiscardForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
     if (fields[index].empty() || index >= CurrentCache().size()) continue;
+    if (!IsOrderVariable(index)) {
+      // Only the form's own bytes: the store's other forms keep their edits.
+      for (const auto& [offset, width] : fields[index]) DiscardCachedBytes(index, offset, width);
+      continue;
+    }
     const ByteVector stored = GetSetupVariable(index);
     if (stored.empty()) {
       RevertCachedVariable(index);
-    } else if (IsOrderVariable(index) || CurrentCache()[index].empty()) {
+    } else {
       CurrentCache()[index] = stored;
       MarkDisabledEntries(index, CurrentCache()[index]);
-    } else {
-      CopyFields(fields[index], stored, CurrentCache()[index]);
     }
   }
   return EFI_SUCCESS;
