@@ -247,6 +247,10 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
     unknown = PeekMask(*masks, index);
   }
   if (AnyFlagSet(unknown, offset, out.size())) return EFI_NOT_READY;
+  // A driver's store that holds less than its size, as one made from defaults may, has not given the rest.
+  if (&cache == &Cache().current && offset + out.size() > entry.size() && IsRoutedStore(index) &&
+      offset < GetVariableRecord(index)->size)
+    return EFI_NOT_READY;
   if (offset < entry.size())
     std::copy_n(&entry[offset], std::min(out.size(), entry.size() - offset), out.begin());
   return EFI_SUCCESS;
@@ -385,7 +389,8 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
   // else, may have changed those bytes since the cache read them.
   const ByteSpan unedited = PeekEntry(Cache().unedited_values, index);
   const ByteMask unedited_unknown = PeekMask(Cache().unedited_unknown_bytes, index);
-  for (size_t at = 0; at < std::min({left_out.size(), bytes.size(), stored.size()}); ++at) {
+  left_out.resize(bytes.size());
+  for (size_t at = 0; at < std::min(bytes.size(), stored.size()); ++at) {
     if (at < unknown.size() && unknown[at]) continue;
     const bool untouched = !left_out[at] && at < unedited.size() && bytes[at] == unedited[at] &&
                            !(at < unedited_unknown.size() && unedited_unknown[at]);

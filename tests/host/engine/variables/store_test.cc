@@ -225,18 +225,27 @@ TEST_F(Stores, AStoreThatAnsweredNotFoundIsWrittenOnlyWhereEdited) {
     edited_.clear();
     forms = board::FormBuilder({.guid = kTestFormSet, .title = u"Test Forms"});
     forms.BufferStore(kTestFormSet, "Store", kStoreSize);
-    forms.Form(1, u"Form", [&] { Number(u"A", 5); });
+    forms.Form(1, u"Form", [&] {
+      Number(u"Defaulted", 2, 4);
+      Number(u"A", 5);
+    });
     fake::FormDriver& driver = PublishChecked(forms);
     driver.read_error = EFI_NOT_FOUND;
     Prepare();
+    // The store takes its defaults, and those alone.
+    edited_.insert(2);
+    EXPECT_EQ(Value(u"Defaulted"), 4u);
+    EXPECT_EQ(ReadQuestionValue(Control(u"A")), std::nullopt);
     if (answers_by_then) driver.read_error = EFI_SUCCESS;
     EditByte(u"A", 9);
 
     EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
-    EXPECT_EQ(driver.store, Stored({{5, 9}}));
+    // Once the driver answers, its own value is no edit to be written over.
+    EXPECT_EQ(driver.store,
+              Stored({{2, static_cast<uint8_t>(answers_by_then ? kStoredBase + 2 : 4)}, {5, 9}}));
     ASSERT_THAT(driver.routed, SizeIs(1));
     if (!answers_by_then) {
-      EXPECT_EQ(Blocks(driver.routed[0]), u"&OFFSET=5&WIDTH=1&VALUE=09");
+      EXPECT_EQ(Blocks(driver.routed[0]), u"&OFFSET=2&WIDTH=1&VALUE=04&OFFSET=5&WIDTH=1&VALUE=09");
     }
     driver.Remove();
   }
