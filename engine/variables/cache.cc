@@ -65,6 +65,11 @@ bool AnyFlagSet(const ByteMask& mask, size_t offset, size_t width) {
   return false;
 }
 
+void SetFlag(ByteMask& mask, size_t at, bool set) {
+  if (set && at >= mask.size()) mask.resize(at + 1);
+  if (at < mask.size()) mask[at] = set;
+}
+
 void ClearFlags(ByteMask& mask, size_t offset, size_t width) {
   for (size_t at = offset; at < std::min(mask.size(), offset + width); ++at) mask[at] = false;
   if (!AnyFlagSet(mask, 0, mask.size())) mask.clear();
@@ -373,32 +378,39 @@ void UnloadCachedVariable(uint32_t index) {
 }
 
 EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) {
+  if (AnyFlagSet(PeekMask(Cache().unknown_bytes, index), 0, SIZE_MAX)) {
+    ByteVector stored;
+    ByteMask unknown;
+    const EFI_STATUS status = ReadStorage(index, stored, unknown);
+    // A driver's store without a value yet takes the bytes that were edited, and no others.
+    if (EFI_ERROR(status) && !(status == EFI_NOT_FOUND && IsRoutedStore(index))) return status;
+    if (!EFI_ERROR(status)) TakeFreshAnswer(index, stored, unknown);
+  }
   bytes = CopyCachedVariable(index);
   left_out = PeekMask(Cache().unknown_bytes, index);
-  if (!AnyFlagSet(left_out, 0, left_out.size())) {
-    left_out.clear();
-    return EFI_SUCCESS;
-  }
-  ByteVector stored;
-  ByteMask unknown;
-  const EFI_STATUS status = ReadStorage(index, stored, unknown);
-  // A driver's store without a value yet takes the bytes that were edited, and no others.
-  if (status == EFI_NOT_FOUND && IsRoutedStore(index)) return EFI_SUCCESS;
-  if (EFI_ERROR(status)) return status;
-  // Storage is read anyway, so what it holds now also wins over what nobody edited: the driver, or someone
-  // else, may have changed those bytes since the cache read them.
-  const ByteSpan unedited = PeekEntry(Cache().unedited_values, index);
-  const ByteMask unedited_unknown = PeekMask(Cache().unedited_unknown_bytes, index);
-  left_out.resize(bytes.size());
-  for (size_t at = 0; at < std::min(bytes.size(), stored.size()); ++at) {
-    if (at < unknown.size() && unknown[at]) continue;
-    const bool untouched = !left_out[at] && at < unedited.size() && bytes[at] == unedited[at] &&
-                           !(at < unedited_unknown.size() && unedited_unknown[at]);
-    if (!left_out[at] && !untouched) continue;
-    bytes[at] = stored[at];
-    left_out[at] = false;
-  }
+  if (!AnyFlagSet(left_out, 0, left_out.size())) left_out.clear();
   return EFI_SUCCESS;
+}
+
+void TakeFreshAnswer(uint32_t index, ByteSpan stored, const ByteMask& stored_unknown) {
+  CacheState& state = Cache();
+  ByteVector& now = Entry(state.current, index);
+  ByteVector& given = Entry(state.unedited_values, index);
+  ByteMask& unknown = Entry(state.unknown_bytes, index);
+  ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
+  for (size_t at = 0; at < std::min(now.size(), stored.size()); ++at) {
+    if (at < stored_unknown.size() && stored_unknown[at]) continue;
+    // The driver, or someone else, may have changed what nobody edited since the cache read it.
+    const bool edited = GetStoreByte(index, at) == StoreByte::kEdited;
+    if (at >= given.size()) given.resize(at + 1);
+    given[at] = stored[at];
+    SetFlag(given_unknown, at, false);
+    if (edited) continue;
+    now[at] = stored[at];
+    SetFlag(unknown, at, false);
+  }
+  ClearFlags(unknown, 0, 0);
+  ClearFlags(given_unknown, 0, 0);
 }
 
 bool HasUnknownBytes(const VARIABLE_CACHE& cache, uint32_t index, size_t offset, size_t width) {
@@ -426,20 +438,16 @@ void DiscardCachedBytes(uint32_t index, size_t offset, size_t width) {
   ByteVector& given = Entry(state.unedited_values, index);
   ByteMask& unknown = Entry(state.unknown_bytes, index);
   ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
-  const auto flag = [](ByteMask& mask, size_t at, bool set) {
-    if (set && at >= mask.size()) mask.resize(at + 1);
-    if (at < mask.size()) mask[at] = set;
-  };
   for (size_t at = offset; at < std::min(offset + width, std::max(now.size(), given.size())); ++at) {
     if (read && at < stored.size() && !(at < stored_unknown.size() && stored_unknown[at])) {
       // What storage holds now is what the driver last gave.
       if (at >= given.size()) given.resize(at + 1);
       given[at] = stored[at];
-      flag(given_unknown, at, false);
+      SetFlag(given_unknown, at, false);
     }
     if (at >= now.size()) now.resize(at + 1);
     now[at] = at < given.size() ? given[at] : 0;
-    flag(unknown, at, at >= given.size() || (at < given_unknown.size() && given_unknown[at]));
+    SetFlag(unknown, at, at >= given.size() || (at < given_unknown.size() && given_unknown[at]));
   }
   ClearFlags(unknown, 0, 0);
   ClearFlags(given_unknown, 0, 0);
@@ -483,6 +491,7 @@ void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, co
     // Storage cannot say what it holds now, so the written bytes stand for it.
     ByteVector& given = Entry(state.unedited_values, index);
     ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
+    for (size_t at = given.size(); at < written.size(); ++at) SetFlag(given_unknown, at, true);
     given.resize(std::max(given.size(), written.size()));
     for (size_t at = 0; at < written.size(); ++at) {
       if (at < left_out.size() && left_out[at]) continue;

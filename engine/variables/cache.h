@@ -88,6 +88,10 @@ StoreByte GetStoreByte(uint32_t index, size_t at);
 // Whether any of the bytes is one that `cache` does not know. The current and the default caches know.
 bool HasUnknownBytes(const VARIABLE_CACHE& cache, uint32_t index, size_t offset, size_t width);
 
+// Takes what the store gives now (but for the bytes flagged in `unknown`) as its driver's last answer, and as
+// the value of every byte that nobody edited.
+void TakeFreshAnswer(uint32_t index, std::span<const uint8_t> stored, const ByteMask& unknown);
+
 // Takes back the edits of `width` bytes at `offset`: they become what storage gives now, else what it gave
 // last, or unknown.
 void DiscardCachedBytes(uint32_t index, size_t offset, size_t width);

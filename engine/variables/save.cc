@@ -99,14 +99,16 @@ void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector&
 }
 
 void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>& fields) {
+  // The form's fields are written over what storage holds now, which is also what the cache takes for the
+  // bytes that nobody edited; a store without a value takes the cache.
+  ByteVector stored;
+  ByteMask unknown;
+  EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
+  if (status == EFI_SUCCESS && IsRoutedStore(index)) TakeFreshAnswer(index, stored, unknown);
   // The cache, with what storage gives now for any bytes that it does not know.
   ByteVector cached;
   ByteMask cached_unknown;
   GetStoreImage(index, cached, cached_unknown);
-  // The form's fields are written over what storage holds now; a store without a value takes the cache.
-  ByteVector stored;
-  ByteMask unknown;
-  EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
   if (status == EFI_NOT_FOUND) {
     stored = cached;
     unknown = cached_unknown;

@@ -204,6 +204,10 @@ void CheckStores(Peers& peers) {
       const engine::StoreByte state = engine::GetStoreByte(*index, at);
       const auto edit = model.edited.find(at);
       const std::optional<uint8_t> shown = Shown(*index, at);
+      // To follow a finding, replay it with STORE_MODEL_TRACE set.
+      if (getenv("STORE_MODEL_TRACE"))
+        fprintf(stderr, "driver %zu byte %zu: state %d shown %d edit %d\n", driver, at, int(state),
+                shown ? *shown : -1, edit != model.edited.end() ? edit->second : -1);
       switch (state) {
         case engine::StoreByte::kUnknown:
           Require(edit == model.edited.end(), "an edit became unknown");
@@ -231,6 +235,8 @@ void CheckStores(Peers& peers) {
     Require(control, "a live question has no control");
     const Model& model = peers.models[question.driver];
     const std::optional<uint64_t> value = engine::ReadQuestionValue(*control);
+    // Showing a question of a store that is not loaded yet reads it.
+    LearnWhatWasGiven(peers);
     const auto edit = model.edited.find(question.offset);
     if (edit != model.edited.end()) {
       Require(value == edit->second, "the user does not see the edit");
@@ -267,6 +273,7 @@ void CheckRoute(Peers& peers, size_t driver, const char16_t* configuration) {
     const auto stand_in = model.stand_in.find(at);
     const bool given = (reported != peer.reported.end() && reported->second == byte) ||
                        (stand_in != model.stand_in.end() && stand_in->second == byte);
+    if (!given) fprintf(stderr, "driver %zu, byte %zu = %u\n", driver, at, unsigned{byte});
     Require(given, "a byte was neither given nor edited");
   }
 }
@@ -365,19 +372,22 @@ void Save(Peers& peers) {
   for (size_t driver = 0; driver < 2; ++driver) {
     Model& model = peers.models[driver];
     const fake::FormDriver& peer = peers.Driver(driver);
-    bool stored = true;
+    const auto index = StoreOf(peers, driver);
+    const auto stored = [&](size_t at, uint8_t value) {
+      return at < peer.store.size() && peer.store[at] == value;
+    };
     for (const auto& [at, value] : model.edited) {
-      if (!model.made_during_save.contains(at)) stored &= at < peer.store.size() && peer.store[at] == value;
+      if (!model.made_during_save.contains(at) && !stored(at, value))
+        Require(EFI_ERROR(status), "a save that lost an edit reported success");
     }
-    if (stored) {
-      for (const auto& [at, value] : model.edited) {
-        if (!model.made_during_save.contains(at)) model.given[at].insert(value);
-      }
-      std::erase_if(model.edited,
-                    [&](const auto& edit) { return !model.made_during_save.contains(edit.first); });
-    } else {
-      Require(EFI_ERROR(status), "a save that lost an edit reported success");
-    }
+    // A stored edit is what the driver has; one that the engine still counts it will write again.
+    std::erase_if(model.edited, [&](const auto& edit) {
+      const auto [at, value] = edit;
+      if (model.made_during_save.contains(at) || !stored(at, value)) return false;
+      if (index && engine::GetStoreByte(*index, at) == engine::StoreByte::kEdited) return false;
+      model.given[at].insert(value);
+      return true;
+    });
     model.made_during_save.clear();
   }
 }
@@ -395,17 +405,20 @@ void DiscardForm(Peers& peers, const Question& question) {
 void SubmitForm(Peers& peers, const Question& question) {
   const engine::PAGE_RECORD* page = engine::FindPageOfForm(*question.form_set, question.form);
   if (!page) return;
+  peers.saving = true;
   const EFI_STATUS status = engine::SubmitForm(page->index);
-  const Model& model = peers.models[question.driver];
+  peers.saving = false;
+  Model& model = peers.models[question.driver];
   const fake::FormDriver& peer = peers.Driver(question.driver);
   for (const Question& on_form : kQuestions) {
     if (on_form.form_set != question.form_set || on_form.form != question.form || !IsLive(peers, on_form))
       continue;
     const auto edit = model.edited.find(on_form.offset);
-    if (edit == model.edited.end()) continue;
+    if (edit == model.edited.end() || model.made_during_save.contains(edit->first)) continue;
     Require(EFI_ERROR(status) || peer.store[edit->first] == edit->second,
             "a submit that lost an edit succeeded");
   }
+  for (Model& each : peers.models) each.made_during_save.clear();
 }
 
 void ResizeOtherStore(Peers& peers, uint16_t size, uint8_t fill) {
