@@ -433,24 +433,18 @@ void DiscardCachedBytes(uint32_t index, size_t offset, size_t width) {
   CacheState& state = Cache();
   ByteVector stored;
   ByteMask stored_unknown;
-  const bool read = ReadStorage(index, stored, stored_unknown) == EFI_SUCCESS;
+  if (ReadStorage(index, stored, stored_unknown) == EFI_SUCCESS)
+    TakeFreshAnswer(index, stored, stored_unknown);
   ByteVector& now = Entry(state.current, index);
-  ByteVector& given = Entry(state.unedited_values, index);
+  const ByteVector& given = Entry(state.unedited_values, index);
   ByteMask& unknown = Entry(state.unknown_bytes, index);
-  ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
+  const ByteMask& given_unknown = PeekMask(state.unedited_unknown_bytes, index);
   for (size_t at = offset; at < std::min(offset + width, std::max(now.size(), given.size())); ++at) {
-    if (read && at < stored.size() && !(at < stored_unknown.size() && stored_unknown[at])) {
-      // What storage holds now is what the driver last gave.
-      if (at >= given.size()) given.resize(at + 1);
-      given[at] = stored[at];
-      SetFlag(given_unknown, at, false);
-    }
     if (at >= now.size()) now.resize(at + 1);
     now[at] = at < given.size() ? given[at] : 0;
     SetFlag(unknown, at, at >= given.size() || (at < given_unknown.size() && given_unknown[at]));
   }
   ClearFlags(unknown, 0, 0);
-  ClearFlags(given_unknown, 0, 0);
 }
 
 void ResizeCachedStore(uint32_t index, size_t size) {

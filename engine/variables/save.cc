@@ -44,12 +44,13 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   const EFI_STATUS read = GetStoreImage(index, image, left_out);
   const SaveBatch::Ticket write =
       EFI_ERROR(read) ? batch.Failed(read) : QueueStorageWrite(batch, index, image, left_out);
-  batch.Then([&batch, write, index, edited, cached = std::move(cached), image = std::move(image),
-              left_out = std::move(left_out)] {
+  // The cache as the write leaves it, which the read for the image may have refreshed.
+  batch.Then([&batch, write, index, edited, cached = std::move(cached), before = CopyCachedVariable(index),
+              image = std::move(image), left_out = std::move(left_out)] {
     RefreshStoredLanguage(index);
     const EFI_STATUS status = batch.Status(write);
     if (!EFI_ERROR(status) && write) {
-      SettleWrittenVariable(index, cached, image, left_out);
+      SettleWrittenVariable(index, before, image, left_out);
     } else if (!EFI_ERROR(status)) {
       ReloadCachedVariable(index);
     }
