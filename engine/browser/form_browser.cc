@@ -121,11 +121,11 @@ EFI_STATUS SetBrowserData(uint32_t index, const char16_t* blocks) {
   if (!IsRoutedStore(index)) return ReplaceBrowserData(index, bytes);
 
   // Only the bytes that the driver changed are its edit. The others of its store may be unknown, and stay so,
-  // though a driver that sets its whole buffer hands back the zeros that it was given for them.
-  const ByteVector cached = CopyCachedVariable(index);
-  const auto changed = [&](size_t at) {
-    return given[at] && (at >= cached.size() || bytes[at] != cached[at]);
-  };
+  // though a driver that sets its whole buffer hands back the zeros that it was given for them, also for a
+  // store that could not be read at all.
+  ByteVector handed_out = CopyCachedVariable(index);
+  handed_out.resize(bytes.size());
+  const auto changed = [&](size_t at) { return given[at] && bytes[at] != handed_out[at]; };
   FirstError result;
   for (size_t at = 0, start = 0; at <= bytes.size(); ++at) {
     if (at < bytes.size() && changed(at)) continue;

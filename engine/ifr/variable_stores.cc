@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/ifr/config_routing.h"
+#include "engine/ifr/form_sets.h"
 #include "engine/ifr/limits.h"
 #include "engine/ifr/question.h"
 #include "engine/strings/hii_strings.h"
@@ -60,10 +61,18 @@ bool IsFreeFor(const VARIABLE_RECORD& known, EFI_HII_HANDLE hii_handle) {
   return !known.hii_handle || known.hii_handle == hii_handle;
 }
 
+// A store is its driver's, whichever of its form sets declares it: two that share one have one record, and so
+// one cache entry that holds the edits of both.
+bool IsSameDriver(EFI_HII_HANDLE a, EFI_HII_HANDLE b) {
+  if (a == b) return true;
+  const EFI_HANDLE driver = a && b ? GetPackageListDriver(a) : nullptr;
+  return driver && driver == GetPackageListDriver(b);
+}
+
 bool MayTakeOver(const VARIABLE_RECORD& store, uint32_t index, const VARIABLE_RECORD& known) {
   if (store.Has(kVariableNameValue) != known.Has(kVariableNameValue)) return false;
   if (store.Has(kVariableNameValue)) return IsFreeFor(known, store.hii_handle);
-  const bool own = known.hii_handle == store.hii_handle;
+  const bool own = IsSameDriver(known.hii_handle, store.hii_handle);
   return known.name == store.name && (own || index == kSetupVariable || IsDirectNvramVariable(index, known) ||
                                       (!known.hii_handle && known.size == store.size));
 }
@@ -82,10 +91,22 @@ size_t WidestValue(const CONTROL_RECORD& control) {
 
 bool IsVarStore(IfrOp op) { return op.Is(kVarStore) || op.Is(kVarStoreNameValue) || op.Is(kVarStoreEfi); }
 
+// Another live form set that names the variable, which then keeps it and its edits.
+EFI_HII_HANDLE OtherFormSetOf(uint32_t index, EFI_HII_HANDLE leaving) {
+  for (const auto& page : Pages()) {
+    if (!page->hii_handle || page->hii_handle == leaving) continue;
+    for (const CONTROL_RECORD* control : page->controls) {
+      if (control->variable == index && control->hii_handle == page->hii_handle) return page->hii_handle;
+    }
+  }
+  return nullptr;
+}
+
 void ReleaseVariables(EFI_HII_HANDLE hii_handle) {
   for (uint32_t index = 0; VARIABLE_RECORD* variable = GetVariableRecord(index); ++index) {
     if (variable->hii_handle != hii_handle) continue;
-    variable->hii_handle = nullptr;
+    variable->hii_handle = OtherFormSetOf(index, hii_handle);
+    if (variable->hii_handle) continue;
     if (index < CurrentCache().size() && !IsDirectNvramVariable(index, *variable))
       CurrentCache()[index].clear();
   }
@@ -113,7 +134,11 @@ void VariableStores::RegisterVarStore(IfrOp op) {
     // Declaring one of the engine's own variables must not make a save write it.
     known.flags = (known.flags & (kVariableNeverWritten | kVariableNoStorage)) | store.flags;
     known.store_id = store.store_id;
-    if (!store.Has(kVariableNameValue)) known.size = store.size;
+    if (!store.Has(kVariableNameValue)) {
+      // A store that its driver's forms now make smaller must not be written at its old size.
+      if (store.size != known.size && IsRoutedStore(*index)) ResizeCachedStore(*index, store.size);
+      known.size = store.size;
+    }
   } else {
     index = AddVariable(store);
   }

@@ -49,11 +49,25 @@ const ByteMask& PeekMask(const std::vector<ByteMask>& masks, uint32_t index) {
   return index < masks.size() ? masks[index] : kNone;
 }
 
+// The flags of the bytes that a cache does not know; none for the snapshot and the unedited copy.
+std::vector<ByteMask>* UnknownBytesOf(const VARIABLE_CACHE& cache) {
+  CacheState& state = Cache();
+  if (&cache == &state.current) return &state.unknown_bytes;
+  if (&cache == &state.standard_defaults) return &state.standard_unknown_bytes;
+  if (&cache == &state.manufacturing_defaults) return &state.manufacturing_unknown_bytes;
+  return nullptr;
+}
+
 bool AnyFlagSet(const ByteMask& mask, size_t offset, size_t width) {
   for (size_t at = offset; at < std::min(mask.size(), offset + width); ++at) {
     if (mask[at]) return true;
   }
   return false;
+}
+
+void SetFlag(ByteMask& mask, size_t at, bool set) {
+  if (set && at >= mask.size()) mask.resize(at + 1);
+  if (at < mask.size()) mask[at] = set;
 }
 
 void ClearFlags(ByteMask& mask, size_t offset, size_t width) {
@@ -234,10 +248,14 @@ EFI_STATUS ReadVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offse
     if (!cache.empty() && (unknown.empty() || &cache == &Cache().current))
       LoadEntry(cache, index, stored, unknown);
     entry = stored;
-  } else if (&cache == &Cache().current) {
-    unknown = PeekMask(Cache().unknown_bytes, index);
+  } else if (const std::vector<ByteMask>* masks = UnknownBytesOf(cache)) {
+    unknown = PeekMask(*masks, index);
   }
   if (AnyFlagSet(unknown, offset, out.size())) return EFI_NOT_READY;
+  // A driver's store that holds less than its size, as one made from defaults may, has not given the rest.
+  if (&cache == &Cache().current && offset + out.size() > entry.size() && IsRoutedStore(index) &&
+      offset < GetVariableRecord(index)->size)
+    return EFI_NOT_READY;
   if (offset < entry.size())
     std::copy_n(&entry[offset], std::min(out.size(), entry.size() - offset), out.begin());
   return EFI_SUCCESS;
@@ -256,20 +274,28 @@ EFI_STATUS WriteVariableCache(VARIABLE_CACHE& cache, uint32_t index, size_t offs
     ByteVector stored;
     ByteMask unknown;
     const EFI_STATUS status = ReadStorage(index, stored, unknown);
-    if (status == EFI_SUCCESS || status == EFI_NOT_FOUND) {
-      LoadEntry(cache, index, stored, unknown);
-    } else if (IsRoutedStore(index)) {
-      // The edit is kept; the save reads the store again and writes it over what it finds.
+    if (IsRoutedStore(index) && (EFI_ERROR(status) || stored.empty())) {
+      // The edit is kept, and only it: a driver's store that has no value yet, or did not answer, may have
+      // one by the save, which reads it again and writes the edit over what it finds.
       const size_t size = GetVariableRecord(index)->size;
       LoadEntry(cache, index, ByteVector(size), ByteMask(size, true));
+    } else if (status == EFI_SUCCESS || status == EFI_NOT_FOUND) {
+      LoadEntry(cache, index, stored, unknown);
     } else {
       return status;
     }
   }
   ByteVector& entry = Entry(cache, index);
+  std::vector<ByteMask>* masks = UnknownBytesOf(cache);
+  // Zeros that make room in a driver's store are no value of it.
+  if (masks && entry.size() < offset && IsRoutedStore(index)) {
+    ByteMask& unknown = Entry(*masks, index);
+    unknown.resize(entry.size(), false);
+    unknown.resize(offset, true);
+  }
   entry.resize(std::max(entry.size(), offset + value.size()));
   uefi::StoreBytes(entry, offset, value);
-  if (&cache == &Cache().current) ClearFlags(Entry(Cache().unknown_bytes, index), offset, value.size());
+  if (masks) ClearFlags(Entry(*masks, index), offset, value.size());
   return EFI_SUCCESS;
 }
 
@@ -352,28 +378,131 @@ void UnloadCachedVariable(uint32_t index) {
 }
 
 EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) {
+  if (AnyFlagSet(PeekMask(Cache().unknown_bytes, index), 0, SIZE_MAX)) {
+    ByteVector stored;
+    ByteMask unknown;
+    const EFI_STATUS status = ReadStorage(index, stored, unknown);
+    // A driver's store without a value yet takes the bytes that were edited, and no others.
+    if (EFI_ERROR(status) && !(status == EFI_NOT_FOUND && IsRoutedStore(index))) return status;
+    if (!EFI_ERROR(status)) TakeFreshAnswer(index, stored, unknown);
+  }
   bytes = CopyCachedVariable(index);
   left_out = PeekMask(Cache().unknown_bytes, index);
-  if (!AnyFlagSet(left_out, 0, left_out.size())) {
-    left_out.clear();
-    return EFI_SUCCESS;
+  if (!AnyFlagSet(left_out, 0, left_out.size())) left_out.clear();
+  return EFI_SUCCESS;
+}
+
+void TakeFreshAnswer(uint32_t index, ByteSpan stored, const ByteMask& stored_unknown) {
+  CacheState& state = Cache();
+  ByteVector& now = Entry(state.current, index);
+  ByteVector& given = Entry(state.unedited_values, index);
+  ByteMask& unknown = Entry(state.unknown_bytes, index);
+  ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
+  for (size_t at = 0; at < std::min(now.size(), stored.size()); ++at) {
+    if (at < stored_unknown.size() && stored_unknown[at]) continue;
+    // The driver, or someone else, may have changed what nobody edited since the cache read it.
+    const bool edited = GetStoreByte(index, at) == StoreByte::kEdited;
+    if (at >= given.size()) given.resize(at + 1);
+    given[at] = stored[at];
+    SetFlag(given_unknown, at, false);
+    if (edited) continue;
+    now[at] = stored[at];
+    SetFlag(unknown, at, false);
   }
+  ClearFlags(unknown, 0, 0);
+  ClearFlags(given_unknown, 0, 0);
+}
+
+bool HasUnknownBytes(const VARIABLE_CACHE& cache, uint32_t index, size_t offset, size_t width) {
+  const std::vector<ByteMask>* masks = UnknownBytesOf(cache);
+  return masks && AnyFlagSet(PeekMask(*masks, index), offset, width);
+}
+
+StoreByte GetStoreByte(uint32_t index, size_t at) {
+  const CacheState& state = Cache();
+  const ByteSpan now = PeekEntry(state.current, index);
+  const ByteSpan given = PeekEntry(state.unedited_values, index);
+  const ByteMask& unknown = PeekMask(state.unknown_bytes, index);
+  const ByteMask& given_unknown = PeekMask(state.unedited_unknown_bytes, index);
+  if (at >= now.size() || (at < unknown.size() && unknown[at])) return StoreByte::kUnknown;
+  const bool was_given = at < given.size() && !(at < given_unknown.size() && given_unknown[at]);
+  return was_given && given[at] == now[at] ? StoreByte::kGiven : StoreByte::kEdited;
+}
+
+void DiscardCachedBytes(uint32_t index, size_t offset, size_t width) {
+  CacheState& state = Cache();
+  ByteVector stored;
+  ByteMask stored_unknown;
+  if (ReadStorage(index, stored, stored_unknown) == EFI_SUCCESS)
+    TakeFreshAnswer(index, stored, stored_unknown);
+  ByteVector& now = Entry(state.current, index);
+  const ByteVector& given = Entry(state.unedited_values, index);
+  ByteMask& unknown = Entry(state.unknown_bytes, index);
+  const ByteMask& given_unknown = PeekMask(state.unedited_unknown_bytes, index);
+  for (size_t at = offset; at < std::min(offset + width, std::max(now.size(), given.size())); ++at) {
+    if (at >= now.size()) now.resize(at + 1);
+    now[at] = at < given.size() ? given[at] : 0;
+    SetFlag(unknown, at, at >= given.size() || (at < given_unknown.size() && given_unknown[at]));
+  }
+  ClearFlags(unknown, 0, 0);
+}
+
+void ResizeCachedStore(uint32_t index, size_t size) {
+  CacheState& state = Cache();
+  for (VARIABLE_CACHE* cache :
+       {&state.current, &state.unedited_values, &state.standard_defaults, &state.manufacturing_defaults}) {
+    if (index < cache->size() && (*cache)[index].size() > size) (*cache)[index].resize(size);
+  }
+  for (std::vector<ByteMask>* masks : {&state.unknown_bytes, &state.unedited_unknown_bytes,
+                                       &state.standard_unknown_bytes, &state.manufacturing_unknown_bytes}) {
+    if (index >= masks->size() || (*masks)[index].size() <= size) continue;
+    (*masks)[index].resize(size);
+    ClearFlags((*masks)[index], 0, 0);
+  }
+  // The bytes that a larger store adds are unknown until its driver gives them.
+  const std::pair<VARIABLE_CACHE*, std::vector<ByteMask>*> copies[] = {
+      {&state.current, &state.unknown_bytes}, {&state.unedited_values, &state.unedited_unknown_bytes}};
+  for (const auto& [cache, masks] : copies) {
+    ByteVector& bytes = Entry(*cache, index);
+    if (bytes.empty() || bytes.size() >= size) continue;
+    ByteMask& unknown = Entry(*masks, index);
+    unknown.resize(bytes.size(), false);
+    unknown.resize(size, true);
+    bytes.resize(size);
+  }
+}
+
+void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, const ByteMask& left_out) {
+  CacheState& state = Cache();
+  const ByteVector now = CopyCachedVariable(index);
+  const ByteMask now_unknown = PeekMask(state.unknown_bytes, index);
+  ForgetRefusal(index);
   ByteVector stored;
   ByteMask unknown;
-  if (const EFI_STATUS status = ReadStorage(index, stored, unknown); EFI_ERROR(status)) return status;
-  // Storage is read anyway, so what it holds now also wins over what nobody edited: the driver, or someone
-  // else, may have changed those bytes since the cache read them.
-  const ByteSpan unedited = PeekEntry(Cache().unedited_values, index);
-  const ByteMask unedited_unknown = PeekMask(Cache().unedited_unknown_bytes, index);
-  for (size_t at = 0; at < std::min({left_out.size(), bytes.size(), stored.size()}); ++at) {
-    if (at < unknown.size() && unknown[at]) continue;
-    const bool untouched = !left_out[at] && at < unedited.size() && bytes[at] == unedited[at] &&
-                           !(at < unedited_unknown.size() && unedited_unknown[at]);
-    if (!left_out[at] && !untouched) continue;
-    bytes[at] = stored[at];
-    left_out[at] = false;
+  if (ReadStorage(index, stored, unknown) == EFI_SUCCESS && !stored.empty()) {
+    LoadEntry(state.current, index, stored, unknown);
+  } else {
+    // Storage cannot say what it holds now, so the written bytes stand for it.
+    ByteVector& given = Entry(state.unedited_values, index);
+    ByteMask& given_unknown = Entry(state.unedited_unknown_bytes, index);
+    for (size_t at = given.size(); at < written.size(); ++at) SetFlag(given_unknown, at, true);
+    given.resize(std::max(given.size(), written.size()));
+    for (size_t at = 0; at < written.size(); ++at) {
+      if (at < left_out.size() && left_out[at]) continue;
+      given[at] = written[at];
+      if (at < given_unknown.size()) given_unknown[at] = false;
+    }
+    ClearFlags(given_unknown, 0, 0);
+    Entry(state.current, index) = now;
+    Entry(state.unknown_bytes, index) = now_unknown;
   }
-  return EFI_SUCCESS;
+  // A driver may set its store through the browser while it is being written: that is an edit still to be
+  // saved, not to be replaced by what storage holds.
+  for (size_t at = 0; at < now.size(); ++at) {
+    const bool changed = at >= before.size() || now[at] != before[at];
+    if (changed && !(at < now_unknown.size() && now_unknown[at]))
+      WriteVariableCache(state.current, index, at, ByteSpan(now).subspan(at, 1));
+  }
 }
 
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {
@@ -423,18 +552,23 @@ EFI_STATUS InitVariableCache(const VARIABLE_CACHE& fallback) {
   }
 
   VARIABLE_CACHE cache = state.nvram_snapshot;
+  std::vector<ByteMask> unknown = state.snapshot_unknown_bytes;
+  unknown.resize(cache.size());
+  const std::vector<ByteMask>* fallback_unknown = UnknownBytesOf(fallback);
   for (uint32_t index = 0; index < cache.size(); ++index) {
-    // The next save would put the fallback in the place of a value that only failed to be read.
+    // The next save would put the fallback in the place of a value that only failed to be read. Where the
+    // fallback has no value either, the byte stays unknown.
     const ByteSpan substitute = PeekEntry(fallback, index);
-    if (cache[index].empty() && !substitute.empty() && IsVariableMissing(index))
+    if (cache[index].empty() && !substitute.empty() && IsVariableMissing(index)) {
       cache[index] = ToVector(substitute);
+      if (fallback_unknown) unknown[index] = PeekMask(*fallback_unknown, index);
+    }
     CompleteFromDefaults(index, cache[index]);
     MarkDisabledEntries(index, cache[index]);
   }
   state.unedited_values = cache;
   state.current = std::move(cache);
-  state.unknown_bytes = state.snapshot_unknown_bytes;
-  state.unknown_bytes.resize(state.current.size());
+  state.unknown_bytes = std::move(unknown);
   state.unedited_unknown_bytes = state.unknown_bytes;
   return EFI_SUCCESS;
 }

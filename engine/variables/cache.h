@@ -79,6 +79,30 @@ void RevertCachedVariable(uint32_t index);
 // Empties the entry, edits and all, so that it is loaded from storage when it is next read.
 void UnloadCachedVariable(uint32_t index);
 
+// Each byte of a store is one of three: what its driver (or storage) last gave, and nobody has changed since;
+// edited, by the user, a driver through the browser, or defaults; or unknown, as neither gave it. A save
+// writes only the first two, and never a byte past the store's size.
+enum class StoreByte : uint8_t { kGiven, kEdited, kUnknown };
+StoreByte GetStoreByte(uint32_t index, size_t at);
+
+// Whether any of the bytes is one that `cache` does not know. The current and the default caches know.
+bool HasUnknownBytes(const VARIABLE_CACHE& cache, uint32_t index, size_t offset, size_t width);
+
+// Takes what the store gives now (but for the bytes flagged in `unknown`) as its driver's last answer, and as
+// the value of every byte that nobody edited.
+void TakeFreshAnswer(uint32_t index, std::span<const uint8_t> stored, const ByteMask& unknown);
+
+// Takes back the edits of `width` bytes at `offset`: they become what storage gives now, else what it gave
+// last, or unknown.
+void DiscardCachedBytes(uint32_t index, size_t offset, size_t width);
+// Gives the variable a store's new size: a smaller one cuts every copy, a larger one adds unknown bytes.
+void ResizeCachedStore(uint32_t index, size_t size);
+// After `written` (but for the bytes flagged in `left_out`) has been stored: reads the store again, or where
+// it cannot be read takes the written bytes as given. Bytes that were edited since the cache held `before`
+// stay edited.
+void SettleWrittenVariable(uint32_t index, std::span<const uint8_t> before, std::span<const uint8_t> written,
+                           const ByteMask& left_out);
+
 // What a save may write of the variable: its cached bytes, but for those flagged in `left_out`, which neither
 // storage nor the user gave. Where the cache has such bytes, the store is read again first and fills those
 // that it now gives; an error when that read fails.

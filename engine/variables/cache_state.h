@@ -26,6 +26,10 @@ struct CacheState {
   std::vector<ByteMask> unknown_bytes;
   std::vector<ByteMask> unedited_unknown_bytes;
   std::vector<ByteMask> snapshot_unknown_bytes;
+  // The same for the defaults, which start from what the store gave: a question without a default of its own
+  // has none where its driver did not answer.
+  std::vector<ByteMask> standard_unknown_bytes;
+  std::vector<ByteMask> manufacturing_unknown_bytes;
 
   // The form sets whose drivers asked for their stores to be submitted, edited or not.
   std::vector<EFI_HII_HANDLE> submitting_form_sets;

@@ -42,8 +42,18 @@ void ApplyDefaultsImage(const char16_t* name, VARIABLE_CACHE& defaults) {
 }
 
 void LoadDefaultImages() {
-  VARIABLE_CACHE stored;
-  for (uint32_t index = 0; index < Variables().size(); ++index) stored.push_back(GetSetupVariable(index));
+  // The defaults start from what storage gives. What a driver did not answer, they do not know either.
+  VARIABLE_CACHE stored(Variables().size());
+  std::vector<ByteMask> unknown(Variables().size());
+  for (uint32_t index = 0; index < Variables().size(); ++index) {
+    if (EFI_ERROR(ReadSetupVariable(index, stored[index], unknown[index]))) {
+      stored[index].clear();
+      unknown[index].clear();
+    }
+  }
+  CacheState& cache = EngineState::Current().variables;
+  cache.manufacturing_unknown_bytes = unknown;
+  cache.standard_unknown_bytes = std::move(unknown);
   ManufacturingDefaults() = stored;
   StandardDefaults() = std::move(stored);
 
@@ -119,6 +129,8 @@ void LoadControlDefault(const CONTROL_RECORD& control, const VARIABLE_CACHE& def
   const ByteVector& source = defaults[index];
   const size_t width = GetControlStorageWidth(control);
   if (width == 0 || control.offset + width > source.size()) return;
+  // A question without a default of its own, in a store that did not answer for it, has none.
+  if (HasUnknownBytes(defaults, index, control.offset, width)) return;
   if (LoadOrderKind(index)) {
     CurrentCache()[index] = source;
   } else if (index == kLegacyDevOrderVariable) {

@@ -44,10 +44,16 @@ SaveBatch::Ticket SaveVariable(SaveBatch& batch, uint32_t index) {
   const EFI_STATUS read = GetStoreImage(index, image, left_out);
   const SaveBatch::Ticket write =
       EFI_ERROR(read) ? batch.Failed(read) : QueueStorageWrite(batch, index, image, left_out);
-  batch.Then([&batch, write, index, edited, cached = std::move(cached)] {
+  // The cache as the write leaves it, which the read for the image may have refreshed.
+  batch.Then([&batch, write, index, edited, cached = std::move(cached), before = CopyCachedVariable(index),
+              image = std::move(image), left_out = std::move(left_out)] {
     RefreshStoredLanguage(index);
     const EFI_STATUS status = batch.Status(write);
-    if (!EFI_ERROR(status)) ReloadCachedVariable(index);
+    if (!EFI_ERROR(status) && write) {
+      SettleWrittenVariable(index, before, image, left_out);
+    } else if (!EFI_ERROR(status)) {
+      ReloadCachedVariable(index);
+    }
     return EFI_ERROR(status) && edited && GetSetupVariable(index) != cached ? status : EFI_SUCCESS;
   });
   return write;
@@ -94,14 +100,16 @@ void CopyFields(const std::vector<FormField>& fields, ByteSpan from, ByteVector&
 }
 
 void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>& fields) {
+  // The form's fields are written over what storage holds now, which is also what the cache takes for the
+  // bytes that nobody edited; a store without a value takes the cache.
+  ByteVector stored;
+  ByteMask unknown;
+  EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
+  if (status == EFI_SUCCESS && IsRoutedStore(index)) TakeFreshAnswer(index, stored, unknown);
   // The cache, with what storage gives now for any bytes that it does not know.
   ByteVector cached;
   ByteMask cached_unknown;
   GetStoreImage(index, cached, cached_unknown);
-  // The form's fields are written over what storage holds now; a store without a value takes the cache.
-  ByteVector stored;
-  ByteMask unknown;
-  EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
   if (status == EFI_NOT_FOUND) {
     stored = cached;
     unknown = cached_unknown;
@@ -114,8 +122,11 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
   } else if (!stored.empty()) {
     write = QueueStorageWrite(batch, index, stored, unknown);
   }
-  batch.Then([&batch, write, index, edited = IsVariableEdited(index)] {
+  batch.Then([&batch, write, index, edited = IsVariableEdited(index), stored = std::move(stored),
+              unknown = std::move(unknown)] {
     RefreshStoredLanguage(index);
+    // What was written is what storage holds now; the edits of the store's other forms stay edits.
+    if (write && !EFI_ERROR(batch.Status(write))) TakeFreshAnswer(index, stored, unknown);
     return edited ? batch.Status(write) : EFI_SUCCESS;
   });
 }
@@ -205,14 +216,17 @@ EFI_STATUS DiscardForm(size_t page_index) {
   const auto fields = CollectFormFields(page_index);
   for (uint32_t index = 0; index < fields.size(); ++index) {
     if (fields[index].empty() || index >= CurrentCache().size()) continue;
+    if (!IsOrderVariable(index)) {
+      // Only the form's own bytes: the store's other forms keep their edits.
+      for (const auto& [offset, width] : fields[index]) DiscardCachedBytes(index, offset, width);
+      continue;
+    }
     const ByteVector stored = GetSetupVariable(index);
     if (stored.empty()) {
       RevertCachedVariable(index);
-    } else if (IsOrderVariable(index) || CurrentCache()[index].empty()) {
+    } else {
       CurrentCache()[index] = stored;
       MarkDisabledEntries(index, CurrentCache()[index]);
-    } else {
-      CopyFields(fields[index], stored, CurrentCache()[index]);
     }
   }
   return EFI_SUCCESS;

@@ -85,6 +85,7 @@ FUZZERS = {
     "peer": (1 * KIB, None),  # a driver's store, and its answers to a visit of setup
     "ppp": (4 * KIB, None),
     "pppoe": (4 * KIB, None),
+    "store_model": (512, None),  # two drivers' stores, and 40 things that a user and the drivers do to them
     "text_screen": (8 * KIB, None),
     "update_index": (16 * KIB, None),
     "volume_walker": (4 * MIB, volumes),  # the whole BIOS image

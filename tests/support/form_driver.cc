@@ -124,6 +124,7 @@ EFI_STATUS FormDriver::Route(const char16_t* configuration, const char16_t** pro
   if (on_route) on_route(configuration);
   routed.emplace_back(configuration);
   if (answer && EFI_ERROR(answer->status)) return answer->status;
+  if (!answer && EFI_ERROR(route_error)) return route_error;
   if (NamesBlocks(configuration)) {
     size_t size = store.size();
     const EFI_STATUS status =

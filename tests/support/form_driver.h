@@ -69,6 +69,8 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   // Runs at each ExtractConfig, before it is answered.
   std::function<void()> on_extract;
 
+  // What it answers RouteConfig with, while that is an error.
+  EFI_STATUS route_error = EFI_SUCCESS;
   // Runs at each RouteConfig, before it is answered.
   std::function<void(const char16_t*)> on_route;
 
