@@ -136,9 +136,10 @@ def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_o
 # Where POST ends with each key held as a keyboard's repeat sends it (a key-down every 50 ms and no key-up), from
 # power-on or from the handshake, and then how it shows that it answers. The stock keyboard driver cannot start
 # while a key with a two-byte code repeats, and Delete is one: held from power-on, it leaves the console without a
-# keyboard, and POST boots as if no key were held.
+# keyboard. POST then holds its prompt while the key is held, past its timeout, and starts the keyboard once the
+# key is let go, so that Delete struck again opens setup.
 HELD_KEYS = [
-    ("del", "power-on", "boot"),
+    ("del", "power-on", "setup when struck again"),
     ("del", "handshake", "setup"),
     ("f2", "power-on", "setup"),
     ("kp_decimal", "power-on", "setup"),
@@ -149,11 +150,12 @@ HELD_KEYS = [
 ]
 LOADER_TEXT = "Reboot Into Firmware Interface"
 BOOT_POPUP = (240, 230, 640, 420)
+HELD_TIMEOUT = 5
 
 
 @pytest.mark.parametrize(("key", "since", "end"), HELD_KEYS, ids=[f"{key}-from-{since}" for key, since, _ in HELD_KEYS])
 def test_a_held_key(machine, key, since, end):
-    set_timeout(machine, 5)
+    set_timeout(machine, HELD_TIMEOUT)
     machine.start()
     if since == "handshake":
         machine.wait_for_log("launcher: handshake")
@@ -165,7 +167,17 @@ def test_a_held_key(machine, key, since, end):
             machine.wait_for_text("Please select boot device", BOOT_POPUP)
         elif end == "text screen":
             machine.wait_for_text("boot menu")
+        elif end == "setup when struck again":
+            time.sleep(HELD_TIMEOUT + 3)
+            assert LOADER_TEXT not in machine.console()
+            assert machine.find_text(PROMPT, PROMPT_BOX)
         machine.save_screenshot(f"post_held_{key}_from_{since}")
+    if end == "setup when struck again":
+        # As a person would, a moment after letting go.
+        time.sleep(1)
+        machine.press(key)
+        machine.wait_for_text(SETUP_TEXT)
+        end = "setup"
     if end == "setup":
         machine.press("f7")
         machine.wait_for_text("Last Modified", BOTTOM_BAR)
