@@ -112,6 +112,19 @@ def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):
     machine.wait_for_log("loader: current=")
 
 
+# The keyboard's driver cannot start while Delete repeats, so the prompt starts it once the key is let go.
+def test_the_password_can_be_typed_once_a_delete_held_from_power_on_is_let_go(machine):
+    machine.set_variable("QELKVBSetup", ENGINE, hashed("user") + bytes(40) + b"\1", HIDDEN_FROM_THE_OPERATING_SYSTEM)
+    set_timeout(machine, 0)
+    machine.start()
+    with machine.hold("del"):
+        machine.wait_for_console("Enter Password")
+        time.sleep(3)
+    time.sleep(1)
+    machine.type("user\n")
+    machine.wait_for_console(LOADER_TEXT)
+
+
 @pytest.mark.parametrize("presses", [0, 1, 3])
 def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_ours(machine, presses):
     set_timeout(machine, FOR_EVER)
