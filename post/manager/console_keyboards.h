@@ -25,7 +25,6 @@ class KeyboardStarter {
  public:
   // Nothing is tried, and nothing costs, when every keyboard of the console has its driver.
   KeyboardStarter();
-  KeyboardStarter(const KeyboardStarter&) = delete;
 
   // Tries again when the last try is long enough ago. True when a keyboard started in this call.
   bool TryAgain();
