@@ -118,7 +118,7 @@ def test_the_password_can_be_typed_once_a_delete_held_from_power_on_is_let_go(ma
     set_timeout(machine, 0)
     machine.start()
     with machine.hold("del"):
-        machine.wait_for_console("Enter Password")
+        machine.wait_for_console("Enter Password", HANDSHAKE_AFTER_A_HELD_KEY)
         time.sleep(3)
     time.sleep(1)
     machine.type("user\n")
@@ -164,6 +164,8 @@ HELD_KEYS = [
 LOADER_TEXT = "Reboot Into Firmware Interface"
 BOOT_POPUP = (240, 230, 640, 420)
 HELD_TIMEOUT = 5
+# A key held from power-on costs the stock keyboard driver's start half a minute, more on a busy host.
+HANDSHAKE_AFTER_A_HELD_KEY = 300
 
 
 @pytest.mark.parametrize(("key", "since", "end"), HELD_KEYS, ids=[f"{key}-from-{since}" for key, since, _ in HELD_KEYS])
@@ -173,7 +175,7 @@ def test_a_held_key(machine, key, since, end):
     if since == "handshake":
         machine.wait_for_log("launcher: handshake")
     with machine.hold(key):
-        machine.wait_for_log("launcher: handshake")
+        machine.wait_for_log("launcher: handshake", HANDSHAKE_AFTER_A_HELD_KEY)
         if end == "setup":
             machine.wait_for_text(SETUP_TEXT)
         elif end == "boot menu":
