@@ -132,7 +132,8 @@ void WaitForHotKey(std::optional<uint64_t> time) {
     timer = uefi::Event::Timer([&timed_out] { timed_out = true; });
     timer.StartOnce(*time);
   }
-  // A keyboard that starts late gets the whole wait again: its user may only now have let go of a key.
+  // The wait does not end while a keyboard of the console is still being started, and one that starts late
+  // gets the whole wait again: its user may only now have let go of a key.
   KeyboardStarter keyboards;
   uefi::Announce(kBeforeKeyWaitGuid);
   while (!IsRequestPending() && (!timed_out || keyboards.waiting())) {
