@@ -15,6 +15,7 @@
 #include "post/boot/option_kind.h"
 #include "post/boot/option_list.h"
 #include "post/manager/boot_flow.h"
+#include "post/manager/console_keyboards.h"
 #include "post/manager/post_manager.h"
 #include "post/manager/post_notices.h"
 #include "post/manager/post_pass.h"
@@ -46,6 +47,7 @@ constexpr uint16_t kNoTimeout = 0xFFFF;
 constexpr uint64_t kTick = uefi::Milliseconds(100);
 constexpr uint16_t kLongestExactTimeout = 6552;  // seconds; all longer ones are kLongestWait
 constexpr uint64_t kLongestWait = 0xFFFE * kTick;
+constexpr uint64_t kLeastWaitForALateKeyboard = uefi::Seconds(3);
 
 void CheckPostKeys() { CallHook(engine::HOOK_CHECK_POST_KEYS); }
 
@@ -130,8 +132,15 @@ void WaitForHotKey(std::optional<uint64_t> time) {
     timer = uefi::Event::Timer([&timed_out] { timed_out = true; });
     timer.StartOnce(*time);
   }
+  // The wait does not end while a keyboard of the console is still being started, and one that starts late
+  // gets the whole wait again: its user may only now have let go of a key.
+  KeyboardStarter keyboards;
   uefi::Announce(kBeforeKeyWaitGuid);
-  while (!timed_out && !IsRequestPending()) {
+  while (!IsRequestPending() && (!timed_out || keyboards.waiting())) {
+    if (keyboards.TryAgain() && time) {
+      timed_out = false;
+      timer.StartOnce(std::max(*time, kLeastWaitForALateKeyboard));
+    }
     CheckPostKeys();
     CallHook(engine::HOOK_POST_KEY_WAIT);
     gBS->Stall(kPollMicroseconds);

@@ -8,6 +8,7 @@
 #include "engine/textscreen/drawing.h"
 #include "engine/textscreen/screen.h"
 #include "engine/textscreen/text_layout.h"
+#include "post/manager/console_keyboards.h"
 #include "post/manager/hot_keys.h"
 #include "post/manager/sign_on.h"
 #include "post/manager/ui_override.h"
@@ -134,9 +135,13 @@ EFI_STATUS ReadMaskedLine(std::span<char16_t> buffer, TextPosition position) {
   return status;
 }
 
+// A keyboard that a key held from power-on kept from starting is started here as well, or the owner of a
+// password could not type it.
 EFI_INPUT_KEY WaitForKeyStroke() {
   constexpr size_t kPollMicroseconds = 1000;
+  KeyboardStarter keyboards;
   for (;; gBS->Stall(kPollMicroseconds)) {
+    keyboards.TryAgain();
     if (const auto key = PollKeyboard()) return *key;
   }
 }

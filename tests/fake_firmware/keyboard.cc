@@ -3,10 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/slot.h"
+#include "tests/fake_firmware/variables.h"
 #include "uefi/handles.h"
 
 namespace fake {
@@ -14,6 +16,20 @@ namespace {
 
 // The UI asks for a key once in each pass of its loop, so this is the virtual length of a pass.
 constexpr Duration kEmptyReadCost = std::chrono::milliseconds(5);
+// How long the stock PS/2 driver tries to start while a key repeats, and how soon it sees the key let go.
+constexpr Duration kHeldKeyStart = std::chrono::milliseconds(6400);
+constexpr Duration kStartStep = std::chrono::milliseconds(100);
+
+// The console's input as the stock firmware names it: the PS/2 keyboard behind the LPC bridge, and any USB
+// keyboard.
+ByteVector ConsoleInputPaths(const uefi::DevicePath& keyboard) {
+  constexpr uint8_t kAnyUsbKeyboard[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x01, 0x01};
+  ByteVector paths = ToVector(keyboard.bytes());
+  paths.at(paths.size() - 3) = END_INSTANCE_DEVICE_PATH_SUBTYPE;
+  const auto usb = uefi::DevicePath().Append({MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP, kAnyUsbKeyboard});
+  paths.insert(paths.end(), usb.bytes().begin(), usb.bytes().end());
+  return paths;
+}
 
 // A state of 0 in the registered key stands for any state.
 bool Matches(const EFI_KEY_DATA& wanted, const EFI_KEY_DATA& key) {
@@ -53,8 +69,40 @@ void Keyboard::Unplug() {
   system_.ConIn = nullptr;
 }
 
-// As with a real keyboard, the key notifications run at its next poll, at TPL_CALLBACK.
+void Keyboard::LoseDriver() {
+  constexpr uint8_t kLpcBridge = 0x1F;
+  constexpr uint32_t kPs2Keyboard = 0x0303D041, kFirst = 0;
+  Handles& handles = Handles::Instance();
+  if (!device_) {
+    const auto path = PciPath(kLpcBridge).Append({ACPI_DEVICE_PATH, ACPI_DP, Pack(kPs2Keyboard, kFirst)});
+    device_ = handles.AddPath(path);
+    Variables::Instance().Set(u"ConIn", EFI_GLOBAL_VARIABLE, ConsoleInputPaths(path));
+    handles.on_connect = [this, others = std::move(handles.on_connect)](EFI_HANDLE handle) {
+      if (handle == device_) return StartDriver();
+      return others ? others(handle) : EFI_NOT_FOUND;
+    };
+  }
+  if (!std::exchange(driver_started_, false)) return;
+  system_.BootServices->UninstallProtocolInterface(device_, &EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid,
+                                                   static_cast<EFI_SIMPLE_TEXT_INPUT_PROTOCOL*>(this));
+}
+
+EFI_STATUS Keyboard::StartDriver() {
+  if (driver_started_) return EFI_SUCCESS;
+  if (missing) return EFI_NOT_FOUND;
+  for (Duration tried{}; held; tried += kStartStep) {
+    if (tried >= kHeldKeyStart) return EFI_NOT_FOUND;
+    processor_.Spend(kStartStep);
+  }
+  Handles::Instance().Add<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(this, device_);
+  driver_started_ = true;
+  return EFI_SUCCESS;
+}
+
+// As with a real keyboard, the key notifications run at its next poll, at TPL_CALLBACK. Without its driver
+// nobody hears the key.
 void Keyboard::Queue(Key key) {
+  if (!has_driver()) return;
   key.data.KeyState.KeyToggleState |= toggle_state;
   queue_.push_back(key.data);
   if (notifications_.empty()) return;
@@ -86,8 +134,8 @@ EFI_STATUS Keyboard::Clear(BOOLEAN) {
 
 EFI_STATUS Keyboard::ReadEx(EFI_KEY_DATA* key) {
   if (!key) return EFI_INVALID_PARAMETER;
-  if (stuck) {
-    *key = stuck->data;
+  if (const std::optional<Key> repeated = stuck ? stuck : has_driver() ? held : std::nullopt) {
+    *key = repeated->data;
     return EFI_SUCCESS;
   }
   if (queue_.empty()) {

@@ -75,6 +75,21 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   // While set, every read gives this key, as a stuck key or a broken controller would: the queue never runs
   // dry.
   std::optional<Key> stuck;
+
+  // Takes the keyboard's driver away, as the stock firmware leaves a PS/2 keyboard whose key repeated while
+  // its driver started: the keyboard becomes a device that the console's input (ConIn) names, with no Simple
+  // Text Input on it, and the console hears none of its keys. ConnectController on the device starts the
+  // driver, unless the keyboard is `missing`. While a key is `held`, the driver tries for a while and gives
+  // up, as the stock one does; let go meanwhile, the key lets it start. A test that sets the handles'
+  // `on_connect` afterwards replaces this.
+  void LoseDriver();
+  bool has_driver() const { return !device_ || driver_started_; }
+  EFI_HANDLE device() const { return device_; }
+  // A key held down. While the driver runs, every read gives it, as the keyboard's repeat sends it again and
+  // again.
+  std::optional<Key> held;
+  // No keyboard at the port: its driver gives up at once.
+  bool missing = false;
   // The lock keys, which every stroke reports and SetState changes.
   uint8_t toggle_state = 0;
 
@@ -93,6 +108,7 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   EFI_STATUS SetToggles(const uint8_t* state);
   EFI_STATUS Register(const EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION function, void** handle);
   EFI_STATUS Unregister(void* handle);
+  EFI_STATUS StartDriver();
 
   EFI_SYSTEM_TABLE& system_;
   Processor& processor_;
@@ -100,6 +116,8 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   std::vector<EFI_KEY_DATA> unannounced_;
   std::vector<Notification> notifications_;
   bool notifying_ = false;
+  EFI_HANDLE device_ = nullptr;
+  bool driver_started_ = false;
   uintptr_t last_notification_ = 0;
   uefi::Event key_waiting_;
   uefi::Event key_struck_;

@@ -112,6 +112,19 @@ def test_three_wrong_passwords_boot_nothing_and_the_right_one_does(machine):
     machine.wait_for_log("loader: current=")
 
 
+# The keyboard's driver cannot start while Delete repeats, so the prompt starts it once the key is let go.
+def test_the_password_can_be_typed_once_a_delete_held_from_power_on_is_let_go(machine):
+    machine.set_variable("QELKVBSetup", ENGINE, hashed("user") + bytes(40) + b"\1", HIDDEN_FROM_THE_OPERATING_SYSTEM)
+    set_timeout(machine, 0)
+    machine.start()
+    with machine.hold("del"):
+        machine.wait_for_console("Enter Password", HANDSHAKE_AFTER_A_HELD_KEY)
+        time.sleep(3)
+    time.sleep(1)
+    machine.type("user\n")
+    machine.wait_for_console(LOADER_TEXT)
+
+
 @pytest.mark.parametrize("presses", [0, 1, 3])
 def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_ours(machine, presses):
     set_timeout(machine, FOR_EVER)
@@ -136,9 +149,10 @@ def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_o
 # Where POST ends with each key held as a keyboard's repeat sends it (a key-down every 50 ms and no key-up), from
 # power-on or from the handshake, and then how it shows that it answers. The stock keyboard driver cannot start
 # while a key with a two-byte code repeats, and Delete is one: held from power-on, it leaves the console without a
-# keyboard, and POST boots as if no key were held.
+# keyboard. POST then holds its prompt while the key is held, past its timeout, and starts the keyboard once the
+# key is let go, so that Delete struck again opens setup.
 HELD_KEYS = [
-    ("del", "power-on", "boot"),
+    ("del", "power-on", "setup when struck again"),
     ("del", "handshake", "setup"),
     ("f2", "power-on", "setup"),
     ("kp_decimal", "power-on", "setup"),
@@ -149,23 +163,36 @@ HELD_KEYS = [
 ]
 LOADER_TEXT = "Reboot Into Firmware Interface"
 BOOT_POPUP = (240, 230, 640, 420)
+HELD_TIMEOUT = 5
+# A key held from power-on costs the stock keyboard driver's start half a minute, more on a busy host.
+HANDSHAKE_AFTER_A_HELD_KEY = 300
 
 
 @pytest.mark.parametrize(("key", "since", "end"), HELD_KEYS, ids=[f"{key}-from-{since}" for key, since, _ in HELD_KEYS])
 def test_a_held_key(machine, key, since, end):
-    set_timeout(machine, 5)
+    set_timeout(machine, HELD_TIMEOUT)
     machine.start()
     if since == "handshake":
         machine.wait_for_log("launcher: handshake")
     with machine.hold(key):
-        machine.wait_for_log("launcher: handshake")
+        machine.wait_for_log("launcher: handshake", HANDSHAKE_AFTER_A_HELD_KEY)
         if end == "setup":
             machine.wait_for_text(SETUP_TEXT)
         elif end == "boot menu":
             machine.wait_for_text("Please select boot device", BOOT_POPUP)
         elif end == "text screen":
             machine.wait_for_text("boot menu")
+        elif end == "setup when struck again":
+            time.sleep(HELD_TIMEOUT + 3)
+            assert LOADER_TEXT not in machine.console()
+            assert machine.find_text(PROMPT, PROMPT_BOX)
         machine.save_screenshot(f"post_held_{key}_from_{since}")
+    if end == "setup when struck again":
+        # As a person would, a moment after letting go.
+        time.sleep(1)
+        machine.press(key)
+        machine.wait_for_text(SETUP_TEXT)
+        end = "setup"
     if end == "setup":
         machine.press("f7")
         machine.wait_for_text("Last Modified", BOTTOM_BAR)

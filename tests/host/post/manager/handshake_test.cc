@@ -196,5 +196,61 @@ TEST_F(Handshake, ThePopupOffersAndTriesEveryEntryWhenItsCountCannotBeReadBack) 
   EXPECT_THAT(started, ElementsAre(3, 1, 2));
 }
 
+// The stock PS/2 driver cannot start while a key with a two-byte code repeats, and Delete is one: held from
+// power-on, it leaves POST a keyboard without its driver, which hears no key.
+class DeleteHeldFromPowerOn : public PostTest, public testing::WithParamInterface<fake::Duration> {};
+
+TEST_P(DeleteHeldFromPowerOn, OpensSetupWhenItIsStruckAgainAfterItWasLetGo) {
+  AddOption(1);
+  firmware.keyboard.LoseDriver();
+  firmware.keyboard.held = Key::Delete;
+  PowerOn();
+  Wait(GetParam());
+  firmware.keyboard.held.reset();
+  Wait(500ms);
+  firmware.keyboard.Queue(Key::Delete);
+  EXPECT_TRUE(EntersSetup());
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGoAtOnceOrLongAfterTheWaitEnded, DeleteHeldFromPowerOn, testing::Values(0s, 12s));
+
+// While its key is held, a keyboard without its driver holds the boot, for a bounded time; a keyboard that is
+// not there holds nothing.
+struct KeyboardWithoutDriver {
+  const char* name;
+  std::optional<fake::Duration> let_go;
+  bool missing;
+  fake::Duration no_boot_before;
+  fake::Duration boots_by;
+};
+
+class HeldKeyboard : public PostTest, public testing::WithParamInterface<KeyboardWithoutDriver> {};
+
+TEST_P(HeldKeyboard, HoldsTheBootOnlyWhileItsDriverCanStart) {
+  const auto& [_, let_go, missing, no_boot_before, boots_by] = GetParam();
+  AddOption(1);
+  firmware.keyboard.LoseDriver();
+  firmware.keyboard.held = Key::Delete;
+  firmware.keyboard.missing = missing;
+  PowerOn();
+  if (let_go) {
+    Wait(*let_go);
+    firmware.keyboard.held.reset();
+  }
+  Wait(no_boot_before - firmware.processor.now());
+  EXPECT_FALSE(booted);
+  EXPECT_TRUE(Boots(boots_by - firmware.processor.now()));
+  EXPECT_EQ(firmware.keyboard.has_driver(), let_go && !missing);
+  if (missing) {
+    EXPECT_EQ(std::ranges::count(firmware.handles.connected, firmware.keyboard.device()), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldKeyboard,
+                         testing::Values(KeyboardWithoutDriver{"LetGo", 12s, false, 12s, 17s},
+                                         KeyboardWithoutDriver{"HeldForGood", std::nullopt, false, 25s, 40s},
+                                         KeyboardWithoutDriver{"Missing", std::nullopt, true, 900ms, 2s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace post

@@ -150,6 +150,21 @@ TEST_F(Passwords, AreAskedEvenWhenTheKeyboardWasMissingAtSignOn) {
   EXPECT_TRUE(Boots());
 }
 
+// The stock PS/2 driver cannot start while Delete repeats; held from power-on, it leaves the prompt without a
+// keyboard.
+TEST_F(Passwords, CanBeTypedOnceAKeyHeldFromPowerOnIsLetGo) {
+  Install(Plain(u"user"), {});
+  firmware.keyboard.LoseDriver();
+  firmware.keyboard.held = Key::Delete;
+  PowerOn();
+  ASSERT_TRUE(Prompts());
+  Wait(10s);
+  firmware.keyboard.held.reset();
+  Wait(500ms);
+  Answer(u"user");
+  EXPECT_TRUE(Boots());
+}
+
 TEST_F(Passwords, ThePlatformCanWaiveThePostPasswordButNotTheOneOfSetup) {
   POST_CHECK_POLICY_PROTOCOL policy = {.active = true};
   uefi::InstallOnNewHandle(&policy);
