@@ -1,0 +1,207 @@
+"""The stick pulled at each step of each operation that uses it, on the stock firmware's USB and FAT drivers.
+
+Each case plugs a stick of its own with the user's files, takes the operation to its step, and pulls the stick
+there: between two steps, or inside a transfer of a stick that is slowed down for it. Setup must say what happened,
+answer the next key, and leave alone every file and variable that the operation does not own.
+"""
+
+import random
+import re
+import tempfile
+from collections import namedtuple
+from pathlib import Path
+
+import pytest
+
+from harness import Machine, Setup
+from harness.devices import Stopwatch, file_hashes, new_stick, plug_stick, pull, pull_once_busy, transferred, variables
+from harness.setup import BOTTOM_BAR
+from sample_machine import SAMPLE_IMAGE
+
+pytestmark = pytest.mark.xdist_group("pulled_stick")
+
+BOX = (200, 229, 824, 579)
+FOLDER = (328, 280, 992, 624)
+PROFILES = (264, 250, 1008, 584)
+USER_FILES = {"NOTES.TXT": b"the user's notes\r\n", "PHOTOS/HOLIDAY.BMP": random.Random(1).randbytes(300_000),
+              "oc0.CMO": random.Random(2).randbytes(4096), "KESTREL.CAP": SAMPLE_IMAGE.read_bytes()}
+# The one call that meets the pull waits inside the stock stack for the controller's time-out: 20 to 45 s.
+STALL_BOUND = 75
+# Once setup has said so, it answers as it always does.
+ANSWER_BOUND = 10
+# Slow enough that a pull lands inside the transfer, fast enough that each request of the file system takes at
+# most a few seconds: QEMU's monitor waits for the request in flight.
+SLOW = 256 << 10
+
+GONE = "The USB flash drive has been removed"
+NO_DRIVE = "Please ensure that USB flash drive"
+READING_FAILED = "Reading failed"
+
+
+@pytest.fixture(scope="module")
+def board():
+    """One board in setup's Advanced Mode, without the stick it came with: each case brings its own."""
+    with tempfile.TemporaryDirectory(prefix="velk-") as folder, Machine(Path(folder)) as machine:
+        Setup(machine).enter_advanced_mode()
+        pull(machine, "stick")
+        yield machine
+
+
+class Stick:
+    """The case's own stick, plugged in, and what was on the board before it was pulled."""
+
+    def __init__(self, machine, name, **rates):
+        self.machine = machine
+        self.name = name
+        self.disk = new_stick(machine, name, USER_FILES)
+        self.files = file_hashes(self.disk)
+        self.disk_files = file_hashes(machine.disk)
+        plug_stick(machine, self.disk, name, **rates)
+
+    def pull(self, inside_transfer):
+        start = transferred(self.machine, self.name)
+        self.variables = variables(self.machine)
+        if inside_transfer:
+            pull_once_busy(self.machine, self.name, start)
+        else:
+            pull(self.machine, self.name)
+        self.clock = Stopwatch()
+
+    def says(self, message):
+        """Waits for what setup says and dismisses it. The seconds from the pull to each."""
+        try:
+            self.machine.wait_for_text(message, BOX, timeout=STALL_BOUND)
+        finally:
+            self.machine.save_screenshot(f"pulled_stick/{self.name}")
+        said = self.clock()
+        self.machine.press("enter")
+        self.machine.wait_for_text_to_go(message, BOX, timeout=ANSWER_BOUND)
+        return said, self.clock() - said
+
+    def check_left_alone(self, owned):
+        """Only the files whose paths match `owned` may differ; no variable may."""
+        def others(hashes):
+            return {path: digest for path, digest in hashes.items() if not (owned and re.fullmatch(owned, path))}
+
+        assert others(file_hashes(self.disk)) == others(self.files)
+        assert file_hashes(self.machine.disk) == self.disk_files
+        assert variables(self.machine) == self.variables
+
+
+# The operations' ways to their steps, and back to the setup page.
+
+def nothing(_):
+    pass
+
+
+def capture_picker(machine):
+    """F12 until the new stick is offered: the bus takes a moment to find it."""
+    def offered():
+        if machine.find_text(NO_DRIVE, BOX):
+            machine.press("enter")
+        return machine.find_text("Please select the USB flash drive", BOX) or machine.press("f12")
+
+    machine.wait_until(offered, "the stick to be offered")
+
+
+def profiles(machine):
+    setup = Setup(machine)
+    setup.open_tab("Tool")
+    setup.open("Overclocking Profile")
+    machine.wait_for_text("oc0", PROFILES)
+
+
+def profile_name(machine):
+    profiles(machine)
+    machine.press("f2")
+    machine.wait_for_text("to the USB drive", BOX)
+
+
+def profile_question(machine):
+    profiles(machine)
+    machine.click_text("oc0", PROFILES)
+    machine.wait_for_text("Do you want to load", BOX)
+
+
+def leave_profiles(machine):
+    machine.press("esc")
+    machine.wait_for_text("Do you want to exit", BOX)
+    machine.press("enter")
+    machine.wait_for_text("Last Modified", BOTTOM_BAR)
+
+
+def flash_drives(machine):
+    setup = Setup(machine)
+    setup.open_tab("Tool")
+    setup.open("Flash 3 Utility")
+    machine.wait_for_text("select the BIOS update method", BOX)
+    machine.press("enter", "enter")
+    machine.wait_for_text_to_go("update method", BOX)
+
+
+def flash_folder(machine):
+    """On the newest drive, which is the case's stick."""
+    flash_drives(machine)
+    machine.press("end", "enter")
+    machine.wait_for_text("PHOTOS", FOLDER)
+
+
+def choose(name):
+    def choose_entry(machine):
+        _, y = machine.wait_for_text(name, FOLDER)
+        machine.click(FOLDER[2] - 40, y)  # where the pointer hides no name
+    return choose_entry
+
+
+def flash_question(machine):
+    flash_folder(machine)
+    choose("KESTREL")(machine)
+    machine.wait_for_text("want to read this file", BOX)
+
+
+def leave_flash(machine):
+    machine.press("esc")
+    machine.wait_for_text("want to leave", BOX)
+    machine.press("enter")
+    machine.wait_for_text("Last Modified", BOTTOM_BAR)
+
+
+def keys(*names):
+    return lambda machine: machine.press(*names)
+
+
+Case = namedtuple("Case", "name rates reach inside act says owned leave")
+CASES = [
+    # The screen capture, pulled before F12, with its list of sticks shown, and while the picture is written.
+    Case("capture_before", {}, nothing, False, keys("f12"), NO_DRIVE, None, nothing),
+    Case("capture_listed", {}, capture_picker, False, keys("enter"), GONE, None, nothing),
+    Case("capture_written", {"write_rate": SLOW}, capture_picker, True, keys("enter"), GONE, r"\d{12}\.BMP", nothing),
+    # A profile saved: pulled as its name is asked for, and while it is written.
+    Case("profile_named", {}, profile_name, False, keys(*"oc1", "enter"), GONE, None, leave_profiles),
+    Case("profile_saved", {"write_rate": 32 << 10}, profile_name, True, keys(*"oc1", "enter"), GONE, r"oc1.*",
+         leave_profiles),
+    # A profile loaded, pulled as the load is asked for.
+    Case("profile_loaded", {}, profile_question, False, keys("enter"), GONE, None, leave_profiles),
+    # KY Flash 3's file chooser, pulled with the drives shown, and with a folder shown.
+    Case("flash_drive_listed", {}, flash_drives, False, keys("end", "enter"), GONE, None, leave_flash),
+    Case("flash_folder_listed", {}, flash_folder, False, choose("PHOTOS"), GONE, None, leave_flash),
+    # An image for the update, pulled as its reading is asked for, and while it is read.
+    Case("flash_image_asked", {}, flash_question, False, keys("enter"), READING_FAILED, None, leave_flash),
+    Case("flash_image_read", {"read_rate": SLOW}, flash_question, True, keys("enter"), READING_FAILED, None,
+         leave_flash),
+]
+
+
+@pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
+def test_a_pulled_stick_is_said_to_be_gone_and_nothing_else_changes(board, case):
+    stick = Stick(board, case.name, **case.rates)
+    case.reach(board)
+    if case.inside:
+        case.act(board)
+        stick.pull(inside_transfer=True)
+    else:
+        stick.pull(inside_transfer=False)
+        case.act(board)
+    print(case.name, "said after %.1f s, answered after %.1f s" % stick.says(case.says))
+    case.leave(board)
+    stick.check_left_alone(case.owned)
