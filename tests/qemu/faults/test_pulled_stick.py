@@ -23,6 +23,7 @@ pytestmark = pytest.mark.xdist_group("pulled_stick")
 BOX = (200, 229, 824, 579)
 FOLDER = (328, 280, 992, 624)
 PROFILES = (264, 250, 1008, 584)
+DRIVES = (32, 315, 280, 570)
 USER_FILES = {"NOTES.TXT": b"the user's notes\r\n", "PHOTOS/HOLIDAY.BMP": random.Random(1).randbytes(300_000),
               "oc0.CMO": random.Random(2).randbytes(4096), "KESTREL.CAP": SAMPLE_IMAGE.read_bytes()}
 # The one call that meets the pull waits inside the stock stack for the controller's time-out: 20 to 45 s.
@@ -205,3 +206,14 @@ def test_a_pulled_stick_is_said_to_be_gone_and_nothing_else_changes(board, case)
     print(case.name, "said after %.1f s, answered after %.1f s" % stick.says(case.says))
     case.leave(board)
     stick.check_left_alone(case.owned)
+
+
+def test_kyflash_offers_only_the_drives_that_are_there(board):
+    """The bus may keep for good the handle of a stick pulled inside a transfer, as in the cases above; the
+    controller's root port shows it empty. What stays is the launcher's file system and the disk."""
+    flash_drives(board)
+    board.save_screenshot("pulled_stick/flash_drives_after_pulls")
+    # The first row is white on red, which the reader may miss.
+    offered = set(re.findall(r"fs(\d+)", board.text(DRIVES)))
+    assert "1" in offered and offered <= {"0", "1"}
+    leave_flash(board)
