@@ -14,9 +14,13 @@ from pathlib import Path
 import pytest
 
 from harness import Machine, Setup
-from harness.devices import Stopwatch, file_hashes, new_stick, plug_stick, pull, pull_once_busy, transferred, variables
+from harness.devices import (Stopwatch, file_hashes, new_stick, plug_stick, pull, pull_once_busy, slow_down,
+                             transferred, variables)
 from harness.setup import BOTTOM_BAR
+from harness.update_server import zipped
 from sample_machine import SAMPLE_IMAGE
+from test_flash import ENTER_TOOL, dismiss
+from test_internet_update import PANEL, RELEASE, choose_connection, choose_internet
 
 pytestmark = pytest.mark.xdist_group("pulled_stick")
 
@@ -51,13 +55,17 @@ def board():
 class Stick:
     """The case's own stick, plugged in, and what was on the board before it was pulled."""
 
-    def __init__(self, machine, name, **rates):
+    def __init__(self, machine, name, disk=None, label=None, **rates):
+        """A new stick of the user's files, or the `disk` of a stick that is the board's already. Its screenshot
+        takes the `label`, or else the stick's name."""
         self.machine = machine
         self.name = name
-        self.disk = new_stick(machine, name, USER_FILES)
+        self.label = label or name
+        self.disk = disk or new_stick(machine, name, USER_FILES)
         self.files = file_hashes(self.disk)
         self.disk_files = file_hashes(machine.disk)
-        plug_stick(machine, self.disk, name, **rates)
+        if not disk:
+            plug_stick(machine, self.disk, name, **rates)
 
     def pull(self, inside_transfer):
         start = transferred(self.machine, self.name)
@@ -73,7 +81,7 @@ class Stick:
         try:
             self.machine.wait_for_text(message, BOX, timeout=STALL_BOUND)
         finally:
-            self.machine.save_screenshot(f"pulled_stick/{self.name}")
+            self.machine.save_screenshot(f"pulled_stick/{self.label}")
         said = self.clock()
         self.machine.press("enter")
         self.machine.wait_for_text_to_go(message, BOX, timeout=ANSWER_BOUND)
@@ -217,3 +225,25 @@ def test_kyflash_offers_only_the_drives_that_are_there(board):
     offered = set(re.findall(r"fs(\d+)", board.text(DRIVES)))
     assert "1" in offered and offered <= {"0", "1"}
     leave_flash(board)
+
+
+def test_the_update_goes_on_when_the_stick_is_pulled_as_the_download_is_copied_to_it(machine, update_server):
+    """The copy is the update's own business and says nothing of a failure; the question after it must come."""
+    for path, content in USER_FILES.items():
+        machine.stick.write(path, content)
+    machine.stick.write(SAMPLE_IMAGE.name, random.Random(3).randbytes(1 << 20))  # The user's own copy.
+    stick = Stick(machine, "stick", machine.stick, label="update_copied")
+    update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+    machine.set_variable(*ENTER_TOOL, b"\1", 3)
+    machine.start(network=update_server.network)
+    choose_internet(machine)
+    dismiss(machine, "enables the network-related items")
+    machine.wait_for_event("RESET")
+    choose_internet(machine)
+    choose_connection(machine, 0)
+    machine.wait_for_text(RELEASE, PANEL)
+    slow_down(machine, "stick", SLOW)
+    machine.press("enter")
+    stick.pull(inside_transfer=True)
+    print("update copy", "said after %.1f s, answered after %.1f s" % stick.says("Do you really want to update"))
+    stick.check_left_alone(owned=re.escape(SAMPLE_IMAGE.stem) + r".*")

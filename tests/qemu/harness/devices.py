@@ -24,6 +24,12 @@ def plug_stick(machine, disk, device, write_rate=None, read_rate=None):
     machine.qmp.execute("device_add", driver="usb-storage", id=device, drive=f"{device}-image", removable=True)
 
 
+def slow_down(machine, device, write_rate):
+    """Slows the writes of a stick that is plugged in already, as `plug_stick` does."""
+    machine.qmp.execute("block_set_io_throttle", device=f"{device}-image", bps=0, bps_rd=0, bps_wr=write_rate, iops=0, iops_rd=0,
+                        iops_wr=0)
+
+
 def new_stick(machine, name, files=()):
     """A stick of the board's size in the machine's folder, with the files given, not yet plugged in."""
     stick = Disk(machine.state.folder / f"{name}.img")
