@@ -29,7 +29,7 @@ FOLDER = (328, 280, 992, 624)
 PROFILES = (264, 250, 1008, 584)
 DRIVES = (32, 315, 280, 570)
 USER_FILES = {"NOTES.TXT": b"the user's notes\r\n", "PHOTOS/HOLIDAY.BMP": random.Random(1).randbytes(300_000),
-              "oc0.CMO": random.Random(2).randbytes(4096), "KESTREL.CAP": SAMPLE_IMAGE.read_bytes()}
+              "oc0.CMO": random.Random(2).randbytes(1 << 20), "KESTREL.CAP": SAMPLE_IMAGE.read_bytes()}
 # The one call that meets the pull waits inside the stock stack for the controller's time-out: 20 to 45 s.
 STALL_BOUND = 75
 # Once setup has said so, it answers as it always does.
@@ -189,8 +189,9 @@ CASES = [
     Case("profile_named", {}, profile_name, False, keys(*"oc1", "enter"), GONE, None, leave_profiles),
     Case("profile_saved", {"write_rate": 32 << 10}, profile_name, True, keys(*"oc1", "enter"), GONE, r"oc1.*",
          leave_profiles),
-    # A profile loaded, pulled as the load is asked for.
+    # A profile loaded, pulled as the load is asked for, and while it is read.
     Case("profile_loaded", {}, profile_question, False, keys("enter"), GONE, None, leave_profiles),
+    Case("profile_read", {"read_rate": SLOW}, profile_question, True, keys("enter"), GONE, None, leave_profiles),
     # KY Flash 3's file chooser, pulled with the drives shown, and with a folder shown.
     Case("flash_drive_listed", {}, flash_drives, False, keys("end", "enter"), GONE, None, leave_flash),
     Case("flash_folder_listed", {}, flash_folder, False, choose("PHOTOS"), GONE, None, leave_flash),
