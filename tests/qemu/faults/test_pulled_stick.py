@@ -22,7 +22,8 @@ from sample_machine import SAMPLE_IMAGE
 from test_flash import ENTER_TOOL, dismiss
 from test_internet_update import PANEL, RELEASE, choose_connection, choose_internet
 
-pytestmark = pytest.mark.xdist_group("pulled_stick")
+# The cases of one board run one after another, on one worker.
+ON_ONE_BOARD = pytest.mark.xdist_group("pulled_stick")
 
 BOX = (200, 229, 824, 579)
 FOLDER = (328, 280, 992, 624)
@@ -202,6 +203,7 @@ CASES = [
 ]
 
 
+@ON_ONE_BOARD
 @pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
 def test_a_pulled_stick_is_said_to_be_gone_and_nothing_else_changes(board, case):
     stick = Stick(board, case.name, **case.rates)
@@ -217,6 +219,7 @@ def test_a_pulled_stick_is_said_to_be_gone_and_nothing_else_changes(board, case)
     stick.check_left_alone(case.owned)
 
 
+@ON_ONE_BOARD
 def test_kyflash_offers_only_the_drives_that_are_there(board):
     """The bus may keep for good the handle of a stick pulled inside a transfer, as in the cases above; the
     controller's root port shows it empty. What stays is the launcher's file system and the disk."""
