@@ -29,6 +29,9 @@ constexpr size_t kPollIntervalMilliseconds = 8;
 
 // How long after its last report the pointer still counts as active.
 constexpr uint64_t kActivityTime = uefi::Milliseconds(300);
+// A tablet that is unplugged and plugged in again comes back on a new handle, and nobody tells us; so while
+// the pointer is held, the bus's list is read again this often. That is a list's copy, and no transfer.
+constexpr uint64_t kLookAgainInterval = uefi::Seconds(1);
 
 struct Sample {
   uint32_t x = kAxisRange / 2;
@@ -103,6 +106,12 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
   EFI_STATUS StartTransfers(uint32_t /*speed*/) {
     StopTransfers();
     paused_ = false;
+    held_ = true;
+    look_again_timer_.StartPeriodic(kLookAgainInterval);
+    return Attach() ? EFI_SUCCESS : EFI_NOT_FOUND;
+  }
+
+  bool Attach() {
     for (EFI_HANDLE handle : uefi::HandlesWith<EFI_USB_IO_PROTOCOL>()) {
       auto& usb = *uefi::Get<EFI_USB_IO_PROTOCOL>(handle);
       if (!IsTablet(usb) || EFI_ERROR(usb.UsbGetEndpointDescriptor(&usb, 0, &endpoint_))) continue;
@@ -112,20 +121,42 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
         continue;
       }
       tablet_ = handle;
+      usb_ = &usb;
       Present = true;
-      return EFI_SUCCESS;
+      return true;
     }
-    return EFI_NOT_FOUND;
+    return false;
+  }
+
+  // The handle of an unplugged tablet is gone, and a new one may have its address; so it is looked for in the
+  // bus's list, never asked for itself.
+  bool IsAttached() const {
+    const auto handles = uefi::HandlesWith<EFI_USB_IO_PROTOCOL>();
+    return tablet_ && std::ranges::find(handles, tablet_) != handles.end() &&
+           uefi::Get<EFI_USB_IO_PROTOCOL>(tablet_) == usb_;
+  }
+
+  void Detach() {
+    tablet_ = nullptr;
+    usb_ = nullptr;
+    Present = false;
+    queue_.Clear();
   }
 
   EFI_STATUS StopTransfers() {
-    // Asked for again, because the tablet may have been unplugged.
-    if (auto* usb = uefi::Get<EFI_USB_IO_PROTOCOL>(std::exchange(tablet_, nullptr))) {
-      usb->UsbAsyncInterruptTransfer(usb, endpoint_.EndpointAddress, false, 0, 0, nullptr, nullptr);
-    }
-    Present = false;
-    queue_.Clear();
+    if (IsAttached())
+      usb_->UsbAsyncInterruptTransfer(usb_, endpoint_.EndpointAddress, false, 0, 0, nullptr, nullptr);
+    held_ = false;
+    look_again_timer_.Cancel();
+    Detach();
     return EFI_SUCCESS;
+  }
+
+  // Called from the setup's loop, where looking at the bus is allowed.
+  void FollowTheTablet() {
+    if (!held_ || !std::exchange(look_again_, false) || IsAttached()) return;
+    Detach();
+    Attach();
   }
 
   static EFI_STATUS EFIAPI OnTransfer(void* data, size_t size, void* self, uint32_t result) {
@@ -154,6 +185,7 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
   }
 
   EFI_STATUS TakeSample() {
+    FollowTheTablet();
     const uefi::RaisedTpl lock(TPL_NOTIFY);
     queue_.Advance();
     return EFI_SUCCESS;
@@ -194,11 +226,16 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
     uint32_t left, top, width, height;
   } range_ = {};
   EFI_HANDLE tablet_ = nullptr;
+  EFI_USB_IO_PROTOCOL* usb_ = nullptr;
   EFI_USB_ENDPOINT_DESCRIPTOR endpoint_ = {};
   SampleQueue queue_;
   bool paused_ = false;
   bool active_ = false;
   uefi::Event activity_timer_ = uefi::Event::Timer([this] { active_ = false; });
+  // Between Acquire and Release.
+  bool held_ = false;
+  bool look_again_ = false;
+  uefi::Event look_again_timer_ = uefi::Event::Timer([this] { look_again_ = true; });
 };
 
 }  // namespace

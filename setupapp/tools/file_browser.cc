@@ -68,7 +68,7 @@ void FileBrowser::ShowListing(std::optional<DIRECTORY_LISTING> listing) {
 }
 
 const std::vector<Volume>& FileBrowser::OfferedDrives() const {
-  return drives_ == Drives::kUsb ? volumes_.usb_volumes : volumes_.volumes;
+  return drives_ == Drives::kUsb ? volumes_.usb_volumes : volumes_.drives;
 }
 
 std::vector<std::u16string> FileBrowser::DriveTexts() const {

@@ -57,8 +57,9 @@ void AddVolume(USB_VOLUME_TABLE& table, EFI_HANDLE handle) {
     usb_volume.description = engine::FormatText(u"%s [USB %ld MB]", name, *size / kMebibyte);
   }
   // A pulled drive whose handle the bus has not yet taken away is not offered, but keeps its number.
-  if (volume.is_usb && !IsRootPortEmpty(handle).value_or(false))
-    table.usb_volumes.push_back(std::move(usb_volume));
+  const bool pulled = volume.is_usb && IsRootPortEmpty(handle).value_or(false);
+  if (volume.is_usb && !pulled) table.usb_volumes.push_back(std::move(usb_volume));
+  if (!pulled) table.drives.push_back(volume);
   table.volumes.push_back(std::move(volume));
 }
 

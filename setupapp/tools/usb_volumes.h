@@ -20,6 +20,8 @@ struct Volume {
 // Each tool has a table of its own, so one that opens over another cannot renumber the other's drives.
 struct USB_VOLUME_TABLE {
   std::vector<Volume> volumes;
+  // For a list of every drive: the volumes less a pulled USB drive whose handle the bus keeps.
+  std::vector<Volume> drives;
   // Their descriptions count the USB drives alone, so only `name` leads to the files.
   std::vector<Volume> usb_volumes;
 };

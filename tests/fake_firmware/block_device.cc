@@ -40,7 +40,7 @@ BlockDevice::~BlockDevice() {
 
 void EFIAPI BlockDevice::PollBus(EFI_EVENT, void* device) {
   auto& self = *static_cast<BlockDevice*>(device);
-  if (self.media.MediaPresent && !self.InUse()) self.Unplug();
+  if (self.media.MediaPresent && !self.InUse() && !self.bus_keeps_handle) self.Unplug();
 }
 
 EFI_STATUS BlockDevice::Reach(uint64_t bytes) {

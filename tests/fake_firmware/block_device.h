@@ -27,6 +27,8 @@ class BlockDevice : public EFI_BLOCK_IO_PROTOCOL {
   // EFI_DEVICE_ERROR, and later ones at once; the handle goes at a poll of the bus, seconds later, once
   // nothing on the device is open.
   void PullAfter(uint64_t bytes) { bytes_until_pulled_ = bytes; }
+  // Whether the user has pulled it, though its handle may still be there.
+  bool pulled() const { return pulled_ || !media.MediaPresent; }
 
   // Why a transfer of that many bytes would fail now.
   EFI_STATUS ReadError(uint64_t bytes = kBlockSize);
@@ -38,6 +40,8 @@ class BlockDevice : public EFI_BLOCK_IO_PROTOCOL {
   EFI_STATUS write_status = EFI_SUCCESS;
   // The transfers that waited for a device that was no longer there.
   size_t timed_out_transfers = 0;
+  // The stock bus sometimes keeps a pulled device's handle for good, its calls failing at once.
+  bool bus_keeps_handle = false;
 
  protected:
   // A failure once the device has been pulled; late for the call that was under way.

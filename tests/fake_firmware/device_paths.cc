@@ -11,9 +11,14 @@ uefi::DevicePath PciPath(uint8_t device, uint8_t function) {
       .Append({HARDWARE_DEVICE_PATH, HW_PCI_DP, Pack(function, device)});
 }
 
+uefi::DevicePath UsbControllerPath() {
+  constexpr uint8_t kController = 0x14;
+  return PciPath(kController);
+}
+
 uefi::DevicePath UsbPath(uint8_t port) {
-  constexpr uint8_t kController = 0x14, kInterface = 0;
-  return PciPath(kController).Append({MESSAGING_DEVICE_PATH, MSG_USB_DP, Pack(port, kInterface)});
+  constexpr uint8_t kInterface = 0;
+  return UsbControllerPath().Append({MESSAGING_DEVICE_PATH, MSG_USB_DP, Pack(port, kInterface)});
 }
 
 uefi::DevicePath SataPath(uint16_t port) {

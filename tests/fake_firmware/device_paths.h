@@ -6,6 +6,8 @@
 namespace fake {
 
 uefi::DevicePath PciPath(uint8_t device, uint8_t function = 0);
+uefi::DevicePath UsbControllerPath();
+// A device on a root port of that controller.
 uefi::DevicePath UsbPath(uint8_t port);
 uefi::DevicePath SataPath(uint16_t port);
 uefi::DevicePath VendorPath(const EFI_GUID& guid);

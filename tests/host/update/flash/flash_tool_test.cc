@@ -5,6 +5,7 @@
 #include "setupapp/upcalls.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/fake_firmware/network_card.h"
+#include "tests/fake_firmware/usb_controller.h"
 #include "tests/host/update/flash/volumes.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/handles.h"
@@ -408,6 +409,38 @@ TEST_F(FlashTool, AFolderThatCannotBeOpenedIsReportedAndTheWayBackStays) {
   Press(Key::Enter);
   FinishAnimations();
   EXPECT_THAT(ScreenText(), HasSubstr("new.cap"));
+}
+
+// A stick pulled in the middle of a call can keep its handle for good on the stock bus; the controller's root
+// port tells that it is gone.
+TEST_F(FlashTool, AStickPulledInTheMiddleOfAReadIsNotOfferedWhileTheBusKeepsItsHandle) {
+  constexpr auto kTimeOut = std::chrono::minutes(1);
+  const fake::UsbController controller;
+  fake::Drive pulled(fake::PartitionPath(fake::UsbPath(2)));
+  pulled.AddFile(u"other.cap", Capsule());
+  pulled.bus_keeps_handle = true;
+  OpenTool();
+  Press(Key::Enter, 2);
+  Press(Key::Down);
+  Press(Key::Enter);
+  FinishAnimations();
+  ASSERT_THAT(ScreenText(), HasSubstr("other.cap"));
+  pulled.PullAfter(0);
+  Press(Key::Enter);
+  Answer("Do you want to read this file?");
+  RunUntil([&] { return ScreenText().find("Reading failed!") != std::string::npos; }, kTimeOut);
+  Answer("Reading failed!");
+  EXPECT_EQ(pulled.timed_out_transfers, 1u);
+  Press(Key::Escape);
+  Answer("Do you want to leave KY Flash 3?");
+  Wait(5s);
+
+  InSetup(setupapp::EnterFlashUtility);
+  FinishAnimations();
+  Press(Key::Enter, 2);
+  EXPECT_THAT(ScreenText(), HasSubstr("fs0:\\ [64 MB]"));
+  EXPECT_THAT(ScreenText(), Not(HasSubstr("fs1:")));
+  EXPECT_TRUE(uefi::Get<EFI_BLOCK_IO_PROTOCOL>(pulled.handle()));
 }
 
 TEST_F(FlashTool, DownloadedImageGetsTheEncryptionNoticeToo) {
