@@ -6,6 +6,10 @@ import random
 import re
 import zipfile
 
+import pytest
+
+from harness import update_server as server_side
+from harness.link_peer import LinkPeer
 from harness.update_server import INDEX, zipped
 from sample_machine import SAMPLE_IMAGE
 from test_flash import BOX, ENTER_TOOL, dismiss
@@ -79,6 +83,23 @@ def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
     assert len(downloads) == 2
     # The server heard that the board had gone, each time.
     assert all(events[-1][0] == "end left" for events in downloads)
+    assert stick_hashes(machine) == before
+
+
+def test_cancel_button_ends_a_download_by_pointer_alone(machine, update_server):
+    update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+    update_server.be_hostile(pace={f"/pub/bios/{RELEASE}": 1})
+    before = open_internet_update(machine, update_server)
+    machine.wait_for_text(RELEASE, PANEL)
+    cancel = machine.wait_for_text("Cancel", PANEL)
+    download(machine)
+    machine.click(*cancel)
+    machine.wait_for_text("Internet (Offline)", ENTRY, timeout=PROMPTLY)
+    machine.save_screenshot("hostile_download_cancel_clicked")
+    # Not the least rate's failure, which would come a few seconds later and say so.
+    assert not machine.find_text("File not found!", PANEL)
+    machine.wait_until(lambda: update_server.hostile_events()[-1][-1][0] == "end left", "the server to hear of it",
+                       timeout=10)
     assert stick_hashes(machine) == before
 
 
@@ -221,3 +242,81 @@ def test_session_that_the_concentrator_ends_fails_promptly_and_the_cable_works_a
     assert step("x") == "disconnected"
     assert step("d") == "connected"
     assert step("i") == f"1301 {RELEASE}"
+
+
+@pytest.fixture
+def link_peer(machine):
+    peer = LinkPeer(machine.state.folder)
+    yield peer
+    peer.close()
+
+
+def start_beside(machine, update_server, link_peer):
+    """Starts the internet update on a cable to both the update server and the hostile peer, which is silent."""
+    machine.set_variable(*ENTER_TOOL, b"\1", 3)
+    machine.start(network="hubport,hubid=0", qemu_arguments=link_peer.qemu_arguments(update_server))
+    choose_internet(machine)
+    dismiss(machine, "enables the network-related items")
+    machine.wait_for_event("RESET")
+    choose_internet(machine)
+
+
+def connect_by(machine, kind):
+    if kind == "PPPoE":
+        choose_connection(machine, 1)
+        machine.wait_for_text("account and password", PANEL)
+        # After the first try, the account is kept.
+        account = "" if machine.find_text(server_side.ACCOUNT, PANEL) else server_side.ACCOUNT
+        machine.type(f"{account}\n{server_side.PASSWORD}")
+        machine.press("tab", "tab", "enter")
+    else:
+        choose_connection(machine, 0)
+
+
+def connect_and_go_offline(machine, update_server, kind):
+    """A good connect reaches the note; its download is not found, which ends the connection."""
+    connect_by(machine, kind)
+    machine.wait_for_text(RELEASE, PANEL)
+    (update_server.shared / "www/pub/bios" / RELEASE).unlink()
+    machine.press("enter")
+    machine.wait_for_text("File not found!", PANEL, timeout=PROMPTLY)
+    machine.press("enter")
+    machine.click_text("Internet (Offline)", ENTRY)
+    machine.move(*AWAY)
+
+
+# (the peer's behaviour, the connection, what the peer hears of the board)
+HOSTILE_LINKS = [
+    ("own address", "DHCP", ["DHCPACK"]),
+    ("offer only", "PPPoE", ["PADR"]),
+    # A session that the board gives up is ended towards the concentrator.
+    ("endless nak", "PPPoE", ["Configure-Request", "PADT"]),
+    ("echo only", "PPPoE", ["Configure-Request", "PADT"]),
+]
+
+
+def test_hostile_link_peers_fail_promptly_and_a_good_one_works_after(machine, update_server, link_peer):
+    update_server.serve_dhcp(False)
+    start_beside(machine, update_server, link_peer)
+    for behaviour, kind, heard in HOSTILE_LINKS:
+        update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+        link_peer.behave(behaviour)
+        connect_by(machine, kind)
+        machine.wait_for_text("Connection Failed.", PANEL, timeout=PROMPTLY)
+        assert all(link_peer.events(event) for event in heard), (behaviour, link_peer.log[-5:])
+        machine.save_screenshot(f"hostile_link_{behaviour.replace(' ', '_')}")
+        machine.press("enter")
+        machine.click_text("Internet (Offline)", ENTRY)
+        machine.move(*AWAY)
+
+        link_peer.behave("silent")
+        update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+        if kind == "PPPoE":
+            update_server.serve_pppoe("chap")
+        else:
+            update_server.serve_dhcp(True)
+        connect_and_go_offline(machine, update_server, kind)
+        update_server.run("stop pppoe-server pppd pppoe")
+        update_server.serve_dhcp(False)
+
+
