@@ -31,17 +31,27 @@ def stick_hashes(machine):
     return {name: hashlib.sha256(machine.stick.read(name)).hexdigest() for name in machine.stick.list()}
 
 
-def open_internet_update(machine, update_server):
-    """Starts the board with the user's files on its stick, connects by DHCP and returns the stick's hashes."""
+def put_user_files(machine):
+    """Returns the hashes of the user's files on the stick."""
     for name, content in USER_FILES.items():
         machine.stick.write(name, content)
-    before = stick_hashes(machine)
+    return stick_hashes(machine)
+
+
+def start_internet_update(machine, **start):
+    """Switches the board on, lets the internet update switch the network stack on, and opens it again."""
     machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(network=update_server.network)
+    machine.start(**start)
     choose_internet(machine)
     dismiss(machine, "enables the network-related items")
     machine.wait_for_event("RESET")
     choose_internet(machine)
+
+
+def open_internet_update(machine, update_server):
+    """Starts the board with the user's files on its stick, connects by DHCP and returns the stick's hashes."""
+    before = put_user_files(machine)
+    start_internet_update(machine, network=update_server.network)
     choose_connection(machine, 0)
     return before
 
@@ -61,11 +71,16 @@ def offer_again(machine, update_server, archive, name=RELEASE, connected=True):
         choose_connection(machine, 0)
 
 
-def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
-    """A byte a second: Esc ends the download at once, and the least rate ends it by itself."""
+def open_with_a_slow_release(machine, update_server):
+    """A release that comes at a byte a second; returns the stick's hashes."""
     update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
     update_server.be_hostile(pace={f"/pub/bios/{RELEASE}": 1})
-    before = open_internet_update(machine, update_server)
+    return open_internet_update(machine, update_server)
+
+
+def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
+    """A byte a second: Esc ends the download at once, and the least rate ends it by itself."""
+    before = open_with_a_slow_release(machine, update_server)
 
     download(machine)
     machine.press("esc")
@@ -87,9 +102,7 @@ def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
 
 
 def test_cancel_button_ends_a_download_by_pointer_alone(machine, update_server):
-    update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
-    update_server.be_hostile(pace={f"/pub/bios/{RELEASE}": 1})
-    before = open_internet_update(machine, update_server)
+    before = open_with_a_slow_release(machine, update_server)
     machine.wait_for_text(RELEASE, PANEL)
     cancel = machine.wait_for_text("Cancel", PANEL)
     download(machine)
@@ -214,9 +227,7 @@ HOSTILE_RESPONSES = {
 
 
 def test_hostile_responses_fail_promptly_and_leave_the_stick_as_it_was(machine, update_server):
-    for name, content in USER_FILES.items():
-        machine.stick.write(name, content)
-    before = stick_hashes(machine)
+    before = put_user_files(machine)
     update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
     step = start_network_app(machine, update_server)
     for case, response in HOSTILE_RESPONSES.items():
@@ -252,13 +263,8 @@ def link_peer(machine):
 
 
 def start_beside(machine, update_server, link_peer):
-    """Starts the internet update on a cable to both the update server and the hostile peer, which is silent."""
-    machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(network="hubport,hubid=0", qemu_arguments=link_peer.qemu_arguments(update_server))
-    choose_internet(machine)
-    dismiss(machine, "enables the network-related items")
-    machine.wait_for_event("RESET")
-    choose_internet(machine)
+    """Opens the internet update on a cable to both the update server and the hostile peer, which is silent."""
+    start_internet_update(machine, network="hubport,hubid=0", qemu_arguments=link_peer.qemu_arguments(update_server))
 
 
 def connect_by(machine, kind):
@@ -320,3 +326,34 @@ def test_hostile_link_peers_fail_promptly_and_a_good_one_works_after(machine, up
         update_server.serve_dhcp(False)
 
 
+
+
+def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(machine, update_server, link_peer):
+    """The stock firmware keeps a lease until it stops, so a short one is no reason to refuse the network; when
+    the address goes to another machine during the download, the download fails as on any dead link."""
+    image = zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes())
+    before = put_user_files(machine)
+    update_server.serve_dhcp(False)
+    update_server.publish_release(1301, image, RELEASE)
+    start_beside(machine, update_server, link_peer)
+
+    link_peer.behave("lapsing lease")
+    connect_by(machine, "DHCP")
+    download(machine)
+    machine.wait_for_text("File not found!", PANEL, timeout=PROMPTLY)
+    assert link_peer.events("taken")
+    machine.save_screenshot("hostile_lease_lapsed")
+    machine.press("enter")
+    assert stick_hashes(machine) == before
+
+    link_peer.behave("short lease")
+    machine.click_text("Internet (Offline)", ENTRY)
+    machine.move(*AWAY)
+    connect_by(machine, "DHCP")
+    download(machine)
+    machine.wait_for_text("Do you really want to update", BOX, timeout=PROMPTLY)
+    machine.press("enter")  # The question starts on "Cancel".
+    machine.wait_for_text("Internet (Online)", ENTRY)
+    # The board asked for no renewal: its address outlived the lease, and served the whole download.
+    assert len(link_peer.events("DHCPACK")) == 1
+    assert stick_hashes(machine) == {**before, SAMPLE_IMAGE.name: hashlib.sha256(SAMPLE_IMAGE.read_bytes()).hexdigest()}

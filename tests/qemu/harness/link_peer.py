@@ -19,6 +19,8 @@ OWN_MAC = bytes.fromhex("525400000099")
 OWN_ADDRESS = "192.0.2.2"
 ROUTER, NAME_SERVER = "192.0.2.1", "198.51.100.53"
 LEASED = "192.0.2.160"
+# The address of a lease that lapses, which outlasts it on the network.
+LAPSING = "192.0.2.161"
 
 ARP, IPV4, DISCOVERY, SESSION = 0x0806, 0x0800, 0x8863, 0x8864
 PADI, PADO, PADR, PADS, PADT = 0x09, 0x07, 0x19, 0x65, 0xA7
@@ -37,7 +39,10 @@ BEHAVIOURS = {
     "echo only": "starts a session and opens LCP with CHAP asked for, then sends only echo requests",
     "own address": "offers the board its own address, and names itself the router and the name server",
     "short lease": "leases an address for one second, and renews it whenever asked",
-    "lapsing lease": "leases an address for one second once, and answers no renewal",
+    # The stock firmware's DHCP client renews no lease, and keeps using the address: the lease ends for the
+    # network only when the server gives the address to another machine, which then says that it has it.
+    "lapsing lease": "leases an address for one second, and gives it to another machine once the board "
+                     "starts a download",
 }
 
 
@@ -62,14 +67,13 @@ class LinkPeer:
         self._socket.bind(str(self._ours))
         self._socket.settimeout(0.1)
         self.behaviour = "silent"
-        self.lease_seconds = 1
-        self.log = []  # (seconds, what) for each frame sent or taken
+        self.log = []  # (seconds, what) for each frame of note that it took or sent
         self._lock = threading.Lock()
         self._stop = False
         self._session_id = 0x2A00
         self._host_uniq = b""
         self._board_mac = BROADCAST
-        self._leases = 0
+        self._taken = False
         self._thread = threading.Thread(target=self._run, daemon=True)
         self._thread.start()
 
@@ -85,7 +89,7 @@ class LinkPeer:
         with self._lock:
             self.behaviour = behaviour
             self._session_id += 1
-            self._leases = 0
+            self._taken = False
             self.log.clear()
 
     def events(self, what):
@@ -125,7 +129,7 @@ class LinkPeer:
             pass  # The board is not on yet, or off again.
 
     def _take(self, frame):
-        destination, source, ethertype = frame[:6], frame[6:12], struct.unpack("!H", frame[12:14])[0]
+        source, ethertype = frame[6:12], struct.unpack("!H", frame[12:14])[0]
         if source == OWN_MAC:
             return
         payload = frame[14:]
@@ -137,13 +141,20 @@ class LinkPeer:
         elif ethertype == ARP and self.behaviour in ("own address", "short lease", "lapsing lease"):
             self._arp(source, payload)
         elif ethertype == IPV4 and self.behaviour in ("own address", "short lease", "lapsing lease"):
-            self._ipv4(destination, payload)
+            self._ipv4(payload)
+            if self.behaviour == "lapsing lease" and b"GET /pub/bios/" in payload and not self._taken:
+                self._note("taken")
+                self._taken = True
 
     def _tick(self):
         if self.behaviour == "endless nak" and self._board_mac != BROADCAST:
             self._lcp(CONFIGURE_REQUEST, int(time.monotonic() * 2) & 0xFF, struct.pack("!BBH", 1, 4, 1400))
         elif self.behaviour == "echo only" and self._board_mac != BROADCAST:
             self._lcp(ECHO_REQUEST, int(time.monotonic() * 2) & 0xFF, b"\0\0\0\0")
+        elif self._taken:
+            # The new holder announces the address, and the router sends what was meant for the board to it.
+            announcement = struct.pack("!HHBBH", 1, IPV4, 6, 4, 1) + OWN_MAC + address(LAPSING) + bytes(6)
+            self._send(BROADCAST, ARP, announcement + address(LAPSING))
 
     # PPPoE
 
@@ -206,7 +217,7 @@ class LinkPeer:
         reply = payload[:6] + struct.pack("!H", 2) + OWN_MAC + address(OWN_ADDRESS) + payload[8:18]
         self._send(source, ARP, reply)
 
-    def _ipv4(self, destination, packet):
+    def _ipv4(self, packet):
         header = (packet[0] & 0x0F) * 4
         if len(packet) < header + 8 + 240 or packet[9] != socket.IPPROTO_UDP:
             return
@@ -225,9 +236,6 @@ class LinkPeer:
             self._note("DHCPREQUEST renewal" if renewal else "DHCPREQUEST")
             if options.get(54, address(OWN_ADDRESS)) != address(OWN_ADDRESS):
                 return  # For another server.
-            if self.behaviour == "lapsing lease" and self._leases:
-                return
-            self._leases += 1
             self._dhcp_reply(bootp, DHCP_ACK)
 
     @staticmethod
@@ -241,8 +249,8 @@ class LinkPeer:
         return options
 
     def _dhcp_reply(self, request, kind):
-        leased = OWN_ADDRESS if self.behaviour == "own address" else LEASED
-        lease = self.lease_seconds if self.behaviour in ("short lease", "lapsing lease") else 3600
+        leased = {"own address": OWN_ADDRESS, "lapsing lease": LAPSING}.get(self.behaviour, LEASED)
+        lease = 1 if self.behaviour in ("short lease", "lapsing lease") else 3600
         # As a home router does, which serves DHCP and names alike.
         router, name_server = (OWN_ADDRESS, OWN_ADDRESS) if self.behaviour == "own address" else (ROUTER, NAME_SERVER)
         options = {53: bytes([kind]), 54: address(OWN_ADDRESS), 51: struct.pack("!I", lease),
