@@ -298,6 +298,8 @@ HOSTILE_LINKS = [
     # A session that the board gives up is ended towards the concentrator.
     ("endless nak", "PPPoE", ["Configure-Request", "PADT"]),
     ("echo only", "PPPoE", ["Configure-Request", "PADT"]),
+    # The board's first IP packet over the session, which the concentrator ends with a PADT.
+    ("ends the session", "PPPoE", ["IP", "ended"]),
 ]
 
 

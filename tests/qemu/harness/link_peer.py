@@ -25,7 +25,10 @@ LAPSING = "192.0.2.161"
 ARP, IPV4, DISCOVERY, SESSION = 0x0806, 0x0800, 0x8863, 0x8864
 PADI, PADO, PADR, PADS, PADT = 0x09, 0x07, 0x19, 0x65, 0xA7
 SERVICE_NAME, AC_NAME, HOST_UNIQ = 0x0101, 0x0102, 0x0103
-LCP = 0xC021
+LCP, IPCP, IP = 0xC021, 0x8021, 0x0021
+IP_ADDRESS, PRIMARY_DNS, SECONDARY_DNS = 3, 129, 131
+# What the concentrator that ends the session gives: the board's address and its own.
+SESSION_ADDRESS, CONCENTRATOR_ADDRESS = "203.0.113.20", "203.0.113.1"
 CONFIGURE_REQUEST, CONFIGURE_ACK, CONFIGURE_NAK = 1, 2, 3
 ECHO_REQUEST, ECHO_REPLY = 9, 10
 DHCP_DISCOVER, DHCP_OFFER, DHCP_REQUEST, DHCP_ACK = 1, 2, 3, 5
@@ -37,6 +40,8 @@ BEHAVIOURS = {
     "offer only": "answers PADI with a PADO, and never answers PADR",
     "endless nak": "starts a session, then naks every Configure-Request of the board's and sends its own for ever",
     "echo only": "starts a session and opens LCP with CHAP asked for, then sends only echo requests",
+    "ends the session": "starts a session, gives the board an address without authentication, and ends the "
+                        "session with a PADT at the first IP packet",
     "own address": "offers the board its own address, and names itself the router and the name server",
     "short lease": "leases an address for one second, and renews it whenever asked",
     # The stock firmware's DHCP client renews no lease, and keeps using the address: the lease ends for the
@@ -133,10 +138,10 @@ class LinkPeer:
         if source == OWN_MAC:
             return
         payload = frame[14:]
-        if ethertype == DISCOVERY and self.behaviour in ("offer only", "endless nak", "echo only"):
+        if ethertype == DISCOVERY and self.behaviour in ("offer only", "endless nak", "echo only", "ends the session"):
             self._board_mac = source
             self._discovery(payload)
-        elif ethertype == SESSION and self.behaviour in ("endless nak", "echo only"):
+        elif ethertype == SESSION and self.behaviour in ("endless nak", "echo only", "ends the session"):
             self._session(payload)
         elif ethertype == ARP and self.behaviour in ("own address", "short lease", "lapsing lease"):
             self._arp(source, payload)
@@ -186,17 +191,28 @@ class LinkPeer:
             data = b"".join(struct.pack("!HH", kind, len(value)) + value for kind, value in tags.items())
         self._send(self._board_mac, ethertype, struct.pack("!BBHH", 0x11, code, session_id, len(data)) + data)
 
-    def _lcp(self, code, identifier, options):
+    def _lcp(self, code, identifier, options, protocol=LCP):
         packet = struct.pack("!BBH", code, identifier, 4 + len(options)) + options
-        self._pppoe(SESSION, 0, self._session_id, data=struct.pack("!H", LCP) + packet)
+        self._pppoe(SESSION, 0, self._session_id, data=struct.pack("!H", protocol) + packet)
 
     def _session(self, payload):
         ppp = payload[6:6 + struct.unpack("!H", payload[4:6])[0]]
-        if len(ppp) < 6 or struct.unpack("!H", ppp[:2])[0] != LCP:
+        protocol = struct.unpack("!H", ppp[:2])[0] if len(ppp) >= 2 else 0
+        if protocol == IP and self.behaviour == "ends the session":
+            self._note("IP")
+            self._pppoe(DISCOVERY, PADT, self._session_id, {})
+            self._note("ended")
+            return
+        if len(ppp) < 6 or protocol not in (LCP, IPCP):
             return
         code, identifier = ppp[2], ppp[3]
         options = ppp[6:struct.unpack("!H", ppp[4:6])[0] + 2]
-        if code == CONFIGURE_REQUEST:
+        if protocol == IPCP:
+            return self._ipcp(code, identifier, options)
+        if code == CONFIGURE_REQUEST and self.behaviour == "ends the session":
+            self._lcp(CONFIGURE_ACK, identifier, options)
+            self._lcp(CONFIGURE_REQUEST, identifier, b"")
+        elif code == CONFIGURE_REQUEST:
             self._note("Configure-Request")
             if self.behaviour == "endless nak":
                 # A new MRU each time, so that no answer of the board's can ever satisfy it.
@@ -206,6 +222,28 @@ class LinkPeer:
                 self._lcp(CONFIGURE_REQUEST, identifier, struct.pack("!BBHB", 3, 5, 0xC223, 5))
         elif code == ECHO_REQUEST:
             self._lcp(ECHO_REPLY, identifier, b"\0\0\0\0" + ppp[10:])
+
+    def _ipcp(self, code, identifier, options):
+        """Its own request first, then a Nak with the board's address and name servers, then an Ack."""
+        if code != CONFIGURE_REQUEST:
+            return
+        self._note("IPCP Configure-Request")
+        offered = self._ipcp_options(options)
+        wanted = {IP_ADDRESS: SESSION_ADDRESS, PRIMARY_DNS: NAME_SERVER, SECONDARY_DNS: NAME_SERVER}
+        if all(offered.get(kind) == address(value) for kind, value in wanted.items() if kind in offered):
+            self._lcp(CONFIGURE_ACK, identifier, options, IPCP)
+            return
+        self._lcp(CONFIGURE_REQUEST, identifier, struct.pack("!BB4s", IP_ADDRESS, 6, address(CONCENTRATOR_ADDRESS)),
+                  IPCP)
+        nak = b"".join(struct.pack("!BB4s", kind, 6, address(wanted[kind])) for kind in offered if kind in wanted)
+        self._lcp(CONFIGURE_NAK, identifier, nak, IPCP)
+
+    @staticmethod
+    def _ipcp_options(data):
+        options = {}
+        while len(data) >= 2 and data[1] >= 2:
+            options[data[0]], data = data[2:data[1]], data[data[1]:]
+        return options
 
     # DHCP, and the ARP that goes with the peer's own address
 
