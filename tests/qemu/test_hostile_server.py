@@ -6,6 +6,10 @@ import random
 import re
 import zipfile
 
+import pytest
+
+from harness import update_server as server_side
+from harness.link_peer import LinkPeer
 from harness.update_server import INDEX, zipped
 from sample_machine import SAMPLE_IMAGE
 from test_flash import BOX, ENTER_TOOL, dismiss
@@ -27,17 +31,27 @@ def stick_hashes(machine):
     return {name: hashlib.sha256(machine.stick.read(name)).hexdigest() for name in machine.stick.list()}
 
 
-def open_internet_update(machine, update_server):
-    """Starts the board with the user's files on its stick, connects by DHCP and returns the stick's hashes."""
+def put_user_files(machine):
+    """Returns the hashes of the user's files on the stick."""
     for name, content in USER_FILES.items():
         machine.stick.write(name, content)
-    before = stick_hashes(machine)
+    return stick_hashes(machine)
+
+
+def start_internet_update(machine, **start):
+    """Switches the board on, lets the internet update switch the network stack on, and opens it again."""
     machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(network=update_server.network)
+    machine.start(**start)
     choose_internet(machine)
     dismiss(machine, "enables the network-related items")
     machine.wait_for_event("RESET")
     choose_internet(machine)
+
+
+def open_internet_update(machine, update_server):
+    """Starts the board with the user's files on its stick, connects by DHCP and returns the stick's hashes."""
+    before = put_user_files(machine)
+    start_internet_update(machine, network=update_server.network)
     choose_connection(machine, 0)
     return before
 
@@ -57,11 +71,16 @@ def offer_again(machine, update_server, archive, name=RELEASE, connected=True):
         choose_connection(machine, 0)
 
 
-def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
-    """A byte a second: Esc ends the download at once, and the least rate ends it by itself."""
+def open_with_a_slow_release(machine, update_server):
+    """A release that comes at a byte a second; returns the stick's hashes."""
     update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
     update_server.be_hostile(pace={f"/pub/bios/{RELEASE}": 1})
-    before = open_internet_update(machine, update_server)
+    return open_internet_update(machine, update_server)
+
+
+def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
+    """A byte a second: Esc ends the download at once, and the least rate ends it by itself."""
+    before = open_with_a_slow_release(machine, update_server)
 
     download(machine)
     machine.press("esc")
@@ -79,6 +98,21 @@ def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
     assert len(downloads) == 2
     # The server heard that the board had gone, each time.
     assert all(events[-1][0] == "end left" for events in downloads)
+    assert stick_hashes(machine) == before
+
+
+def test_cancel_button_ends_a_download_by_pointer_alone(machine, update_server):
+    before = open_with_a_slow_release(machine, update_server)
+    machine.wait_for_text(RELEASE, PANEL)
+    cancel = machine.wait_for_text("Cancel", PANEL)
+    download(machine)
+    machine.click(*cancel)
+    machine.wait_for_text("Internet (Offline)", ENTRY, timeout=PROMPTLY)
+    machine.save_screenshot("hostile_download_cancel_clicked")
+    # Not the least rate's failure, which would come a few seconds later and say so.
+    assert not machine.find_text("File not found!", PANEL)
+    machine.wait_until(lambda: update_server.hostile_events()[-1][-1][0] == "end left", "the server to hear of it",
+                       timeout=10)
     assert stick_hashes(machine) == before
 
 
@@ -193,9 +227,7 @@ HOSTILE_RESPONSES = {
 
 
 def test_hostile_responses_fail_promptly_and_leave_the_stick_as_it_was(machine, update_server):
-    for name, content in USER_FILES.items():
-        machine.stick.write(name, content)
-    before = stick_hashes(machine)
+    before = put_user_files(machine)
     update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
     step = start_network_app(machine, update_server)
     for case, response in HOSTILE_RESPONSES.items():
@@ -221,3 +253,109 @@ def test_session_that_the_concentrator_ends_fails_promptly_and_the_cable_works_a
     assert step("x") == "disconnected"
     assert step("d") == "connected"
     assert step("i") == f"1301 {RELEASE}"
+
+
+@pytest.fixture
+def link_peer(machine):
+    peer = LinkPeer(machine.state.folder)
+    yield peer
+    peer.close()
+
+
+def start_beside(machine, update_server, link_peer):
+    """Opens the internet update on a cable to both the update server and the hostile peer, which is silent."""
+    start_internet_update(machine, network="hubport,hubid=0", qemu_arguments=link_peer.qemu_arguments(update_server))
+
+
+def connect_by(machine, kind):
+    if kind == "PPPoE":
+        choose_connection(machine, 1)
+        machine.wait_for_text("account and password", PANEL)
+        # After the first try, the account is kept.
+        account = "" if machine.find_text(server_side.ACCOUNT, PANEL) else server_side.ACCOUNT
+        machine.type(f"{account}\n{server_side.PASSWORD}")
+        machine.press("tab", "tab", "enter")
+    else:
+        choose_connection(machine, 0)
+
+
+def connect_and_go_offline(machine, update_server, kind):
+    """A good connect reaches the note; its download is not found, which ends the connection."""
+    connect_by(machine, kind)
+    machine.wait_for_text(RELEASE, PANEL)
+    (update_server.shared / "www/pub/bios" / RELEASE).unlink()
+    machine.press("enter")
+    machine.wait_for_text("File not found!", PANEL, timeout=PROMPTLY)
+    machine.press("enter")
+    machine.click_text("Internet (Offline)", ENTRY)
+    machine.move(*AWAY)
+
+
+# (the peer's behaviour, the connection, what the peer hears of the board)
+HOSTILE_LINKS = [
+    ("own address", "DHCP", ["DHCPACK"]),
+    ("offer only", "PPPoE", ["PADR"]),
+    # A session that the board gives up is ended towards the concentrator.
+    ("endless nak", "PPPoE", ["Configure-Request", "PADT"]),
+    ("echo only", "PPPoE", ["Configure-Request", "PADT"]),
+    # The board's first IP packet over the session, which the concentrator ends with a PADT.
+    ("ends the session", "PPPoE", ["IP", "ended"]),
+]
+
+
+def test_hostile_link_peers_fail_promptly_and_a_good_one_works_after(machine, update_server, link_peer):
+    update_server.serve_dhcp(False)
+    start_beside(machine, update_server, link_peer)
+    for behaviour, kind, heard in HOSTILE_LINKS:
+        update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+        link_peer.behave(behaviour)
+        connect_by(machine, kind)
+        machine.wait_for_text("Connection Failed.", PANEL, timeout=PROMPTLY)
+        assert all(link_peer.events(event) for event in heard), (behaviour, link_peer.log[-5:])
+        machine.save_screenshot(f"hostile_link_{behaviour.replace(' ', '_')}")
+        machine.press("enter")
+        machine.click_text("Internet (Offline)", ENTRY)
+        machine.move(*AWAY)
+
+        link_peer.behave("silent")
+        update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
+        if kind == "PPPoE":
+            update_server.serve_pppoe("chap")
+        else:
+            update_server.serve_dhcp(True)
+        connect_and_go_offline(machine, update_server, kind)
+        update_server.run("stop pppoe-server pppd pppoe")
+        update_server.serve_dhcp(False)
+
+
+
+
+def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(machine, update_server, link_peer):
+    """The stock firmware keeps a lease until it stops, so a short one is no reason to refuse the network; when
+    the address goes to another machine during the download, the download fails as on any dead link."""
+    image = zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes())
+    before = put_user_files(machine)
+    update_server.serve_dhcp(False)
+    update_server.publish_release(1301, image, RELEASE)
+    start_beside(machine, update_server, link_peer)
+
+    link_peer.behave("lapsing lease")
+    connect_by(machine, "DHCP")
+    download(machine)
+    machine.wait_for_text("File not found!", PANEL, timeout=PROMPTLY)
+    assert link_peer.events("taken")
+    machine.save_screenshot("hostile_lease_lapsed")
+    machine.press("enter")
+    assert stick_hashes(machine) == before
+
+    link_peer.behave("short lease")
+    machine.click_text("Internet (Offline)", ENTRY)
+    machine.move(*AWAY)
+    connect_by(machine, "DHCP")
+    download(machine)
+    machine.wait_for_text("Do you really want to update", BOX, timeout=PROMPTLY)
+    machine.press("enter")  # The question starts on "Cancel".
+    machine.wait_for_text("Internet (Online)", ENTRY)
+    # The board asked for no renewal: its address outlived the lease, and served the whole download.
+    assert len(link_peer.events("DHCPACK")) == 1
+    assert stick_hashes(machine) == {**before, SAMPLE_IMAGE.name: hashlib.sha256(SAMPLE_IMAGE.read_bytes()).hexdigest()}

@@ -11,6 +11,7 @@
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/text.h"
 #include "ui/core/application.h"
+#include "ui/core/screen.h"
 #include "ui/theme.h"
 #include "ui/widgets/edit_box.h"
 #include "update/flash/choice_tiles.h"
@@ -52,6 +53,7 @@ struct InternetPage {
   bool busy = false;
 
   WeakNode busy_line;
+  WeakNode cancel_button;
   // The password stays in its widget alone, which wipes it when the panel goes.
   WeakNode account_field;
   WeakNode password_field;
@@ -102,7 +104,7 @@ void ShowInternetPanel(Node panel) {
   ShowPageNode(*State().panel);
 }
 
-// The network's calls block, for some seconds at worst, and a download until it ends or the user presses Esc.
+// The network's calls block, for some seconds at worst, and a download until it ends or the user gives it up.
 void ShowBusy() {
   State().busy = true;
   UpdateNodes(*State().busy_line);
@@ -129,7 +131,7 @@ Node NotePanel() {
       Label(State().release.Name, {Frame(kLeft, 324, kWidth, 56), FontSize(20), TextVAlign(Align::kCentre)}),
       DialogText(STR_INTERNET_DOWNLOAD_QUERY, {At(kLeft, 396), Width(kWidth)}),
       PanelButton(0, STR_INTERNET_DOWNLOAD, DownloadAndFlash),
-      PanelButton(1, STR_INTERNET_CANCEL, CloseInternetPage),
+      PanelButton(1, STR_INTERNET_CANCEL, CloseInternetPage).Into(State().cancel_button),
   });
 }
 // clang-format on
@@ -143,8 +145,7 @@ void CheckLatestBios() {
   ShowInternetPanel(NotePanel());
 }
 
-// Asked all through a download, which the user may give up with Esc. Other keys struck meanwhile are dropped,
-// as after any wait.
+// Other keys struck during a download are dropped, as after any wait.
 bool EscapeWasPressed() {
   // A keyboard that never runs dry must not hold the download here.
   constexpr int kMostKeysAtOnce = 16;
@@ -157,10 +158,46 @@ bool EscapeWasPressed() {
   return false;
 }
 
+// The toolkit's loop does not run during a download, so the note's Cancel button, which stays on the panel,
+// is watched here: a click is a press and a release both on the button. The pointer keeps moving on the
+// screen meanwhile; clicks elsewhere are dropped.
+class CancelClickWatch {
+ public:
+  bool WasClicked() {
+    // A pointer that never rests must not hold the download here.
+    constexpr int kMostSamplesAtOnce = 16;
+    CMousePointerSource* source = GetUiApplication().GetPointerSource();
+    const LayoutNode* button = State().cancel_button;
+    if (!source || !button || !button->view) return false;
+    bool moved = false;
+    bool clicked = false;
+    for (int samples = 0; samples < kMostSamplesAtOnce && !clicked; ++samples) {
+      const auto sample = source->GetPointerSample();
+      if (!sample) break;
+      moved = true;
+      GetUiScreen().GetCursor().GetView().SetPosition(sample->at);
+      const bool down = sample->button == GuiMousePrimary;
+      const bool on_button = button->view->GetBounds().Contains(sample->at);
+      if (down && !held_) pressed_on_button_ = on_button;
+      clicked = !down && held_ && pressed_on_button_ && on_button;
+      held_ = down;
+    }
+    if (moved) DrawNow();
+    return clicked;
+  }
+
+ private:
+  bool held_ = false;
+  bool pressed_on_button_ = false;
+};
+
 void DownloadAndFlash() {
   ShowBusy();
   DownloadedRelease download;
-  const EFI_STATUS status = DownloadRelease(State().release, EscapeWasPressed, download);
+  // The user may give the download up with Esc or with the Cancel button.
+  CancelClickWatch cancel;
+  const auto cancelled = [&cancel] { return EscapeWasPressed() || cancel.WasClicked(); };
+  const EFI_STATUS status = DownloadRelease(State().release, cancelled, download);
   DiscardInput();
   // Given up, the download leaves nothing behind: no image, no copy and no connection.
   if (status == EFI_ABORTED) return CloseInternetPage();

@@ -62,11 +62,16 @@ bool CableService::CopyLease(EFI_IP4_IPCONFIG_DATA& lease) {
   auto* data = reinterpret_cast<EFI_IP4_IPCONFIG_DATA*>(buffer->data());
   if (EFI_ERROR(dhcp_.GetData(&dhcp_, &size, data))) return false;
 
-  if (!IsUsableStationAddress(data->StationAddress)) {
+  // A router that leases its own address would have the board send everything to itself.
+  const auto offered_routes = std::span(data->RouteTable, data->RouteTableSize);
+  const bool own_gateway = std::ranges::any_of(offered_routes, [data](const EFI_IP4_ROUTE_TABLE& route) {
+    return route.GatewayAddress == data->StationAddress;
+  });
+  if (!IsUsableStationAddress(data->StationAddress) || own_gateway) {
     DebugPrint("Unusable lease: %s\n", AddressText(data->StationAddress));
     return false;
   }
-  auto routes = uefi::Buffer::CopyOf(ElementBytes(std::span(data->RouteTable, data->RouteTableSize)));
+  auto routes = uefi::Buffer::CopyOf(ElementBytes(offered_routes));
   if (!routes) return false;
   lease = *data;
   lease.RouteTable = reinterpret_cast<EFI_IP4_ROUTE_TABLE*>(routes->Release());

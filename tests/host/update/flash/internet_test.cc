@@ -92,6 +92,35 @@ TEST_F(InternetUpdate, ConnectionOutlastsAnIndexButNotAFailedDownload) {
   EXPECT_THAT(ScreenText(), Not(HasSubstr("Do you")));
 }
 
+// The note's Cancel button stays on the panel through the download: a click on it ends the download, as Esc
+// does, and a click on the panel's other button does not start it again.
+TEST_F(InternetUpdate, CancelButtonEndsTheDownloadByPointerAlone) {
+  PublishVersion("1301");
+  card.Publish("/pub/new.zip", ByteVector(300'000, 1));
+  OpenTool();
+  PickTile("via Internet");
+  PickTile("DHCP");
+  WaitForText("new.zip");
+  const auto download = FindText("OK");
+  const auto cancel = FindText("Cancel");
+  ASSERT_TRUE(download && cancel);
+  card.sends_per_second = 1;
+  Press(Key::Enter);
+  ASSERT_TRUE(FindText("Downloading, please wait…"));
+
+  const auto start = Now();
+  for (const ui::Point at : {download->area.centre(), cancel->area.centre()}) {
+    for (const GUI_MOUSE_BUTTON button : {GuiMouseNoButton, GuiMousePrimary, GuiMouseNoButton}) {
+      mouse.Queue({at.x, at.y, button});
+    }
+  }
+  WaitForText("Internet (Offline)");
+  EXPECT_LT(Now() - start, 2s);
+  EXPECT_FALSE(FindText("Downloading, please wait…"));
+  EXPECT_EQ(card.resets, 1u);
+  EXPECT_EQ(card.ChildCount(), 0u);
+}
+
 TEST_F(InternetUpdate, LeavingTheToolEndsTheConnection) {
   ConnectToFindNothingNewer();
   ASSERT_TRUE(card.DhcpIsRunning());

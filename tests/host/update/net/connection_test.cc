@@ -194,9 +194,10 @@ TEST_F(Connection, DhcpIsRestartedOnce) {
 }
 
 TEST_F(Connection, LeaseOfAnAddressThatNothingCanReachIsRefused) {
+  // The last one is the lease's own gateway, as a router that offers its own address gives.
   for (const EFI_IPv4_ADDRESS address :
        {EFI_IPv4_ADDRESS{0, 0, 0, 0}, EFI_IPv4_ADDRESS{127, 0, 0, 1}, EFI_IPv4_ADDRESS{224, 0, 0, 1},
-        EFI_IPv4_ADDRESS{255, 255, 255, 255}}) {
+        EFI_IPv4_ADDRESS{255, 255, 255, 255}, EFI_IPv4_ADDRESS{10, 0, 0, 1}}) {
     card.lease_address = address;
     EXPECT_FALSE(Connect(DhcpLink{})) << int{address.Addr[0]};
     EXPECT_THAT(card.asked_name_servers, testing::IsEmpty());
