@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Fresh memory is never zero, so that code which assumes so is found out.
 constexpr int kFreshByte = 0xAF;
+// The stock firmware fills freed pool and pages with this byte, so that what reads them late reads nonsense.
+constexpr int kFreedByte = 0xAF;
 
 }  // namespace
 
@@ -22,10 +25,14 @@ struct Pool::Blocks {
     Kind kind;
   };
   std::unordered_map<void*, Block> live;
+  // Freed and not handed out again, so that a second free is told from a wild one.
+  std::unordered_set<void*> freed;
 
   void Release(void* address) {
+    std::memset(address, kFreedByte, live.at(address).size);
     live.erase(address);
     std::free(address);
+    freed.insert(address);
   }
 };
 
@@ -60,6 +67,7 @@ void* Pool::Take(size_t size, Kind kind) {
   void* address = kind == Kind::kPages ? std::aligned_alloc(EFI_PAGE_SIZE, size) : std::malloc(size);
   std::memset(address, kFreshByte, size);
   blocks_->live[address] = {size, kind};
+  blocks_->freed.erase(address);
   return address;
 }
 
@@ -85,6 +93,12 @@ EFI_STATUS Pool::AllocatePool(EFI_MEMORY_TYPE, size_t size, void** buffer) {
 EFI_STATUS Pool::FreePool(void* buffer) {
   Events::Instance().RequireAtMost(TPL_NOTIFY, "FreePool");
   const auto block = blocks_->live.find(buffer);
+  if (blocks_->freed.contains(buffer)) {
+    // The stock firmware refuses it; but the block may have been handed out again meanwhile, and then it
+    // frees another's.
+    Fail("FreePool of a pool block that was freed already");
+    return EFI_INVALID_PARAMETER;
+  }
   if (block == blocks_->live.end() || block->second.kind != Kind::kPool) {
     Fail("FreePool of memory that is not a live pool block");
     return EFI_INVALID_PARAMETER;
@@ -105,6 +119,7 @@ EFI_STATUS Pool::AllocatePages(EFI_ALLOCATE_TYPE how, EFI_MEMORY_TYPE, size_t pa
 }
 
 EFI_STATUS Pool::FreePages(uint64_t address, size_t pages) {
+  Events::Instance().RequireAtMost(TPL_NOTIFY, "FreePages");
   const auto block = blocks_->live.find(reinterpret_cast<void*>(address));
   if (block == blocks_->live.end() || block->second.kind != Kind::kPages ||
       block->second.size != pages * EFI_PAGE_SIZE) {
