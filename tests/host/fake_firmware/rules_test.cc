@@ -122,8 +122,8 @@ TEST_F(Rules, AWaitEventClosedByItsNotifyFunctionWhileItIsPolledFails) {
   EXPECT_FALSE(firmware.events.IsOpen(event));
 }
 
-// A driver's Config Access whose RouteConfig takes itself away, as a peer's binding did on the stock
-// firmware.
+// A driver's Config Access whose RouteConfig takes itself away. The stock firmware's core calls on through a
+// driver binding that its Supported took away in the same way.
 struct SelfRemovingAccess : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_HANDLE handle = nullptr;
   void* replacement = nullptr;
