@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,14 +26,21 @@ struct Pool::Blocks {
     Kind kind;
   };
   std::unordered_map<void*, Block> live;
-  // Freed and not handed out again, so that a second free is told from a wild one.
+  // The latest blocks freed and not handed out again, so that a second free is told from a wild one. A few
+  // suffice, and more would make every fork of a test's process dearer.
   std::unordered_set<void*> freed;
+  std::deque<void*> freed_in_order;
 
   void Release(void* address) {
+    constexpr size_t kRememberedFrees = 1024;
     std::memset(address, kFreedByte, live.at(address).size);
     live.erase(address);
     std::free(address);
     freed.insert(address);
+    freed_in_order.push_back(address);
+    if (freed_in_order.size() <= kRememberedFrees) return;
+    freed.erase(freed_in_order.front());
+    freed_in_order.pop_front();
   }
 };
 
