@@ -46,7 +46,7 @@ void EFIAPI BlockDevice::PollBus(EFI_EVENT, void* device) {
 EFI_STATUS BlockDevice::Reach(uint64_t bytes) {
   // The stock stack's transfers are no larger, and each of them waits this long.
   constexpr uint64_t kLargestTransfer = 64 << 10;
-  constexpr size_t kTimeoutMicroseconds = 30'000'000;
+  constexpr Duration kTimeout = std::chrono::seconds(30);
   constexpr uint64_t kBusPollInterval = 10'000'000;  // In units of 100 ns: a second.
   if (!media.MediaPresent) return EFI_NO_MEDIA;
   if (pulled_) return EFI_DEVICE_ERROR;
@@ -60,7 +60,7 @@ EFI_STATUS BlockDevice::Reach(uint64_t bytes) {
     const RaisedPriority file_system_lock(TPL_CALLBACK);
     const uint64_t transfers = std::max<uint64_t>(1, (bytes + kLargestTransfer - 1) / kLargestTransfer);
     for (uint64_t transfer = 0; transfer < transfers; ++transfer, ++timed_out_transfers) {
-      gBS->Stall(kTimeoutMicroseconds);
+      Events::Instance().Busy(kTimeout);
     }
   }
   gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PollBus, this, &bus_poll_);

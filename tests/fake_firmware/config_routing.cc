@@ -167,6 +167,7 @@ EFI_STATUS ConfigRouting::Extract(const char16_t* request, const char16_t** prog
     if (status != EFI_SUCCESS) return status;
     status = FromBlock(full.c_str(), variable.data.data(), variable.data.size(), results, &reached);
   } else {
+    const InterfaceCall through(target.access, &EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid);
     status = target.access->ExtractConfig(target.access, full.c_str(), &reached, results);
   }
   if (status == EFI_SUCCESS) *progress = request + std::u16string_view(request).size();
@@ -199,7 +200,10 @@ EFI_STATUS ConfigRouting::Route(const char16_t* configuration, const char16_t** 
   routed.push_back(configuration);
   Target target;
   if (const EFI_STATUS error = Resolve(configuration, target)) return error;
-  if (!target.IsVariable()) return target.access->RouteConfig(target.access, configuration, progress);
+  if (!target.IsVariable()) {
+    const InterfaceCall through(target.access, &EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid);
+    return target.access->RouteConfig(target.access, configuration, progress);
+  }
 
   const Store& store = *target.store;
   uefi::Variable variable;

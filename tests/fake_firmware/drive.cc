@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/fake_firmware/bytes.h"
+#include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/slot.h"
@@ -60,6 +61,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
 
  private:
   EFI_STATUS UseError() const {
+    Events::Instance().RequireAtMost(TPL_CALLBACK, "file I/O");
     if (!open_) Fail("a file is used after it was closed: " + ToUtf8(entry_.path));
     if (!drive_.media.MediaPresent) return EFI_NO_MEDIA;
     return open_ && !entry_.deleted ? EFI_SUCCESS : EFI_DEVICE_ERROR;
@@ -108,6 +110,7 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
   }
 
   EFI_STATUS Release() {
+    Events::Instance().RequireAtMost(TPL_CALLBACK, "closing a file");
     if (!open_) Fail("a file is closed twice: " + ToUtf8(entry_.path));
     open_ = false;
     return EFI_SUCCESS;
@@ -291,6 +294,7 @@ EFI_FILE_PROTOCOL* Drive::Open(Entry& entry, bool writable) {
 }
 
 EFI_STATUS Drive::OpenRoot(EFI_FILE_PROTOCOL** root) {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "OpenVolume");
   if (!media.MediaPresent) return EFI_NO_MEDIA;
   *root = Open(*entries_.front(), !media.ReadOnly);
   return EFI_SUCCESS;

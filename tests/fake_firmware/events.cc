@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/fake_firmware/callback_list.h"
 #include "tests/fake_firmware/failure.h"
 
 namespace fake {
@@ -81,7 +82,9 @@ void Events::RunNotifications() {
     notifications_.erase(next);
     if (event.type & EVT_NOTIFY_SIGNAL) event.signalled = false;
     const EFI_TPL interrupted = std::exchange(priority_, event.priority);
+    ++notifying_;
     event.notify(event.handle, event.context);
+    --notifying_;
     priority_ = interrupted;
   }
 }
@@ -166,20 +169,29 @@ EFI_STATUS Events::TakeSignal(EFI_EVENT handle) {
   Event* event = Find(handle, "CheckEvent or WaitForEvent");
   if (!event || (event->type & EVT_NOTIFY_SIGNAL)) return EFI_INVALID_PARAMETER;
   if (!event->signalled && (event->type & EVT_NOTIFY_WAIT)) {
+    const EFI_EVENT outer = std::exchange(polled_, handle);
     QueueNotification(*event);
     RunNotifications();
+    polled_ = outer;
+    // Refused by CloseEvent already; the stock firmware reads the closed event and reports it signalled.
+    if (!FindOpen(handle)) return EFI_INVALID_PARAMETER;
   }
   return std::exchange(event->signalled, false) ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
 EFI_STATUS Events::CheckEvent(EFI_EVENT event) {
+  RequireAtMost(TPL_NOTIFY, "CheckEvent");
   const EFI_STATUS status = TakeSignal(event);
   if (status != EFI_SUCCESS) processor_.Poll();
   return status;
 }
 
+// The stock firmware refuses a wait above TPL_APPLICATION, and so inside any notification; a caller that
+// carries on as if it had waited spins, or reads what is not there yet.
 EFI_STATUS Events::WaitForEvent(size_t count, const EFI_EVENT* events, size_t* index) {
   if (priority_ != TPL_APPLICATION) {
+    Fail("WaitForEvent at task priority " + std::to_string(priority_) +
+         (notifying() ? ", inside a notification" : "") + ", which the firmware refuses");
     processor_.Poll();
     return EFI_UNSUPPORTED;
   }
@@ -208,14 +220,28 @@ EFI_STATUS Events::SignalEvent(EFI_EVENT handle) {
 }
 
 EFI_STATUS Events::CloseEvent(EFI_EVENT handle) {
+  RequireAtMost(TPL_NOTIFY, "CloseEvent");
   Event* event = Find(handle, "CloseEvent");
   if (!event) return EFI_INVALID_PARAMETER;
+  if (handle == polled_) {
+    Fail("CloseEvent of an event from inside its notify function, while CheckEvent or WaitForEvent runs it");
+  }
   std::erase(notifications_, event);
   std::erase_if(open_, [event](const auto& open) { return open.get() == event; });
   return EFI_SUCCESS;
 }
 
+// A stall holds up every notification at or below the priority it runs at. Inside one at TPL_CALLBACK the
+// stock firmware's keyboard and devices go on, as their timers run at TPL_NOTIFY; inside one at TPL_NOTIFY
+// they stop for its length, and inside a callback that another driver calls from its list that driver stops
+// too.
 EFI_STATUS Events::Stall(size_t microseconds) {
+  if (notifying() && priority_ >= TPL_NOTIFY) {
+    Fail("Stall inside a notification at task priority " + std::to_string(priority_) +
+         ", which holds up the keyboard's and the devices' timers");
+  }
+  if (CallbackList::AnyWalkUnderWay())
+    Fail("Stall inside a callback that another driver calls from its list");
   processor_.Spend(std::chrono::microseconds(microseconds));
   return EFI_SUCCESS;
 }

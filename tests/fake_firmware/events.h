@@ -20,6 +20,12 @@ class Events : public Part<Events> {
   // Fails the test when `what` is called above the priority that the standard allows for it.
   void RequireAtMost(EFI_TPL limit, const char* what) const;
 
+  // Whether a notify function runs, of an event or of anything that the firmware notifies from one.
+  bool notifying() const { return notifying_ != 0; }
+  // For fake devices: the firmware itself is busy for `time`, as a driver below the caller waits on its
+  // device.
+  void Busy(Duration time) { processor_.Spend(time); }
+
   // How many events were created and not closed.
   size_t OpenCount() const { return open_.size(); }
   bool IsOpen(EFI_EVENT event) const;
@@ -60,6 +66,9 @@ class Events : public Part<Events> {
   // Handles are numbers that are never given out twice, so that a closed event's handle stays closed.
   uintptr_t last_handle_ = 0x45000000;
   std::vector<Event*> notifications_;
+  int notifying_ = 0;
+  // The event that CheckEvent or WaitForEvent is polling, whose notify function may be running.
+  EFI_EVENT polled_ = nullptr;
   std::vector<EFI_GUID> signalled_groups_;
 };
 

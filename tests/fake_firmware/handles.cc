@@ -61,11 +61,31 @@ EFI_HANDLE Handles::AddPath(const uefi::DevicePath& path, EFI_HANDLE handle) {
 }
 
 void Handles::RemoveAll(const EFI_GUID& guid) {
-  std::erase_if(interfaces_, [&](const auto& interface) { return interface->guid == guid; });
+  std::erase_if(interfaces_, [&](const auto& interface) {
+    if (interface->guid == guid) Retire(*interface);
+    return interface->guid == guid;
+  });
 }
 
 void Handles::RemoveHandle(EFI_HANDLE handle) {
-  std::erase_if(interfaces_, [&](const auto& interface) { return interface->handle == handle; });
+  std::erase_if(interfaces_, [&](const auto& interface) {
+    if (interface->handle == handle) Retire(*interface);
+    return interface->handle == handle;
+  });
+}
+
+void Handles::Retire(const Interface& interface) { retired_.push_back({interface.pointer, interface.guid}); }
+
+// On the stock firmware the interfaces of a device that went away are freed memory at once: a stick's Block
+// I/O, kept and called after the stick was pulled, crashes the machine. An interface that a driver uninstalls
+// itself stays whatever its owner makes of it, as when a driver takes another's place and calls it from
+// below.
+InterfaceCall::InterfaceCall(const void* interface, const EFI_GUID* guid) {
+  under_way_.push_back(interface);
+  if (!guid || !Handles::Present()) return;
+  if (std::ranges::count(Handles::Instance().retired_, Handles::Retired{interface, *guid}) != 0) {
+    Fail("a call through a protocol interface after it was uninstalled, as when its device went away");
+  }
 }
 
 bool Handles::Exists(EFI_HANDLE handle) const {
@@ -108,6 +128,7 @@ Handles::Interface* Handles::NextUnseen(const Watch& watch) {
 
 void Handles::Publish(EFI_HANDLE handle, const EFI_GUID& guid, void* pointer) {
   const RaisedPriority lock(TPL_NOTIFY);
+  std::erase(retired_, Retired{pointer, guid});
   installations_.push_back(guid);
   interfaces_.push_back(std::make_unique<Interface>(Interface{handle, guid, pointer, installations_.size()}));
   for (const auto& watch : watches_) {
@@ -118,6 +139,7 @@ void Handles::Publish(EFI_HANDLE handle, const EFI_GUID& guid, void* pointer) {
 EFI_STATUS Handles::Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE, void* pointer) {
   if (!handle || !guid) return EFI_INVALID_PARAMETER;
   if (!*handle) {
+    Events::Instance().RequireAtMost(TPL_NOTIFY, "InstallProtocolInterface");
     *handle = reinterpret_cast<EFI_HANDLE>(last_handle_ += kHandleStep);
   } else if (!Check(*handle, "InstallProtocolInterface") || Find(*handle, *guid)) {
     return EFI_INVALID_PARAMETER;
@@ -127,17 +149,29 @@ EFI_STATUS Handles::Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERF
 }
 
 EFI_STATUS Handles::Reinstall(EFI_HANDLE handle, const EFI_GUID* guid, void* old_pointer, void* new_pointer) {
-  const EFI_STATUS status = Uninstall(handle, guid, old_pointer);
+  const char* service = "ReinstallProtocolInterface";
+  if (old_pointer == new_pointer && InterfaceCall::IsUnderWay(old_pointer)) service = nullptr;
+  const EFI_STATUS status = Withdraw(handle, guid, old_pointer, service);
   if (status == EFI_SUCCESS) Publish(handle, *guid, new_pointer);
   return status;
 }
 
 EFI_STATUS Handles::Uninstall(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer) {
-  if (!Check(handle, "UninstallProtocolInterface") || !guid) return EFI_INVALID_PARAMETER;
+  return Withdraw(handle, guid, pointer, "UninstallProtocolInterface");
+}
+
+// The stock firmware goes on calling through an interface that was taken away inside a call through it: it
+// calls a driver binding's Start after its Supported uninstalled or replaced that binding. So the interface
+// must stay for the length of the call; `service` is null for a reinstallation of the same one.
+EFI_STATUS Handles::Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service) {
+  if (!Check(handle, service ? service : "ReinstallProtocolInterface") || !guid) return EFI_INVALID_PARAMETER;
   const Interface* interface = Find(handle, *guid);
   if (!interface || interface->pointer != pointer) return EFI_NOT_FOUND;
   for (const auto& user : interface->users) {
     if (user.Attributes & (kClaims | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) return EFI_ACCESS_DENIED;
+  }
+  if (service && InterfaceCall::IsUnderWay(pointer)) {
+    Fail(std::string(service) + " of an interface while a call through it is under way");
   }
   std::erase_if(interfaces_, [&](const auto& owner) { return owner.get() == interface; });
   return EFI_SUCCESS;
@@ -249,6 +283,7 @@ EFI_STATUS Handles::ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** guids, siz
 }
 
 EFI_STATUS Handles::RegisterProtocolNotify(const EFI_GUID* guid, EFI_EVENT event, void** registration) {
+  Events::Instance().RequireAtMost(TPL_NOTIFY, "RegisterProtocolNotify");
   if (!guid || !event || !registration) return EFI_INVALID_PARAMETER;
   watches_.push_back(std::make_unique<Watch>(Watch{*guid, event}));
   *registration = watches_.back().get();
@@ -330,12 +365,14 @@ EFI_STATUS Handles::LocateDevicePath(const EFI_GUID* guid, const EFI_DEVICE_PATH
 // Connecting one controller may destroy the handles of others, so a stale one is no fault here.
 EFI_STATUS Handles::ConnectController(EFI_HANDLE handle, EFI_HANDLE*, const EFI_DEVICE_PATH_PROTOCOL*,
                                       BOOLEAN) {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "ConnectController");
   if (!Exists(handle)) return EFI_INVALID_PARAMETER;
   connected.push_back(handle);
   return on_connect ? on_connect(handle) : EFI_NOT_FOUND;
 }
 
 EFI_STATUS Handles::DisconnectController(EFI_HANDLE handle, EFI_HANDLE, EFI_HANDLE) {
+  Events::Instance().RequireAtMost(TPL_CALLBACK, "DisconnectController");
   if (!Exists(handle)) return EFI_INVALID_PARAMETER;
   disconnected.push_back(handle);
   return EFI_SUCCESS;

@@ -55,7 +55,15 @@ class Handles : public Part<Handles> {
     size_t last_seen = 0;
   };
 
+  friend class InterfaceCall;
+  struct Retired {
+    const void* pointer;
+    EFI_GUID guid;
+    bool operator==(const Retired&) const = default;
+  };
+
   bool Check(EFI_HANDLE handle, const char* service) const;
+  void Retire(const Interface& interface);
   Interface* Find(EFI_HANDLE handle, const EFI_GUID& guid);
   Watch* FindWatch(void* registration);
   Interface* NextUnseen(const Watch& watch);
@@ -67,6 +75,7 @@ class Handles : public Part<Handles> {
   EFI_STATUS Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE type, void* pointer);
   EFI_STATUS Reinstall(EFI_HANDLE handle, const EFI_GUID* guid, void* old_pointer, void* new_pointer);
   EFI_STATUS Uninstall(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer);
+  EFI_STATUS Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service);
   static EFI_STATUS EFIAPI InstallMultiple(EFI_HANDLE* handle, ...);
   static EFI_STATUS EFIAPI UninstallMultiple(EFI_HANDLE handle, ...);
   EFI_STATUS HandleProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** pointer);
@@ -91,6 +100,8 @@ class Handles : public Part<Handles> {
   std::vector<std::unique_ptr<Watch>> watches_;
   std::vector<std::unique_ptr<uefi::DevicePath>> paths_;
   std::vector<EFI_GUID> installations_;
+  // Interfaces of devices that went away, and were not installed again.
+  std::vector<Retired> retired_;
   // Handles are numbers that are never given out twice, so that a stale one is always recognised.
   uintptr_t last_handle_ = 0x4A000000;
 };

@@ -92,8 +92,10 @@ HiiDatabase::List* HiiDatabase::Find(EFI_HII_HANDLE handle) const {
   return list == lists_.end() ? nullptr : list->get();
 }
 
-// The stock firmware calls these functions at once, one package at a time, while it holds its lock.
+// The stock firmware calls these functions at once, one package at a time, while it holds its lock and walks
+// their list.
 void HiiDatabase::Notify(const List& list, const ByteVector& package, size_t notify_type) {
+  const CallbackList::Walk walk(watch_list_);
   for (const Watch& watch : std::vector(watches_)) {
     if (watch.package_type != TypeOf(package) || watch.notify_type != notify_type) continue;
     watch.function(watch.package_type, nullptr,
@@ -194,6 +196,7 @@ EFI_STATUS HiiDatabase::Export(EFI_HII_HANDLE handle, size_t* size, void* buffer
 
 EFI_STATUS HiiDatabase::Register(uint8_t type, const EFI_GUID* guid, EFI_HII_DATABASE_NOTIFY function,
                                  size_t notify_type, EFI_HANDLE* handle) {
+  watch_list_.RefuseChange("RegisterPackageNotify");
   if (!handle || (type == EFI_HII_PACKAGE_TYPE_GUID) != (guid != nullptr)) return EFI_INVALID_PARAMETER;
   *handle = reinterpret_cast<EFI_HANDLE>(last_handle_ += kHandleStep);
   watches_.push_back({*handle, type, notify_type, function});
@@ -201,6 +204,7 @@ EFI_STATUS HiiDatabase::Register(uint8_t type, const EFI_GUID* guid, EFI_HII_DAT
 }
 
 EFI_STATUS HiiDatabase::Unregister(EFI_HANDLE handle) {
+  watch_list_.RefuseChange("UnregisterPackageNotify");
   const bool known = std::erase_if(watches_, [handle](const Watch& watch) { return watch.handle == handle; });
   return known ? EFI_SUCCESS : EFI_NOT_FOUND;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/fake_firmware/callback_list.h"
 #include "tests/fake_firmware/string_package.h"
 #include "uefi/protocols/hii_database.h"
 
@@ -62,6 +63,7 @@ class HiiDatabase : public EFI_HII_DATABASE_PROTOCOL {
 
   std::vector<std::unique_ptr<List>> lists_;
   std::vector<Watch> watches_;
+  CallbackList watch_list_{"a package notification", "the HII database"};
   uintptr_t last_handle_ = 0x48000000;
 };
 

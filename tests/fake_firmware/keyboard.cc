@@ -1,11 +1,9 @@
 #include "tests/fake_firmware/keyboard.h"
 
-#include <string>
 #include <utility>
 
 #include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/events.h"
-#include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/slot.h"
 #include "tests/fake_firmware/variables.h"
@@ -110,21 +108,15 @@ void Keyboard::Queue(Key key) {
   key_struck_.StartOnce(0);
 }
 
+// A real keyboard driver walks its list of notifications while it calls them, and one that is taken out of
+// the list meanwhile leaves the walk in freed memory.
 void Keyboard::Notify() {
-  notifying_ = true;
+  const CallbackList::Walk walk(notification_list_);
   for (EFI_KEY_DATA key : std::exchange(unannounced_, {})) {
     for (const Notification& notification : std::vector(notifications_)) {
       if (Matches(notification.key, key)) notification.function(&key);
     }
   }
-  notifying_ = false;
-}
-
-// A real keyboard driver walks its list of notifications while it calls them, and one that is taken out of
-// the list meanwhile leaves the walk in freed memory.
-void Keyboard::RefuseChangeWhileNotifying(const char* service) const {
-  if (notifying_)
-    Fail(std::string(service) + " from inside a key notification, while the keyboard walks their list");
 }
 
 EFI_STATUS Keyboard::Clear(BOOLEAN) {
@@ -167,14 +159,14 @@ EFI_STATUS Keyboard::SetToggles(const uint8_t* state) {
 
 EFI_STATUS Keyboard::Register(const EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION function, void** handle) {
   if (!key || !function || !handle) return EFI_INVALID_PARAMETER;
-  RefuseChangeWhileNotifying("RegisterKeyNotify");
+  notification_list_.RefuseChange("RegisterKeyNotify");
   *handle = reinterpret_cast<void*>(++last_notification_);
   notifications_.push_back({*key, function, *handle});
   return EFI_SUCCESS;
 }
 
 EFI_STATUS Keyboard::Unregister(void* handle) {
-  RefuseChangeWhileNotifying("UnregisterKeyNotify");
+  notification_list_.RefuseChange("UnregisterKeyNotify");
   const bool known = std::erase_if(notifications_, [&](const auto& entry) { return entry.handle == handle; });
   return known ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
 }

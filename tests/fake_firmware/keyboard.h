@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/fake_firmware/callback_list.h"
 #include "tests/fake_firmware/processor.h"
 #include "uefi/event.h"
 #include "uefi/protocols/simple_text_input_ex.h"
@@ -101,7 +102,6 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   };
 
   void Notify();
-  void RefuseChangeWhileNotifying(const char* service) const;
   EFI_STATUS Clear(BOOLEAN);
   EFI_STATUS Read(EFI_INPUT_KEY* key);
   EFI_STATUS ReadEx(EFI_KEY_DATA* key);
@@ -115,7 +115,7 @@ class Keyboard : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, public EFI_SIMPLE_TEXT_I
   std::vector<EFI_KEY_DATA> queue_;
   std::vector<EFI_KEY_DATA> unannounced_;
   std::vector<Notification> notifications_;
-  bool notifying_ = false;
+  CallbackList notification_list_{"a key notification", "the keyboard"};
   EFI_HANDLE device_ = nullptr;
   bool driver_started_ = false;
   uintptr_t last_notification_ = 0;

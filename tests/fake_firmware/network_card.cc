@@ -38,7 +38,7 @@ struct Instance : Protocol {
   explicit Instance(NetworkCard& owner) : Protocol{}, card(owner) { this->Poll = Method<&Instance::Idle>; }
 
   EFI_STATUS Idle() {
-    gBS->Stall(1000);
+    Events::Instance().Busy(std::chrono::milliseconds(1));
     return EFI_NOT_READY;
   }
 

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
@@ -13,6 +15,8 @@ namespace {
 
 // Fresh memory is never zero, so that code which assumes so is found out.
 constexpr int kFreshByte = 0xAF;
+// The stock firmware fills freed pool and pages with this byte, so that what reads them late reads nonsense.
+constexpr int kFreedByte = 0xAF;
 
 }  // namespace
 
@@ -22,10 +26,21 @@ struct Pool::Blocks {
     Kind kind;
   };
   std::unordered_map<void*, Block> live;
+  // The latest blocks freed and not handed out again, so that a second free is told from a wild one. A few
+  // suffice, and more would make every fork of a test's process dearer.
+  std::unordered_set<void*> freed;
+  std::deque<void*> freed_in_order;
 
   void Release(void* address) {
+    constexpr size_t kRememberedFrees = 1024;
+    std::memset(address, kFreedByte, live.at(address).size);
     live.erase(address);
     std::free(address);
+    freed.insert(address);
+    freed_in_order.push_back(address);
+    if (freed_in_order.size() <= kRememberedFrees) return;
+    freed.erase(freed_in_order.front());
+    freed_in_order.pop_front();
   }
 };
 
@@ -60,6 +75,7 @@ void* Pool::Take(size_t size, Kind kind) {
   void* address = kind == Kind::kPages ? std::aligned_alloc(EFI_PAGE_SIZE, size) : std::malloc(size);
   std::memset(address, kFreshByte, size);
   blocks_->live[address] = {size, kind};
+  blocks_->freed.erase(address);
   return address;
 }
 
@@ -85,6 +101,12 @@ EFI_STATUS Pool::AllocatePool(EFI_MEMORY_TYPE, size_t size, void** buffer) {
 EFI_STATUS Pool::FreePool(void* buffer) {
   Events::Instance().RequireAtMost(TPL_NOTIFY, "FreePool");
   const auto block = blocks_->live.find(buffer);
+  if (blocks_->freed.contains(buffer)) {
+    // The stock firmware refuses it; but the block may have been handed out again meanwhile, and then it
+    // frees another's.
+    Fail("FreePool of a pool block that was freed already");
+    return EFI_INVALID_PARAMETER;
+  }
   if (block == blocks_->live.end() || block->second.kind != Kind::kPool) {
     Fail("FreePool of memory that is not a live pool block");
     return EFI_INVALID_PARAMETER;
@@ -105,6 +127,7 @@ EFI_STATUS Pool::AllocatePages(EFI_ALLOCATE_TYPE how, EFI_MEMORY_TYPE, size_t pa
 }
 
 EFI_STATUS Pool::FreePages(uint64_t address, size_t pages) {
+  Events::Instance().RequireAtMost(TPL_NOTIFY, "FreePages");
   const auto block = blocks_->live.find(reinterpret_cast<void*>(address));
   if (block == blocks_->live.end() || block->second.kind != Kind::kPages ||
       block->second.size != pages * EFI_PAGE_SIZE) {

@@ -1,7 +1,9 @@
 // Turns member functions of the firmware's parts into the function pointers of its tables.
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "uefi/base.h"
 
@@ -13,6 +15,7 @@ class Part {
  public:
   Part(const Part&) = delete;
   static T& Instance() { return *static_cast<T*>(instance_); }
+  static bool Present() { return instance_ != nullptr; }
 
  protected:
   Part() { instance_ = this; }
@@ -35,6 +38,27 @@ class FirmwareCall {
  private:
   static inline int under_way_ = 0;
 };
+
+// Marks a call through a protocol interface for its scope: one of the firmware's, called by a driver, or a
+// driver's, called by the firmware. The handle database refuses to uninstall an interface meanwhile, and
+// fails a call through one that was uninstalled.
+class InterfaceCall {
+ public:
+  InterfaceCall(const void* interface, const EFI_GUID* guid);
+  InterfaceCall(const InterfaceCall&) = delete;
+  ~InterfaceCall() { under_way_.pop_back(); }
+
+  static bool IsUnderWay(const void* interface) { return std::ranges::count(under_way_, interface) != 0; }
+
+ private:
+  static inline std::vector<const void*> under_way_;
+};
+
+template <class Protocol>
+constexpr const EFI_GUID* GuidOf() {
+  if constexpr (requires { Protocol::kGuid; }) return &Protocol::kGuid;
+  return nullptr;
+}
 
 template <typename Member, typename Class>
 Class ClassOf(Member Class::*);
@@ -68,6 +92,7 @@ struct MethodSlot<kMember> {
   template <class Protocol>
   static Result EFIAPI Call(Protocol* self, Arguments... arguments) {
     const FirmwareCall call;
+    const InterfaceCall through(self, GuidOf<Protocol>());
     return (static_cast<Class*>(self)->*kMember)(arguments...);
   }
 
