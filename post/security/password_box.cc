@@ -135,6 +135,7 @@ EFI_STATUS ReadMaskedLine(std::span<char16_t> buffer, TextPosition position) {
 }
 
 EFI_INPUT_KEY WaitForKeyStroke() {
+  // A password is waited for as long as the person takes: nothing boots without it.
   constexpr size_t kPollMicroseconds = 1000;
   for (;; gBS->Stall(kPollMicroseconds)) {
     if (const auto key = PollKeyboard()) return *key;
