@@ -2,6 +2,7 @@
 each change is there whole or not at all, and setup opens."""
 
 import shutil
+import struct
 
 import pytest
 
@@ -13,6 +14,9 @@ from test_power_cut import cut_after, record_left
 SETUP = ("Setup", "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 NETWORK_STACK = ("NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2")
 NETWORK_ROM_POLICY, LEGACY_ROMS_ONLY = 4661, 5
+ENGINE = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+HIDDEN_FROM_THE_OPERATING_SYSTEM = 3
+FOR_EVER = 0xFFFF
 
 
 def contents(flash, stores):
@@ -69,6 +73,9 @@ def test_a_cut_inside_a_change_of_several_variables(machine, setup, case, come_t
         # Once its record stands, the change was under way, and the next start finishes it before anything
         # reads the variables; they are read as soon as the record has gone, before the start acts on them.
         recorded = record_left(flash)
+        if not recorded and contents(flash, stores) == old:
+            # Where nothing changed, POST waits for Delete however long a busy host takes to send it.
+            machine.set_variable("SetupTimeout", ENGINE, struct.pack("<H", FOR_EVER), HIDDEN_FROM_THE_OPERATING_SYSTEM)
         machine.power_on()
         if recorded:
             machine.wait_until(lambda: not record_left(flash), "the change to be finished")

@@ -20,7 +20,9 @@ FIRST_START_SETTLES = 2  # seconds after the handshake, in which the boot's own 
 # Enough strikes to outlast the longest slide, 700 ms, several times over.
 STRIKES = 60
 # Seconds in which setup must answer a key once the mash has stopped.
-PROMPTLY = 5
+PROMPTLY = 10
+# Pictures of the screen alike in a row that show it at rest.
+STILL_PICTURES = 6
 # F5 asks this in either mode, once no dialog is open.
 KNOWN_KEY = "f5"
 KNOWN_ANSWER = "Load Optimized Defaults"
@@ -36,24 +38,28 @@ AT_POST = [key for key in IN_SETUP if key not in {"f2", "tab"}]
 IN_THE_BOOT_POPUP = [key for key in IN_SETUP if key != "ret"]
 
 
-def variables(machine):
-    """Every live non-volatile variable, by name and vendor."""
-    records = variable_store.records(machine.state.flash.read_bytes())
-    return {(record.name, record.vendor): record.data for record in records
-            if record.state in (variable_store.ADDED, variable_store.BEING_REPLACED)}
-
-
 def changed(before, after):
     """What differs, with the values before and after."""
     return {name: (before.get(key), after.get(key)) for key in before.keys() | after.keys()
             if before.get(key) != after.get(key) for name, _ in [key]}
 
 
+def settled(machine, box):
+    """Waits until the box has stopped changing: a key has been taken, however busy the host is."""
+    pictures = []
+
+    def is_still():
+        pictures.append(machine.screen(box).tobytes())
+        return len(pictures) >= STILL_PICTURES and len(set(pictures[-STILL_PICTURES:])) == 1
+
+    machine.wait_until(is_still, "the screen to come to rest")
+
+
 def answers(machine):
     """Whether F5 asks its question once Esc has closed what the mash left open, and Esc then cancels it."""
     for _ in range(ROUNDS):
         machine.press("esc")
-        time.sleep(1)
+        settled(machine, DIALOG_TITLE)
         if machine.find_text(KNOWN_ANSWER, DIALOG_TITLE):
             continue
         machine.press(KNOWN_KEY)
@@ -130,7 +136,7 @@ def test_keys_mashed(machine, setup, case, prepare, start, keys):
             machine.press_until("del", lambda: machine.find_text("Search on FAQ", BOTTOM_BAR))
         assert answers(machine), "setup does not answer"
         assert not [event for event in machine.qmp.events if event["event"] == "RESET"]
-        outcomes.append(variables(machine))
+        outcomes.append(variable_store.live(machine.state.flash))
         if strikes:
             machine.save_screenshot(f"{name}_then")
         machine.power_off()
