@@ -22,10 +22,8 @@ PROMPTLY = 40
 def variables(machine):
     """The live variables, less those that the stock network drivers keep under the card's address: they are
     the connection's own."""
-    records = variable_store.records(machine.state.flash.read_bytes())
-    return {(record.name, record.vendor): record.data for record in records
-            if record.state in (variable_store.ADDED, variable_store.BEING_REPLACED)
-            and not re.fullmatch("[0-9A-F]{12}", record.name)}
+    return {(name, vendor): data for (name, vendor), data in variable_store.live(machine.state.flash).items()
+            if not re.fullmatch("[0-9A-F]{12}", name)}
 
 
 def serving_process(update_server, path):
