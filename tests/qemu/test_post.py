@@ -6,6 +6,7 @@ import time
 
 import pytest
 
+from harness.setup import BOTTOM_BAR
 from sample_machine import BUILD
 
 ENGINE = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -130,3 +131,46 @@ def test_ctrl_p_asks_a_management_engine_for_its_setup_once_and_f2_still_opens_o
         assert "me: MEBX requested" not in machine.log()
     machine.press("f2")
     machine.wait_for_text(SETUP_TEXT)
+
+
+# Where POST ends with each key held as a keyboard's repeat sends it (a key-down every 50 ms and no key-up), from
+# power-on or from the handshake, and then how it shows that it answers. The stock keyboard driver cannot start
+# while a key with a two-byte code repeats, and Delete is one: held from power-on, it leaves the console without a
+# keyboard, and POST boots as if no key were held.
+HELD_KEYS = [
+    ("del", "power-on", "boot"),
+    ("del", "handshake", "setup"),
+    ("f2", "power-on", "setup"),
+    ("kp_decimal", "power-on", "setup"),
+    ("f8", "power-on", "boot menu"),
+    ("esc", "power-on", "boot"),
+    ("tab", "power-on", "text screen"),
+    ("a", "power-on", "boot"),
+]
+LOADER_TEXT = "Reboot Into Firmware Interface"
+BOOT_POPUP = (240, 230, 640, 420)
+
+
+@pytest.mark.parametrize(("key", "since", "end"), HELD_KEYS, ids=[f"{key}-from-{since}" for key, since, _ in HELD_KEYS])
+def test_a_held_key(machine, key, since, end):
+    set_timeout(machine, 5)
+    machine.start()
+    if since == "handshake":
+        machine.wait_for_log("launcher: handshake")
+    with machine.hold(key):
+        machine.wait_for_log("launcher: handshake")
+        if end == "setup":
+            machine.wait_for_text(SETUP_TEXT)
+        elif end == "boot menu":
+            machine.wait_for_text("Please select boot device", BOOT_POPUP)
+        elif end == "text screen":
+            machine.wait_for_text("boot menu")
+        machine.save_screenshot(f"post_held_{key}_from_{since}")
+    if end == "setup":
+        machine.press("f7")
+        machine.wait_for_text("Last Modified", BOTTOM_BAR)
+        return
+    if end == "boot menu":
+        machine.press("esc")
+    machine.wait_for_console(LOADER_TEXT)
+    machine.save_screenshot(f"post_held_{key}_from_{since}_then")
