@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kTickPeriod = uefi::Milliseconds(100);
+// The longest one wait for a key lasts, so that a popup's loop still turns for its timers and hot keys.
 constexpr uint64_t kKeyWaitMs = 50;
 constexpr size_t kMicrosecondsPerMs = 1000;
 

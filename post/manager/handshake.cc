@@ -125,6 +125,7 @@ bool StorePendingRequest() {
 }
 
 void WaitForHotKey(std::optional<uint64_t> time) {
+  // As often as the keyboard driver's own timer; the hot-key timer, or no time at all, ends the wait.
   constexpr size_t kPollMicroseconds = 1000;
   volatile bool timed_out = time == uint64_t{0};
   uefi::Event timer;

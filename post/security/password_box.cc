@@ -138,6 +138,7 @@ EFI_STATUS ReadMaskedLine(std::span<char16_t> buffer, TextPosition position) {
 // A keyboard that a key held from power-on kept from starting is started here as well, or the owner of a
 // password could not type it.
 EFI_INPUT_KEY WaitForKeyStroke() {
+  // A password is waited for as long as the person takes: nothing boots without it.
   constexpr size_t kPollMicroseconds = 1000;
   KeyboardStarter keyboards;
   for (;; gBS->Stall(kPollMicroseconds)) {

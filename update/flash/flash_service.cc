@@ -17,6 +17,7 @@ namespace update {
 namespace {
 
 constexpr size_t kMaxTextLength = 255;
+// After the last block, for the flash part to finish its write before the platform is reset.
 constexpr size_t kSettleMicroseconds = 500'000;
 
 struct InstalledService {

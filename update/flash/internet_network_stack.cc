@@ -1,4 +1,5 @@
 // Switching on the firmware's network stack, which only a reset can bring up.
+#include "engine/variables/save_batch.h"
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/dialogs/save_settings.h"
 #include "strings/flash.h"
@@ -22,9 +23,9 @@ struct Requirement {
   bool Read() { return !EFI_ERROR(uefi::ReadVariable(name, guid, stored)) && offset < stored.data.size(); }
   bool IsMet() const { return stored.data[offset] == value; }
 
-  bool Meet() {
+  engine::SaveBatch::Ticket Meet(engine::SaveBatch& batch, engine::SaveBatch::Ticket after = {}) {
     stored.data[offset] = value;
-    return !EFI_ERROR(uefi::WriteVariable(name, guid, stored.attributes, stored.data));
+    return batch.Write(name, guid, stored.attributes, stored.data, after);
   }
 };
 
@@ -38,10 +39,13 @@ bool EnsureNetworkStack() {
   if (stack.Read() && rom_policy.Read()) {
     if (stack.IsMet() && rom_policy.IsMet()) return true;
     if (!setupapp::RunConfirmBox(STR_INTERNET_ENABLE_TITLE, STR_INTERNET_ENABLE_QUERY)) return false;
-    if (stack.Meet() && rom_policy.Meet()) {
-      uefi::WriteVariable(kEnterKyUpdateName, kEnterKyUpdateGuid, uefi::kPersistent, BytesOf(uint8_t{1}));
-      setupapp::ResetSystemCold();
-    }
+    // One change in three writes, recorded first: a power cut between two leaves the record, from which
+    // the next start makes the rest.
+    engine::SaveBatch batch;
+    const auto policy = rom_policy.Meet(batch, stack.Meet(batch));
+    batch.Write(kEnterKyUpdateName, kEnterKyUpdateGuid, uefi::kPersistent, ToVector(BytesOf(uint8_t{1})),
+                policy);
+    if (!EFI_ERROR(batch.Run())) setupapp::ResetSystemCold();
   }
   setupapp::ShowMessageBox(STR_INTERNET_ENABLE_TITLE, STR_FLASH_NO_SERVICE);
   return false;

@@ -8,6 +8,7 @@ namespace update {
 namespace {
 
 constexpr std::string_view kServiceName = "BIOS";
+// Five more requests, one a tick: a concentrator on the line answers the first at once.
 constexpr size_t kMaxRetries = 5;
 
 bool NamesOurService(const DiscoveryTags& tags) {

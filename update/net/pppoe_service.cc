@@ -3,7 +3,9 @@
 namespace update {
 namespace {
 
+// Between two polls of the network; the client's timer, not this loop, ends a wait that makes no progress.
 constexpr size_t kPollPauseMicroseconds = 100;
+// A concentrator brings up its end within a fraction of a second of ours; more costs the user a wait.
 constexpr size_t kSettlingMicroseconds = 500'000;
 
 EFI_STATUS StatusOf(PppSession::Outcome outcome) {

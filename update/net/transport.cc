@@ -3,6 +3,7 @@
 namespace update {
 
 EFI_STATUS WaitUntil(const std::function<bool()>& done, uint64_t timeout) {
+  // Between two polls of the driver, which moves its packets only when polled; the timer bounds the wait.
   constexpr size_t kPauseMicroseconds = 10;
   if (done()) return EFI_SUCCESS;
 

@@ -1,5 +1,6 @@
 """One sample board under the control of a test."""
 
+import random
 import re
 import socket
 import subprocess
@@ -24,6 +25,10 @@ INPUT_INTERVAL = 0.08
 TABLET_RANGE = 0x7FFF
 # A held key is sent again at this interval, as a keyboard's repeat does.
 REPEAT_INTERVAL = 0.05
+# A hand that mashes the keyboard strikes a key about this often: faster than the firmware polls.
+MASH_INTERVAL = 0.02
+MASH_KEYS = ["tab", "up", "down", "left", "right", "ret", "esc", *(f"f{number}" for number in range(1, 13)),
+             *"aeimnqstxz"]
 
 KEY_NAMES = {"enter": "ret", "space": "spc", "del": "delete", "pageup": "pgup", "pagedown": "pgdn"}
 PUNCTUATION_KEYS = ["grave_accent", "minus", "equal", "bracket_left", "bracket_right", "backslash", "semicolon",
@@ -142,6 +147,14 @@ class Machine:
             thread.join()
             if self.is_on:
                 key_event(False)
+
+    def mash(self, count, seed, keys=MASH_KEYS):
+        """Strikes `count` keys drawn from `keys` by a generator of that seed, quicker than a person types."""
+        for key in random.Random(seed).choices(keys, k=count):
+            code = {"type": "qcode", "data": KEY_NAMES.get(key, key)}
+            self.qmp.execute("input-send-event", events=[{"type": "key", "data": {"key": code, "down": down}}
+                                                         for down in (True, False)])
+            time.sleep(MASH_INTERVAL)
 
     def type(self, text):
         self.press(*(CHARACTER_KEYS.get(character, character) for character in text))

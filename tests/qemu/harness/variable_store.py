@@ -57,6 +57,12 @@ def live_records(flash, name, vendor):
             and record.name == name and (vendor is None or record.vendor == uuid.UUID(vendor))]
 
 
+def live(path):
+    """Every live variable's content, by name and vendor."""
+    return {(record.name, record.vendor): record.data for record in records(path.read_bytes())
+            if record.state in (ADDED, BEING_REPLACED)}
+
+
 def names(path):
     """The names of all live variables, of any vendor."""
     return {record.name for record in records(path.read_bytes()) if record.state in (ADDED, BEING_REPLACED)}

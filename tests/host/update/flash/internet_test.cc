@@ -1,10 +1,12 @@
 // The internet pages of KY Flash 3, up to where the image is handed to the flash service.
 #include <gmock/gmock.h>
 
+#include "engine/variables/save_record.h"
 #include "setupapp/upcalls.h"
 #include "tests/fake_firmware/network_card.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/platform/setup_layout.h"
+#include "uefi/platform/tool_variables.h"
 #include "uefi/variables.h"
 
 namespace {
@@ -61,6 +63,34 @@ TEST_F(InternetUpdate, NetworkIsSwitchedOnOnlyWithConsent) {
   EXPECT_EQ(firmware.Variable(kSetupName), setup);
   EXPECT_EQ(firmware.Variable(kNetworkStackName).back(), 9);
   EXPECT_EQ(firmware.Variable(u"EnterKyUpdate"), ByteVector{1});
+}
+
+// Its three writes are one change: the power cut after any of them leaves all three as they were, or a
+// record from which the next start makes the rest.
+TEST_F(InternetUpdate, APowerCutWhileTheNetworkIsSwitchedOnLeavesNoneOrAllOfItsWrites) {
+  OpenTool(kRomLegacyOnly);
+  firmware.variables.Set(kNetworkStackName, kNetworkStackGuid, ByteVector(9));
+  PickTile("via Internet");
+  firmware.variables.KeepWhatEachWriteLeaves();
+  Press(Key::Enter);
+  ASSERT_TRUE(firmware.WasReset());
+
+  const auto& cuts = firmware.variables.left_by_writes();
+  ASSERT_FALSE(cuts.empty());
+  for (size_t cut = 0; cut < cuts.size(); ++cut) {
+    const auto find = [&](std::u16string_view name) {
+      const auto found = std::ranges::find(cuts[cut], name, &fake::Variables::Variable::name);
+      return found == cuts[cut].end() ? nullptr : &*found;
+    };
+    if (find(engine::kSaveRecordName)) continue;
+    const bool stack_on = find(kNetworkStackName)->data.front() == 1;
+    const bool uefi_first = find(kSetupName)->data[setup_field::kNetworkRomPolicy] == kRomUefiFirst;
+    const auto* flag = find(kEnterKyUpdateName);
+    const bool asks_for_tool = flag && flag->data == ByteVector{1};
+    EXPECT_TRUE(stack_on == uefi_first && uefi_first == asks_for_tool)
+        << "with the power cut after " << cut + 1 << " writes: the network stack " << stack_on
+        << ", the option ROMs " << uefi_first << ", the tool asked for " << asks_for_tool;
+  }
 }
 
 TEST_F(InternetUpdate, UnreadableSettingsAreNotOverwritten) {
