@@ -6,6 +6,7 @@ import time
 
 import pytest
 
+from harness import variable_store
 from harness.setup import BOTTOM_BAR
 from sample_machine import BUILD
 
@@ -187,6 +188,8 @@ def test_a_held_key(machine, key, since, end):
             assert LOADER_TEXT not in machine.console()
             assert machine.find_text(PROMPT, PROMPT_BOX)
         machine.save_screenshot(f"post_held_{key}_from_{since}")
+        # Where POST has ended, the key goes on repeating: it must store nothing there.
+        before = variable_store.live(machine.state.flash) if end not in ("boot", "setup when struck again") else None
     if end == "setup when struck again":
         # As a person would, a moment after letting go.
         time.sleep(1)
@@ -196,8 +199,12 @@ def test_a_held_key(machine, key, since, end):
     if end == "setup":
         machine.press("f7")
         machine.wait_for_text("Last Modified", BOTTOM_BAR)
-        return
-    if end == "boot menu":
-        machine.press("esc")
-    machine.wait_for_console(LOADER_TEXT)
-    machine.save_screenshot(f"post_held_{key}_from_{since}_then")
+    else:
+        if end == "boot menu":
+            machine.press("esc")
+        machine.wait_for_console(LOADER_TEXT)
+        machine.save_screenshot(f"post_held_{key}_from_{since}_then")
+    if before is not None:
+        after = variable_store.live(machine.state.flash)
+        assert sorted(name for name, vendor in before.keys() | after.keys()
+                      if before.get((name, vendor)) != after.get((name, vendor))) == []
