@@ -208,10 +208,11 @@ void Composer::WritePlainArea() {
 }
 
 // Walks from the top down and stops at the first opaque layer over the whole area, so the pages
-// that lie under the present one cost nothing.
+// that lie under the present one cost nothing. Nor does a subtree that lies elsewhere.
 void Composer::Collect(CView& view, const Placement& parent) {
   const auto placement = Place(view, parent);
   if (!placement || !placement->clip.Intersects(area_)) return;
+  if (!placement->rotation && !view.GetSubtreeArea().Intersects(area_)) return;
 
   for (CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
     Collect(*child, *placement);
