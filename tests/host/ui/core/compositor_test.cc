@@ -114,6 +114,37 @@ TEST_F(Compositor, PlainViewsOverAPlainOneShowWhatBlendingThemGives) {
   }
 }
 
+// A layer of smoothed, translucent shapes over a plain view, blended as Skia blends them, to the bit.
+TEST_F(Compositor, ALayerOverAPlainOneShowsWhatSkiaBlendingGives) {
+  constexpr Colour kUnder = 0xFF2B2C2D;
+  const auto draw = [](SkCanvas& canvas) {
+    SkPaint paint;
+    paint.setAntiAlias(true);
+    for (const Colour colour : {0x80FF0037u, 0x33FFFFFFu, 0xFF3366CCu, 0x01FFFFFFu}) {
+      paint.setColor(colour);
+      canvas.drawCircle(30, 20, 18, paint);
+      canvas.translate(25, 3);
+    }
+  };
+  AddView(content, {0, 0, 200, 50}, kUnder);
+  content.Add<Probe>("shapes", Rect{10, 5, 150, 40}).paint = [&](CLayer& layer) { draw(layer.canvas()); };
+  SkBitmap expected;
+  expected.allocN32Pixels(200, 50);
+  expected.eraseColor(kUnder);
+  SkBitmap shapes;
+  shapes.allocN32Pixels(150, 40);
+  shapes.eraseColor(kTransparent);
+  SkCanvas shapes_canvas(shapes);
+  draw(shapes_canvas);
+  SkCanvas(expected).drawBitmap(shapes, 10, 5);
+  Settle();
+  int different = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 200; ++x) different += PixelAt({x, y}) != (*expected.getAddr32(x, y) & 0xFFFFFF);
+  }
+  EXPECT_EQ(different, 0);
+}
+
 // What composing takes a subtree's area to be, worked out afresh.
 Rect FreshArea(const CView& view) {
   if (view.GetRotation()) return view.GetSubtreeArea();  // All of the plane.
