@@ -154,6 +154,8 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     const uint64_t end = position_ + data.size();
     if (const EFI_STATUS error = drive_.Resize(entry_, std::max(end, entry_.content.size()))) return error;
     uefi::StoreBytes(entry_.content, position_, data);
+    if (const auto garbled = drive_.garbled_offset; garbled && *garbled >= position_ && *garbled < end)
+      entry_.content[*garbled] ^= 0xFF;
     position_ = end;
     *size = data.size();
     return EFI_SUCCESS;
