@@ -14,6 +14,7 @@
 #include "setupapp/dialogs/message_box.h"
 #include "setupapp/upcalls.h"
 #include "tests/bench/pass.h"
+#include "tests/fake_firmware/device_memory.h"
 #include "tests/fake_firmware/network_card.h"
 #include "tests/host/update/flash/volumes.h"
 #include "tests/support/tour.h"
@@ -59,7 +60,7 @@ class ImageHeap {
 
   void Allocated(const void* block, size_t size) {
     const Lock lock(busy_);
-    if (started_ && !paused_ && block) Insert(block, Take(size));
+    if (Counting() && block) Insert(block, Take(size));
   }
 
   void Freed(const void* block) {
@@ -71,7 +72,7 @@ class ImageHeap {
   void Reallocated(const void* old_block, const void* block, size_t size) {
     const Lock lock(busy_);
     std::optional<size_t> capacity = Remove(old_block);
-    if (!started_ || paused_ || !block) {
+    if (!Counting() || !block) {
       if (capacity) Give(*capacity);
       return;
     }
@@ -108,6 +109,9 @@ class ImageHeap {
     uintptr_t block;  // 0 when free.
     size_t capacity;
   };
+
+  // What the fakes' devices keep in their own memory is not the pool's either.
+  bool Counting() const { return started_ && !paused_ && !fake::DeviceMemory::InUse(); }
 
   static constexpr size_t RoundUp(size_t value, size_t step) { return (value + step - 1) & ~(step - 1); }
   static size_t SmallCapacity(size_t size) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/fake_firmware/bytes.h"
+#include "tests/fake_firmware/device_memory.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
 #include "tests/fake_firmware/slot.h"
@@ -231,6 +232,7 @@ void Drive::AddFile(std::u16string_view path, ByteSpan content) {
   const std::u16string full = Resolve(u"", path).value();
   AddFolder(ParentOf(full));
   Entry* existing = Find(full);
+  const DeviceMemory files;
   (existing ? *existing : Create(full, EFI_FILE_ARCHIVE)).content = ToVector(content);
 }
 
@@ -284,6 +286,7 @@ uint64_t Drive::FreeSpace() const {
 
 EFI_STATUS Drive::Resize(Entry& file, uint64_t size) {
   if (size > file.content.size() + FreeSpace()) return EFI_VOLUME_FULL;
+  const DeviceMemory files;
   file.content.resize(size);
   return EFI_SUCCESS;
 }
