@@ -25,17 +25,22 @@ using engine::KeyAction;
 constexpr size_t kFrameMicroseconds = 16'667;
 // Longer than any slide or scroll.
 constexpr size_t kFramesOfAChange = 30;
-constexpr size_t kDownsInARow = 20;
 
 void KeyToScreen(KeyAction key) {
   ui::GetFocusChain().OnKey(key);
   setupapp::DrawNow();
 }
 
+struct Change {
+  double passes;
+  size_t copies;  // To the frame buffer.
+};
+
 // The key and every frame until what it started has ended, in passes. Only drawing is timed, not the
 // waits between frames.
-double ChangePasses(bench::Pass& pass, KeyAction key) {
+Change MeasureChange(bench::Pass& pass, const fake::Display& display, KeyAction key) {
   const double before = pass.Microseconds();
+  const size_t copies = display.blt_count;
   double drawing = bench::MicrosecondsOnce([key] { KeyToScreen(key); });
   for (size_t frame = 0; frame < kFramesOfAChange; ++frame) {
     gBS->Stall(kFrameMicroseconds);
@@ -44,7 +49,13 @@ double ChangePasses(bench::Pass& pass, KeyAction key) {
       ui::GetCompositor().Update();
     });
   }
-  return drawing / std::min(before, pass.Microseconds());
+  const size_t drawn = display.blt_count - copies;
+  return {drawing / std::min(before, pass.Microseconds()), drawn};
+}
+
+std::vector<uint32_t> ComposedScreen() {
+  const std::span<const uint32_t> pixels = ui::GetCompositor().GetPixels();
+  return {pixels.begin(), pixels.end()};
 }
 
 class AdvancedMode : public SetupTest {
@@ -85,20 +96,41 @@ TEST_F(AdvancedMode, Bench) {
   size_t longest_tab = 0;
   size_t most_rows = 0;
   for (size_t i = 0; i < 2 * tabs; ++i) {
-    InSetupToTheEnd([&] { switches.push_back(ChangePasses(*pass, KeyAction::kRight)); });
+    InSetupToTheEnd(
+        [&] { switches.push_back(MeasureChange(*pass, firmware.display, KeyAction::kRight).passes); });
     const size_t rows = setupapp::FindShownFormNode()->children.size();
     if (rows > most_rows) std::tie(longest_tab, most_rows) = std::pair((i + 1) % tabs, rows);
   }
 
-  // From Main to the longest tab, and down its rows.
+  // From Main to the longest tab, down its rows to the end and back up. Every key that changes the screen
+  // counts, the scrolls among them; one more Down at the end changes nothing, and must draw nothing.
   for (size_t i = 0; i < longest_tab; ++i) Press(Key::Right);
   FinishAnimations();
-  std::vector<double> downs;
+  std::vector<double> changes;
+  std::optional<double> idle;
   InSetupToTheEnd([&] {
-    for (size_t i = 0; i < kDownsInARow; ++i) downs.push_back(ChangePasses(*pass, KeyAction::kDown));
+    for (const KeyAction key : {KeyAction::kDown, KeyAction::kUp}) {
+      for (size_t step = 0; step <= most_rows; ++step) {
+        const std::vector<uint32_t> screen = ComposedScreen();
+        const Change change = MeasureChange(*pass, firmware.display, key);
+        if (ComposedScreen() != screen) {
+          changes.push_back(change.passes);
+          continue;
+        }
+        if (key == KeyAction::kDown) {
+          idle = change.passes;
+          EXPECT_EQ(change.copies, 0u) << "a Down at the end of the list drew";
+        }
+        break;
+      }
+    }
   });
+  ASSERT_TRUE(idle) << "the walk did not reach the end of the list";
 
-  EXPECT_LE(bench::Report("key_to_screen_passes", bench::Median(downs)), 1.5);
+  const double mean = std::accumulate(changes.begin(), changes.end(), 0.0) / changes.size();
+  EXPECT_LE(bench::Report("key_to_screen_passes", mean), 1.5);
+  EXPECT_LE(bench::Report("key_to_screen_median_passes", bench::Median(changes)), 1);
+  EXPECT_LE(bench::Report("idle_key_passes", *idle), 0.5);
   const double switching = std::accumulate(switches.begin(), switches.end(), 0.0) / switches.size();
   EXPECT_LE(bench::Report("tab_switch_passes", switching), 100);
   EXPECT_LE(bench::Report("setup_entry_passes", entry / entry_pass), 300);

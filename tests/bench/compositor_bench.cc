@@ -18,17 +18,27 @@ constexpr int kRows = 16;
 constexpr Size kRowSize = {760, 36};
 constexpr Colour kGrey = 0xFFC0C0C0;
 
+// Drawn once, as a page's background picture is decoded once: every paint shows the same pixels.
 class Gradient : public CUiObject {
  public:
   using CUiObject::CUiObject;
 
   void Paint(CLayer& layer) override {
+    if (picture_.width() != GetView().GetWidth() || picture_.height() != GetView().GetHeight()) Draw();
+    layer.ShowOpaquePicture(picture_);
+  }
+
+ private:
+  void Draw() {
+    picture_.allocN32Pixels(GetView().GetWidth(), GetView().GetHeight(), /*isOpaque=*/true);
     const SkPoint ends[] = {{0, 0}, SkPoint::Make(GetView().GetWidth(), GetView().GetHeight())};
     const SkColor colours[] = {0xFF101828, 0xFF503040};
     SkPaint paint;
     paint.setShader(SkGradientShader::MakeLinear(ends, colours, nullptr, 2, SkShader::kClamp_TileMode));
-    layer.OpaqueCanvas().drawPaint(paint);
+    SkCanvas(picture_).drawPaint(paint);
   }
+
+  SkBitmap picture_;
 };
 
 // The focus recolours the row and both its labels.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "tests/fake_firmware/device_memory.h"
 #include "tests/fake_firmware/device_paths.h"
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/handles.h"
@@ -87,7 +88,10 @@ EFI_STATUS Display::Select(uint32_t mode) {
   if (mode >= modes_.size()) return EFI_UNSUPPORTED;
   ++mode_changes;
   info_ = InfoOf(modes_[mode]);
-  frame_ = std::vector<uint32_t>(size_t{width()} * height());
+  {
+    const DeviceMemory frame;
+    frame_ = std::vector<uint32_t>(size_t{width()} * height());
+  }
   mode_ = {.MaxMode = static_cast<uint32_t>(modes_.size()),
            .Mode = mode,
            .Info = &info_,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/fake_firmware/bytes.h"
+#include "tests/fake_firmware/device_memory.h"
 #include "tests/fake_firmware/events.h"
 #include "tests/fake_firmware/failure.h"
 #include "tests/fake_firmware/handles.h"
@@ -157,6 +158,8 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     const uint64_t end = position_ + data.size();
     if (const EFI_STATUS error = drive_.Resize(entry_, std::max(end, entry_.content.size()))) return error;
     uefi::StoreBytes(entry_.content, position_, data);
+    if (const auto garbled = drive_.garbled_offset; garbled && *garbled >= position_ && *garbled < end)
+      entry_.content[*garbled] ^= 0xFF;
     position_ = end;
     *size = data.size();
     return EFI_SUCCESS;
@@ -232,6 +235,7 @@ void Drive::AddFile(std::u16string_view path, ByteSpan content) {
   const std::u16string full = Resolve(u"", path).value();
   AddFolder(ParentOf(full));
   Entry* existing = Find(full);
+  const DeviceMemory files;
   (existing ? *existing : Create(full, EFI_FILE_ARCHIVE)).content = ToVector(content);
 }
 
@@ -285,6 +289,7 @@ uint64_t Drive::FreeSpace() const {
 
 EFI_STATUS Drive::Resize(Entry& file, uint64_t size) {
   if (size > file.content.size() + FreeSpace()) return EFI_VOLUME_FULL;
+  const DeviceMemory files;
   file.content.resize(size);
   return EFI_SUCCESS;
 }

@@ -29,6 +29,8 @@ class Drive : public BlockDevice, public EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
   std::u16string label = u"DRIVE";
   // Bytes of file content that fit.
   uint64_t capacity;
+  // A write over this offset of a file stores that byte wrong, and reports itself whole.
+  std::optional<uint64_t> garbled_offset;
 
  private:
   struct Entry {

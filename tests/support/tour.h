@@ -20,12 +20,13 @@ class TourTest : public SetupTest {
   void VisitDialogs(const Look& look);
   void VisitPages(const Look& look);
   void VisitForms(const Look& look);
+  // Ends every dialog and goes back to the first tab.
+  void Leave();
+
+  fake::Drive stick{fake::PartitionPath(fake::UsbPath(1))};
 
  private:
   void Visit(const std::string& name, const std::function<void()>& open, const Look& look);
   void VisitTools(const Look& look);
   void VisitInternetPages(const Look& look);
-  void Leave();
-
-  fake::Drive stick_{fake::PartitionPath(fake::UsbPath(1))};
 };

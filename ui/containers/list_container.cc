@@ -93,10 +93,12 @@ bool CVerticalListContainer::OnKey(KeyAction key) {
   }
 }
 
-// Past the last item the list still scrolls to its end, which shows the captions that lie there.
+// Past the last item the list still scrolls to its end, which shows the captions that lie there. The
+// focus stays where it is without a word: taking it again would only repaint the row.
 void CVerticalListContainer::Step(Direction direction) {
   if (RevealAndFocus(Area(), FocusableNeighbour(direction))) return;
-  Focus(ScrollToEnd(direction == Direction::kBackwards ? Edge::kStart : Edge::kEnd));
+  CView* end = ScrollToEnd(direction == Direction::kBackwards ? Edge::kStart : Edge::kEnd);
+  if (end != GetFocusChain().Navigate(CFocusChain::Step::kFocused)) Focus(end);
 }
 
 // Returns the focusable view nearest to that end.

@@ -19,6 +19,27 @@ namespace {
   }
 }
 
+// Skia's blend of a premultiplied pixel over another, in the same arithmetic, so that the result is the same
+// to the bit.
+constexpr uint32_t SourceOver(uint32_t source, uint32_t under) {
+  constexpr uint32_t kRedBlue = 0x00FF00FF;
+  const uint32_t scale = 256 - (source >> 24);
+  const uint32_t red_blue = ((under & kRedBlue) * scale >> 8) & kRedBlue;
+  const uint32_t alpha_green = ((under >> 8) & kRedBlue) * scale & ~kRedBlue;
+  return source + (red_blue | alpha_green);
+}
+
+// Blends rows of a layer over one colour and writes them, without reading what they replace.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void BlendRowsOver(
+    std::span<uint32_t> pixels, int stride, const Rect& area, const SkBitmap& source, Point origin,
+    uint32_t under) {
+  for (int y = area.y; y < area.bottom(); ++y) {
+    const uint32_t* from = source.getAddr32(area.x - origin.x, y - origin.y);
+    const auto row = pixels.subspan(static_cast<size_t>(y) * stride + area.x, area.width);
+    for (size_t x = 0; x < row.size(); ++x) row[x] = SourceOver(from[x], under);
+  }
+}
+
 // What is left of `area` beside an opaque `cover`, where that is a rectangle: a page that slides over
 // another hides all of it that lies under the page.
 Rect Uncovered(const Rect& area, const Rect& cover) {
@@ -195,7 +216,7 @@ void Composer::BlendSteps(const Rect& part) {
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     Step piece = *step;
     piece.area = step->area.Intersection(part);
-    if (piece.area.empty() || Fill(piece) || FillBlended(piece)) continue;
+    if (piece.area.empty() || Fill(piece) || FillBlended(piece) || BlendOverPlain(piece)) continue;
     WritePlainArea();
     Blend(canvas_, piece);
   }
@@ -208,10 +229,11 @@ void Composer::WritePlainArea() {
 }
 
 // Walks from the top down and stops at the first opaque layer over the whole area, so the pages
-// that lie under the present one cost nothing.
+// that lie under the present one cost nothing. Nor does a subtree that lies elsewhere.
 void Composer::Collect(CView& view, const Placement& parent) {
   const auto placement = Place(view, parent);
   if (!placement || !placement->clip.Intersects(area_)) return;
+  if (!placement->rotation && !view.GetSubtreeArea().Intersects(area_)) return;
 
   for (CView* child = view.GetLastChild(); child && !area_covered_; child = child->GetPrevSibling()) {
     Collect(*child, *placement);
@@ -262,6 +284,30 @@ bool Composer::FillBlended(const Step& step) {
   if (step.area != plain_area_) WritePlainArea();
   plain_area_ = step.area;
   plain_pixel_ = last_blend_->result;
+  return true;
+}
+
+// A layer with pixels of its own laid over the one colour beneath takes one pass over the screen instead of
+// two: the colour is blended in as the layer is written. It stays as it was beside the layer.
+bool Composer::BlendOverPlain(const Step& step) {
+  const SkBitmap* source = step.layer->pixels();
+  if (!source || step.placement.alpha != kOpaque || step.placement.rotation || step.view->GetColorMatrix() ||
+      plain_area_.empty() || !plain_area_.Contains(step.area)) {
+    return false;
+  }
+  const Rect& plain = plain_area_;
+  const Rect& over = step.area;
+  const Rect beside[] = {
+      Rect::FromEdges(plain.x, plain.y, plain.right(), over.y),
+      Rect::FromEdges(plain.x, over.bottom(), plain.right(), plain.bottom()),
+      Rect::FromEdges(plain.x, over.y, over.x, over.bottom()),
+      Rect::FromEdges(over.right(), over.y, plain.right(), over.bottom()),
+  };
+  for (const Rect& part : beside) {
+    if (!part.empty()) FillRows(pixels(), screen_.width, part, plain_pixel_);
+  }
+  plain_area_ = {};
+  BlendRowsOver(pixels(), screen_.width, over, *source, step.view->GetBounds().origin(), plain_pixel_);
   return true;
 }
 

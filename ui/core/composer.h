@@ -85,6 +85,7 @@ class Composer {
   void BlendSteps(const Rect& part);
   bool Fill(const Step& step);
   bool FillBlended(const Step& step);
+  bool BlendOverPlain(const Step& step);
   void WritePlainArea();
   static uint32_t BlendedPixel(const Step& step, uint32_t under);
   static void Blend(SkCanvas& canvas, const Step& step);

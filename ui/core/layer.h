@@ -59,6 +59,8 @@ class CLayer {
   std::optional<Colour> plain_colour() const;
   // The pixels of an opaque layer that holds some, which composing would only copy; else null.
   const SkBitmap* opaque_pixels() const { return opaque_ ? bitmap_.get() : nullptr; }
+  // Premultiplied, of the layer's size; null for a layer that holds none.
+  const SkBitmap* pixels() const { return bitmap_.get(); }
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;

@@ -72,6 +72,7 @@ void CView::Retire() {
 
 // A null `before` appends.
 void CView::Link(CView& child, CView* before) {
+  ForgetSubtreeArea();
   CView* after = before ? before->prev_sibling_ : last_child_;
   child.parent_ = this;
   child.prev_sibling_ = after;
@@ -81,6 +82,7 @@ void CView::Link(CView& child, CView* before) {
 }
 
 void CView::Unlink(CView& child) {
+  ForgetSubtreeArea();
   (child.prev_sibling_ ? child.prev_sibling_->next_sibling_ : first_child_) = child.next_sibling_;
   (child.next_sibling_ ? child.next_sibling_->prev_sibling_ : last_child_) = child.prev_sibling_;
   child.parent_ = child.prev_sibling_ = child.next_sibling_ = nullptr;
@@ -184,7 +186,8 @@ void CView::Reposition() {
 
 void CView::UpdateAbsolutePositions() {
   const CView* origin = origin_ ? origin_.get() : parent_;
-  absolute_ = origin ? origin->absolute_ + position_ : position_;
+  const Point absolute = origin ? origin->absolute_ + position_ : position_;
+  if (std::exchange(absolute_, absolute) != absolute) ForgetSubtreeArea();
   needs_visit_ = true;  // It may have entered or left the screen.
   for (CView& child : Children()) child.UpdateAbsolutePositions();
 }

@@ -229,6 +229,10 @@ class CView final {
   // Repaints the changed views of this subtree, and drops the layers of those out of sight.
   void Render(const Rect& screen);
   const CLayer& GetLayer() const { return layer_; }
+  // In screen coordinates, around the ink of every layer of the visible subtree, within the views that clip
+  // their children; all of the plane where a view of it is turned. Kept until something in the subtree
+  // changes, so that composing can pass over a subtree far from the part of the screen that it builds.
+  const Rect& GetSubtreeArea() const;
 
   // ---- Input.
 
@@ -323,8 +327,11 @@ class CView final {
     if (property == value) return;
     InvalidateBounds();
     property = value;
+    ForgetSubtreeArea();
     InvalidateBounds();
   }
+  // For this view and every ancestor, whose areas hold this one's.
+  void ForgetSubtreeArea();
   void RequestVisit();
   void Repaint();
   void ReleaseLayers();
@@ -366,6 +373,7 @@ class CView final {
   std::vector<ChangeCallback> change_callbacks_;
 
   CLayer layer_;
+  mutable std::optional<Rect> subtree_area_;
   bool changed_ = true;       // The layer is out of date.
   bool needs_visit_ = false;  // Render has work in this subtree.
   bool visible_ = true;

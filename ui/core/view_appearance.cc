@@ -57,6 +57,26 @@ void CView::SetNeedsRender() {
 
 void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
 
+const Rect& CView::GetSubtreeArea() const {
+  // Far larger than any screen, and far from an overflow.
+  constexpr int kReach = 1 << 28;
+  constexpr Rect kEverywhere = {-kReach, -kReach, 2 * kReach, 2 * kReach};
+  if (subtree_area_) return *subtree_area_;
+  Rect area = rotation_ ? kEverywhere : layer_.ink().Moved(absolute_);
+  // A hidden child's area is known too, since its descendants keep theirs.
+  for (const CView& child : Children()) {
+    const Rect& inner = child.GetSubtreeArea();
+    if (child.visible_) area = area.Union(inner);
+  }
+  if (clip_children_ && !rotation_) area = area.Intersection(GetBounds());
+  return *(subtree_area_ = area);
+}
+
+// An ancestor that has forgotten its area has no descendant that still knows one.
+void CView::ForgetSubtreeArea() {
+  for (CView* view = this; view && view->subtree_area_; view = view->parent_) view->subtree_area_.reset();
+}
+
 void CView::RequestVisit() {
   for (CView* view = this; view; view = view->parent_) view->needs_visit_ = true;
 }
@@ -71,6 +91,7 @@ void CView::Render(const Rect& screen) {
 }
 
 void CView::Repaint() {
+  const Rect ink = layer_.ink();
   GetCompositor().InvalidateLayer(*this);
   layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
   if (image_shown_ && image_) {
@@ -80,10 +101,12 @@ void CView::Repaint() {
   }
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();
+  if (layer_.ink() != ink) ForgetSubtreeArea();
   GetCompositor().InvalidateLayer(*this);
 }
 
 void CView::ReleaseLayers() {
+  if (!layer_.ink().empty()) ForgetSubtreeArea();
   layer_.Release();
   changed_ = true;
   for (CView& child : Children()) {

@@ -1,6 +1,7 @@
 #include "update/net/usb_copy.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/strings/format.h"
 #include "uefi/device_path.h"
@@ -37,11 +38,22 @@ std::optional<std::u16string> UnusedName(const uefi::File& root, std::u16string_
   return std::nullopt;
 }
 
-// Whether the file holds exactly `content`: a driver may report a write as whole that was not.
-bool Holds(uefi::File& file, ByteSpan content) {
-  uefi::Buffer written;
-  if (EFI_ERROR(file.ReadAll(written, content.size()))) return false;
-  return std::ranges::equal(ByteSpan(written), content);
+// Whether the file holds exactly `content`: a driver may report a write as whole that was not. It is read
+// back a piece at a time, so that an image is not held twice while it goes to the drives.
+bool Holds(const uefi::File& file, ByteSpan content) {
+  constexpr size_t kPieceSize = 64 * 1024;
+  const auto info = file.Info();
+  if (!info || info->IsDirectory() || info->size() != content.size()) return false;
+  EFI_FILE_PROTOCOL* const handle = file.get();
+  if (EFI_ERROR(handle->SetPosition(handle, 0))) return false;
+  ByteVector piece(std::min(kPieceSize, content.size()));
+  for (ByteSpan rest = content; !rest.empty();) {
+    size_t size = std::min(piece.size(), rest.size());
+    if (EFI_ERROR(handle->Read(handle, &size, piece.data())) || size == 0 || size > rest.size()) return false;
+    if (!std::equal(piece.begin(), piece.begin() + size, rest.begin())) return false;
+    rest = rest.subspan(size);
+  }
+  return true;
 }
 
 // The content goes to a new file first, and takes the name only when it is all there; the file that had the

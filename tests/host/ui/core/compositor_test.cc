@@ -114,6 +114,112 @@ TEST_F(Compositor, PlainViewsOverAPlainOneShowWhatBlendingThemGives) {
   }
 }
 
+// A layer of smoothed, translucent shapes over a plain view, blended as Skia blends them, to the bit.
+TEST_F(Compositor, ALayerOverAPlainOneShowsWhatSkiaBlendingGives) {
+  constexpr Colour kUnder = 0xFF2B2C2D;
+  const auto draw = [](SkCanvas& canvas) {
+    SkPaint paint;
+    paint.setAntiAlias(true);
+    for (const Colour colour : {0x80FF0037u, 0x33FFFFFFu, 0xFF3366CCu, 0x01FFFFFFu}) {
+      paint.setColor(colour);
+      canvas.drawCircle(30, 20, 18, paint);
+      canvas.translate(25, 3);
+    }
+  };
+  AddView(content, {0, 0, 200, 50}, kUnder);
+  content.Add<Probe>("shapes", Rect{10, 5, 150, 40}).paint = [&](CLayer& layer) { draw(layer.canvas()); };
+  SkBitmap expected;
+  expected.allocN32Pixels(200, 50);
+  expected.eraseColor(kUnder);
+  SkBitmap shapes;
+  shapes.allocN32Pixels(150, 40);
+  shapes.eraseColor(kTransparent);
+  SkCanvas shapes_canvas(shapes);
+  draw(shapes_canvas);
+  SkCanvas(expected).drawBitmap(shapes, 10, 5);
+  Settle();
+  int different = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 200; ++x) different += PixelAt({x, y}) != (*expected.getAddr32(x, y) & 0xFFFFFF);
+  }
+  EXPECT_EQ(different, 0);
+}
+
+// What composing takes a subtree's area to be, worked out afresh.
+Rect FreshArea(const CView& view) {
+  if (view.GetRotation()) return view.GetSubtreeArea();  // All of the plane.
+  Rect area = view.GetLayer().ink().Moved(view.GetBounds().origin());
+  for (const CView& child : view.Children()) {
+    if (child.IsVisible()) area = area.Union(FreshArea(child));
+  }
+  return view.GetClipChildren() ? area.Intersection(view.GetBounds()) : area;
+}
+
+// Each view keeps its subtree's area from one composition to the next, so that a part of the screen far
+// from it passes it over: every change that moves, grows, shows or hides a layer must make it forget.
+TEST_F(Compositor, AKeptSubtreeAreaFollowsEveryChangeBelowIt) {
+  CView& group = AddView(content, {600, 400, 200, 200});
+  CView& clipper = AddView(group, {0, 0, 100, 100});
+  CView& box = AddView(clipper, {10, 10, 20, 20}, kRed);
+  CView& hidden = AddView(clipper, {50, 50, 20, 20}, kBlue);
+  hidden.SetVisible(false);
+  Probe& probe = group.Add<Probe>("probe", Rect{150, 150, 40, 40});
+  Rect drawn = {0, 0, 10, 10};
+  probe.paint = [&](CLayer& layer) {
+    SkPaint paint;
+    paint.setColor(kWhite);
+    layer.canvas().drawRect(SkRect::MakeXYWH(drawn.x, drawn.y, drawn.width, drawn.height), paint);
+  };
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    Point shows_red;
+  } changes[] = {
+      {"box moves",
+       [&] {
+         box.SetPosition({40, 40});
+       },
+       {645, 445}},
+      {"ancestor moves",
+       [&] {
+         group.SetPosition({100, 100});
+       },
+       {145, 145}},
+      {"box leaves the clip", [&] { box.SetX(150); }, {0, 0}},
+      {"clip is lifted", [&] { clipper.SetClipChildren(false); }, {255, 145}},
+      {"clip is set", [&] { clipper.SetClipChildren(true); }, {0, 0}},
+      {"clip grows", [&] { clipper.SetWidth(200); }, {255, 145}},
+      {"box is hidden", [&] { box.SetVisible(false); }, {0, 0}},
+      {"box is shown", [&] { box.SetVisible(true); }, {255, 145}},
+      {"blue is shown", [&] { hidden.SetVisible(true); }, {255, 145}},
+      {"ink grows",
+       [&] {
+         drawn = {0, 0, 40, 40}, probe.view.SetNeedsRender();
+       },
+       {255, 145}},
+      {"child added",
+       [&] {
+         AddView(clipper, {0, 90, 10, 10}, kRed);
+       },
+       {105, 195}},
+      {"child removed", [&] { clipper.RemoveChild(box); }, {105, 195}},
+      {"turned", [&] { clipper.SetRotation(180); }, {0, 0}},
+      {"turned back", [&] { clipper.SetRotation(0); }, {105, 195}},
+  };
+  for (const auto& [change, make, shows_red] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    Settle();
+    for (const CView* view : {&content, &group, &clipper, &probe.view}) {
+      EXPECT_TRUE(view->GetSubtreeArea().Contains(FreshArea(*view)));
+    }
+    if (shows_red != Point{}) {
+      EXPECT_EQ(PixelAt(shows_red), 0xFF0000u);
+    }
+  }
+}
+
 TEST_F(Compositor, RequestMadeDuringRenderingIsServed) {
   CView& earlier = AddView(content, {0, 0, 10, 10}, kRed);
   Probe& probe = content.Add<Probe>("probe", Rect{20, 0, 10, 10});

@@ -158,16 +158,20 @@ TEST_F(Connection, SlowResponseIsGivenUpWithinItsBoundsAndTheServerIsTold) {
 }
 
 // A file of the copy's name is replaced only by a whole copy, and no other file is touched: on a drive
-// without the room, the user's own image stays as it was.
+// without the room, or one that stores a byte wrong, the user's own image stays as it was.
 TEST_F(Connection, CopyToUsbDrivesReplacesOnlyItsOwnNameAndOnlyWhenWhole) {
-  const ByteVector content(20'000, 7);
+  const ByteVector content(200'000, 7);
   const ByteVector own(3'000, 9);
   fake::Drive first(fake::PartitionPath(fake::UsbPath(1)));
   fake::Drive full(fake::PartitionPath(fake::UsbPath(2)));
   fake::Drive second(fake::PartitionPath(fake::UsbPath(3)));
+  fake::Drive garbling(fake::PartitionPath(fake::UsbPath(4)));
   fake::Drive disk(fake::PartitionPath(fake::SataPath(0)));
   full.AddFile(u"NEW.CAP", own);
   full.capacity = 10'000;
+  // Far into the file, past what a check that reads it back in pieces takes first.
+  garbling.AddFile(u"NEW.CAP", own);
+  garbling.garbled_offset = content.size() - 1;
   second.AddFile(u"NEW.CAP", ByteVector(30'000));
   second.AddFile(u"NOTES.TXT", ByteVector{1, 2, 3});
 
@@ -179,8 +183,10 @@ TEST_F(Connection, CopyToUsbDrivesReplacesOnlyItsOwnNameAndOnlyWhenWhole) {
   EXPECT_EQ(second.Content(u"NOTES.TXT"), (ByteVector{1, 2, 3}));
   EXPECT_THAT(full.Files(), ElementsAre(u"\\NEW.CAP"));
   EXPECT_EQ(full.Content(u"NEW.CAP"), own);
+  EXPECT_THAT(garbling.Files(), ElementsAre(u"\\NEW.CAP"));
+  EXPECT_EQ(garbling.Content(u"NEW.CAP"), own);
   EXPECT_THAT(disk.Files(), testing::IsEmpty());
-  EXPECT_EQ(first.OpenCount() + second.OpenCount() + full.OpenCount(), 0u);
+  EXPECT_EQ(first.OpenCount() + second.OpenCount() + full.OpenCount() + garbling.OpenCount(), 0u);
 }
 
 TEST_F(Connection, DhcpIsRestartedOnce) {
