@@ -67,16 +67,14 @@ void ApplyCsmPolicyBeforeSave() {
   }
 }
 
+// Only in the cache, which the save stores with the switch: written here, before the save's record, the
+// inverse would stand beside the old switch after a power cut.
 void SyncUsbSupportBeforeSave() {
   const MutableByteSpan cached = CachedBytes(kUsbSupportName, kSetupGuid, kUsbSupportSize);
-  uefi::Variable stored;
-  if (cached.empty() || EFI_ERROR(uefi::ReadVariable(kUsbSupportName, kSetupGuid, stored)) ||
-      stored.data.size() < kUsbSupportSize || cached[usb_support_field::kSwitch] > 1) {
+  const auto stored = uefi::ReadVariable(kUsbSupportName, kSetupGuid);
+  if (cached.empty() || !stored || stored->size() < kUsbSupportSize || cached[usb_support_field::kSwitch] > 1)
     return;
-  }
-  stored.data[usb_support_field::kInverse] = cached[usb_support_field::kInverse] =
-      !cached[usb_support_field::kSwitch];
-  uefi::WriteVariable(kUsbSupportName, kSetupGuid, stored.attributes, stored.data);
+  cached[usb_support_field::kInverse] = !cached[usb_support_field::kSwitch];
 }
 
 }  // namespace

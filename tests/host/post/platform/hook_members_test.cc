@@ -223,7 +223,9 @@ TEST_F(Members, CsmAndUsbValuesAreMadeConsistentBeforeASave) {
   EXPECT_THAT(Cached(4655), ElementsAre(1));
   EXPECT_THAT(Cached(4660, 5), ElementsAre(0, 5, 5, 2, 5));
   EXPECT_THAT(firmware.Variable(u"DefaultBootOrder"), IsEmpty());
-  EXPECT_EQ(firmware.Variable(u"UsbSupport")[27], 1);
+  const auto usb = engine::FindCachedVariable(u"UsbSupport", kSetupGuid);
+  ASSERT_TRUE(usb);
+  EXPECT_EQ(engine::CurrentCache()[*usb][27], 1);
 }
 
 TEST_F(Members, LoadingTheDefaultsKeepsWhatIsNoSetting) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "board/forms/fields.h"
+#include "engine/variables/cache.h"
 #include "engine/variables/save_record.h"
 #include "post/boot/load_option.h"
 #include "tests/support/boot_fixture.h"
@@ -47,6 +48,9 @@ class Start : public SetupTest {
                                    LoadOptionBytes(name, FilePath(name).bytes(), post::LOAD_OPTION_ACTIVE));
     }
     board.firmware.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, {0x10, 0, 0x11, 0, 0x12, 0});
+    ByteVector usb(kUsbSupportSize);
+    usb[usb_support_field::kSwitch] = 1;
+    board.firmware.variables.Set(kUsbSupportName, kSetupGuid, usb);
     return {board.Kept()};
   }
 
@@ -60,6 +64,39 @@ class Start : public SetupTest {
     OpenTab("Advanced");
     Open("Network Stack Configuration");
     Choose("Network Stack", "Enabled");
+    return Confirm();
+  }
+
+  // The USB switch, a question of the board's USB driver whose store setup keeps by name, goes off beside a
+  // setting of the board's own.
+  Left SaveUsbOff() {
+    EnterSetup();
+    Choose("Boot", "Fast Boot", "Disabled");
+    const uint32_t usb = engine::AddVariableRecord({.guid = kSetupGuid,
+                                                    .name = kUsbSupportName,
+                                                    .attributes = uefi::kPersistentRuntime,
+                                                    .flags = engine::kVariableByName,
+                                                    .size = kUsbSupportSize});
+    engine::ResizeVariableCaches();
+    engine::CurrentCache()[usb][usb_support_field::kSwitch] = 0;
+    return Confirm();
+  }
+
+  // From power-on until the wait for a hot key, or a reset.
+  Left PowerOnAndWait() {
+    Left left{Kept()};
+    InstallBoard();
+    firmware.variables.KeepWhatEachWriteLeaves();
+    PowerOn();
+    Wait(3s);
+    left.nvram = Kept();
+    left.after_each = firmware.variables.left_by_writes();
+    return left;
+  }
+
+ private:
+  // The review's "Ok".
+  Left Confirm() {
     Press(Key::F10);
     Left left{Kept()};
     const size_t first = firmware.variables.writes().size();
@@ -76,19 +113,6 @@ class Start : public SetupTest {
     return left;
   }
 
-  // From power-on until the wait for a hot key, or a reset.
-  Left PowerOnAndWait() {
-    Left left{Kept()};
-    InstallBoard();
-    firmware.variables.KeepWhatEachWriteLeaves();
-    PowerOn();
-    Wait(3s);
-    left.nvram = Kept();
-    left.after_each = firmware.variables.left_by_writes();
-    return left;
-  }
-
- private:
   Nvram Kept() const {
     Nvram kept;
     std::ranges::copy_if(firmware.variables.all(), std::back_inserter(kept), [](const auto& variable) {
@@ -213,10 +237,10 @@ struct Reference {
   Contents after;   // and after it
 };
 
-Reference MakeReference() {
+Reference MakeReference(Left (Start::*save)() = &Start::SaveEdits) {
   Reference made;
   const Left board = InNewProcesses({Start::New}).front();
-  made.save = InNewProcesses({[&] { return Start(board.nvram).SaveEdits(); }}).front();
+  made.save = InNewProcesses({[&] { return (Start(board.nvram).*save)(); }}).front();
   made.before_save = made.save.nvram;
   Nvram saved = made.save.after_each.back();
   const auto starts = InNewProcesses({PowerOnWith(made.before_save), PowerOnWith(saved)});
@@ -258,6 +282,26 @@ TEST(PowerCut, AfterAnyWriteOfASaveTheNextStartShowsItWholeOrNotAtAll) {
   for (size_t cut = 0; cut < next.size(); ++cut)
     EXPECT_EQ(Outcome(made, Shown(next[cut].nvram)), "whole")
         << "with the power cut after " << cut << " writes";
+}
+
+// The USB code reads the switch's inverse, which the board's member sets before the save: both bytes are
+// those of one save.
+TEST(PowerCut, AfterAnyWriteOfASaveThatTurnsUsbOffTheNextStartShowsItsSwitchAndInverseOfOneSave) {
+  const Reference made = MakeReference(&Start::SaveUsbOff);
+  ASSERT_GT(made.save.after_each.size(), 4u);
+  const std::vector<Left> next = StartsAfterEachCut(made.save, made.before_save);
+  const auto usb_support = [](const Nvram& nvram) {
+    const auto found =
+        std::ranges::find(nvram, std::u16string_view(kUsbSupportName), &fake::Variables::Variable::name);
+    if (found == nvram.end() || found->data.size() < kUsbSupportSize) return std::pair(-1, -1);
+    return std::pair<int, int>(found->data[usb_support_field::kSwitch],
+                               found->data[usb_support_field::kInverse]);
+  };
+  EXPECT_EQ(usb_support(next.back().nvram), std::pair(0, 1));
+  for (size_t cut = 0; cut < next.size(); ++cut) {
+    EXPECT_THAT(usb_support(next[cut].nvram), testing::AnyOf(std::pair(1, 0), std::pair(0, 1)))
+        << "switch and inverse with the power cut after " << cut << " writes";
+  }
 }
 
 // The save's first write is its record, and the power goes right after it; then again during the start that
