@@ -155,8 +155,13 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
     return value.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   }
   // Only EFI_NOT_FOUND says that there is no value: a store that failed to answer may still hold one.
-  if (!IsDirectNvramVariable(index, *record))
-    return ExtractConfigValue(*record, 0, record->size, value, &unknown);
+  if (!IsDirectNvramVariable(index, *record)) {
+    const EFI_STATUS status = ExtractConfigValue(*record, 0, record->size, value, &unknown);
+    // Whatever reads a driver's store, the cache takes the answer for the bytes that nobody edited.
+    if (status == EFI_SUCCESS && !PeekEntry(Cache().current, index).empty())
+      TakeFreshAnswer(index, value, unknown);
+    return status;
+  }
 
   uefi::Variable stored;
   const EFI_STATUS status = uefi::ReadVariable(record->name.c_str(), record->guid, stored);
@@ -384,7 +389,6 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
     const EFI_STATUS status = ReadStorage(index, stored, unknown);
     // A driver's store without a value yet takes the bytes that were edited, and no others.
     if (EFI_ERROR(status) && !(status == EFI_NOT_FOUND && IsRoutedStore(index))) return status;
-    if (!EFI_ERROR(status)) TakeFreshAnswer(index, stored, unknown);
   }
   bytes = CopyCachedVariable(index);
   left_out = PeekMask(Cache().unknown_bytes, index);
@@ -431,10 +435,10 @@ StoreByte GetStoreByte(uint32_t index, size_t at) {
 
 void DiscardCachedBytes(uint32_t index, size_t offset, size_t width) {
   CacheState& state = Cache();
+  // The read refreshes what nobody edited.
   ByteVector stored;
   ByteMask stored_unknown;
-  if (ReadStorage(index, stored, stored_unknown) == EFI_SUCCESS)
-    TakeFreshAnswer(index, stored, stored_unknown);
+  ReadStorage(index, stored, stored_unknown);
   ByteVector& now = Entry(state.current, index);
   const ByteVector& given = Entry(state.unedited_values, index);
   ByteMask& unknown = Entry(state.unknown_bytes, index);

@@ -105,7 +105,6 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
   ByteVector stored;
   ByteMask unknown;
   EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
-  if (status == EFI_SUCCESS && IsRoutedStore(index)) TakeFreshAnswer(index, stored, unknown);
   // The cache, with what storage gives now for any bytes that it does not know.
   ByteVector cached;
   ByteMask cached_unknown;
