@@ -293,9 +293,11 @@ void WriteThroughBrowser(Peers& peers, std::pair<size_t, uint8_t> write) {
   const EFI_STATUS status = engine::FormBrowser().BrowserCallback(&engine::FormBrowser(), &size, block.data(),
                                                                   false, &kStoreGuid, u"Store");
   if (EFI_ERROR(status)) return;
-  // A byte that was unknown shows as zero to a driver that reads it.
-  NoteEdit(peers.models[0], at, value, shown ? shown : std::optional<uint8_t>(0));
-  if (peers.saving) peers.models[0].made_during_save.insert(at);
+  // A byte that was unknown shows as zero to a driver that reads it. A write of what the driver sees is no
+  // edit, also over the user's edit that the running save is storing.
+  const uint8_t seen = shown.value_or(0);
+  NoteEdit(peers.models[0], at, value, seen);
+  if (peers.saving && value != seen) peers.models[0].made_during_save.insert(at);
 }
 
 // The sharing driver reads its store through the browser: every edit is there as the user made it.
