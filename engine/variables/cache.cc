@@ -615,10 +615,14 @@ void SetPageDefaults(const PAGE_RECORD& page, uint32_t first_current) {
     // These questions hold a place in a list, not the variable's bytes.
     if (index == kLanguageVariable || index == kBootOrderVariable || index == kLegacyDevOrderVariable)
       continue;
-    if (!control->question || control->standard_default.empty()) continue;
+    if (!control->question) continue;
 
-    WriteVariableCache(Cache().manufacturing_defaults, index, control->offset,
-                       control->manufacturing_default);
+    // A kind of default that the question lacks leaves the stored value in its place.
+    if (!control->manufacturing_default.empty()) {
+      WriteVariableCache(Cache().manufacturing_defaults, index, control->offset,
+                         control->manufacturing_default);
+    }
+    if (control->standard_default.empty()) continue;
     WriteVariableCache(Cache().standard_defaults, index, control->offset, control->standard_default);
     if (index > first_current && !Cache().current.empty()) {
       WriteVariableCache(Cache().current, index, control->offset, control->standard_default);

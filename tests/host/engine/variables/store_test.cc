@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -124,6 +125,37 @@ TEST_F(Stores, LoadingDefaultsLeavesAQuestionWithoutADefaultAlone) {
     EXPECT_EQ(driver.store, Stored({{12, 5}}));
     driver.Remove();
   }
+}
+
+// A question has the defaults that its form gives it, of whatever width, and no others.
+TEST_F(Stores, LoadingDefaultsOfAKindThatAQuestionLacksLeavesItsStoredValue) {
+  forms.Form(1, u"Form", [&] {
+    const auto only = [&](const char16_t* prompt, size_t offset, uint16_t default_store, uint8_t value) {
+      forms.Numeric(
+          {.prompt = prompt,
+           .storage = store.At(offset),
+           .inside = [&, default_store, value] { forms.Default(default_store, IfrType::kUint8, value); }},
+          {.maximum = 255});
+    };
+    only(u"Other", 0, 5, 7);
+    only(u"Standard", 1, board::FormBuilder::kStandardStore, 4);
+    only(u"Manufacturing", 2, board::FormBuilder::kManufacturingStore, 9);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  edited_ = {1, 2};
+  struct Case {
+    VARIABLE_CACHE& defaults;
+    std::vector<uint64_t> values;
+  };
+  for (const auto& [defaults, values] :
+       {Case{StandardDefaults(), {100, 4, 102}}, Case{ManufacturingDefaults(), {100, 101, 9}}}) {
+    LoadDefaults(defaults);
+    EXPECT_THAT((std::vector{Value(u"Other"), Value(u"Standard"), Value(u"Manufacturing")}),
+                ElementsAreArray(values));
+  }
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({{2, 9}}));
 }
 
 TEST_F(Stores, DiscardingAFormKeepsTheEditsOfTheStoresOtherForms) {
