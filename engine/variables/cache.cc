@@ -183,6 +183,16 @@ void UpdateSnapshot() {
   state.snapshot_unknown_bytes = std::move(unknown);
 }
 
+// A driver may set its store through the browser while it is being written: that is an edit still to be
+// saved, not to be replaced by what storage holds. `now` is the cache as the write left it.
+void KeepChangesSince(uint32_t index, ByteSpan before, ByteSpan now, const ByteMask& now_unknown) {
+  for (size_t at = 0; at < now.size(); ++at) {
+    const bool changed = at >= before.size() || now[at] != before[at];
+    if (changed && !(at < now_unknown.size() && now_unknown[at]))
+      WriteVariableCache(Cache().current, index, at, now.subspan(at, 1));
+  }
+}
+
 }  // namespace
 
 VARIABLE_CACHE& CurrentCache() { return Cache().current; }
@@ -476,6 +486,13 @@ void ResizeCachedStore(uint32_t index, size_t size) {
   }
 }
 
+void TakeWrittenAnswer(uint32_t index, ByteSpan before, ByteSpan written, const ByteMask& left_out) {
+  const ByteVector now = CopyCachedVariable(index);
+  const ByteMask now_unknown = PeekMask(Cache().unknown_bytes, index);
+  TakeFreshAnswer(index, written, left_out);
+  KeepChangesSince(index, before, now, now_unknown);
+}
+
 void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, const ByteMask& left_out) {
   CacheState& state = Cache();
   const ByteVector now = CopyCachedVariable(index);
@@ -500,13 +517,7 @@ void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, co
     Entry(state.current, index) = now;
     Entry(state.unknown_bytes, index) = now_unknown;
   }
-  // A driver may set its store through the browser while it is being written: that is an edit still to be
-  // saved, not to be replaced by what storage holds.
-  for (size_t at = 0; at < now.size(); ++at) {
-    const bool changed = at >= before.size() || now[at] != before[at];
-    if (changed && !(at < now_unknown.size() && now_unknown[at]))
-      WriteVariableCache(state.current, index, at, ByteSpan(now).subspan(at, 1));
-  }
+  KeepChangesSince(index, before, now, now_unknown);
 }
 
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {

@@ -98,6 +98,11 @@ void TakeFreshAnswer(uint32_t index, std::span<const uint8_t> stored, const Byte
 void DiscardCachedBytes(uint32_t index, size_t offset, size_t width);
 // Gives the variable a store's new size: a smaller one cuts every copy, a larger one adds unknown bytes.
 void ResizeCachedStore(uint32_t index, size_t size);
+// After a submit has stored `written` (but for the bytes flagged in `left_out`): takes it as the driver's
+// last answer. Bytes that were edited since the cache held `before`, as a driver may do through the browser
+// while its store is written, stay edited.
+void TakeWrittenAnswer(uint32_t index, std::span<const uint8_t> before, std::span<const uint8_t> written,
+                       const ByteMask& left_out);
 // After `written` (but for the bytes flagged in `left_out`) has been stored: reads the store again, or where
 // it cannot be read takes the written bytes as given. Bytes that were edited since the cache held `before`
 // stay edited.

@@ -230,6 +230,31 @@ TEST_F(Stores, ABrowserWriteFromInsideRouteConfigIsKept) {
   EXPECT_EQ(driver.store, Stored({{0, 7}, {1, 9}}));
 }
 
+// As a driver may do with a value that it refuses: it takes the user's edit, then sets the browser's copy
+// back to what it held before. The browser keeps that as an edit still to be saved.
+TEST_F(Stores, ABrowserWriteFromInsideASubmitsRouteConfigIsKept) {
+  forms.Form(1, u"Form", [&] { Number(u"A", 0); });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  bool set_back = true;
+  driver.on_route = [&, checked = driver.on_route](const char16_t* configuration) {
+    checked(configuration);
+    if (!std::exchange(set_back, false)) return;
+    std::u16string block = u"OFFSET=0&WIDTH=1&VALUE=" + uefi::ToHex(kStoredBase, 2);
+    size_t size = (block.size() + 1) * sizeof(char16_t);
+    EXPECT_EQ(
+        FormBrowser().BrowserCallback(&FormBrowser(), &size, block.data(), false, &kTestFormSet, u"Store"),
+        EFI_SUCCESS);
+  };
+  EditByte(u"A", 7);
+
+  EXPECT_EQ(SubmitForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({{0, 7}}));
+  EXPECT_EQ(Value(u"A"), kStoredBase);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({}));
+}
+
 TEST_F(Stores, AStoreThatItsFormsMakeSmallerIsWrittenAtItsNewSize) {
   constexpr uint16_t kSmaller = 16;
   forms.Form(1, u"Form", [&] { Number(u"A", 0); });
