@@ -178,6 +178,27 @@ TEST_F(Stores, DiscardingAFormKeepsTheEditsOfTheStoresOtherForms) {
   EXPECT_EQ(driver.store, Stored({{0, 7}}));
 }
 
+// What the driver gave before its form set went is no answer of the store that came back.
+TEST_F(Stores, DiscardingAFormOfAStoreThatCameBackWithoutAValueGivesItNone) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"A", 0);
+    Number(u"B", 2);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  driver.Remove();
+  ProcessHiiNotifyQueue();
+  driver.read_error = EFI_NOT_FOUND;
+  driver.Readd(forms);
+  ProcessHiiNotifyQueue();
+
+  EXPECT_EQ(DiscardForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(ReadQuestionValue(Control(u"A")), std::nullopt);
+  EXPECT_EQ(ReadQuestionValue(Control(u"B")), std::nullopt);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, IsEmpty());
+}
+
 // Drivers commonly read their whole store through the browser as their forms open, and write it back.
 TEST_F(Stores, AnUnreadableStoreThatItsDriverReadsAndWritesBackIsNotZeroed) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3, {}, EFI_IFR_FLAG_CALLBACK); });
