@@ -416,6 +416,8 @@ void TakeFreshAnswer(uint32_t index, ByteSpan stored, const ByteMask& stored_unk
     if (at < stored_unknown.size() && stored_unknown[at]) continue;
     // The driver, or someone else, may have changed what nobody edited since the cache read it.
     const bool edited = GetStoreByte(index, at) == StoreByte::kEdited;
+    // The bytes that growing the last answer puts before this one are none that the driver gave.
+    for (size_t gap = given.size(); gap < at; ++gap) SetFlag(given_unknown, gap, true);
     if (at >= given.size()) given.resize(at + 1);
     given[at] = stored[at];
     SetFlag(given_unknown, at, false);

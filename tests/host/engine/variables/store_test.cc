@@ -199,6 +199,25 @@ TEST_F(Stores, DiscardingAFormOfAStoreThatCameBackWithoutAValueGivesItNone) {
   EXPECT_THAT(driver.routed, IsEmpty());
 }
 
+// A store without a value, edited, that then answers for a few bytes: the bytes between what stood in for it
+// and that answer stay unknown.
+TEST_F(Stores, DiscardingAFormOfAStoreThatAnswersLateForPartOfItShowsOnlyWhatItGave) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Defaulted", 1, 4);
+    Number(u"Between", 5);
+    Number(u"Edited", 12);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  driver.read_error = EFI_NOT_FOUND;
+  Prepare();
+  Edit(u"Edited", 9);
+  driver.read_error = EFI_SUCCESS;
+  driver.answered_blocks = {{8, 2}};
+
+  EXPECT_EQ(DiscardForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(ReadQuestionValue(Control(u"Between")), std::nullopt);
+}
+
 // Drivers commonly read their whole store through the browser as their forms open, and write it back.
 TEST_F(Stores, AnUnreadableStoreThatItsDriverReadsAndWritesBackIsNotZeroed) {
   forms.Form(1, u"Form", [&] { Number(u"A", 3, {}, EFI_IFR_FLAG_CALLBACK); });
