@@ -79,7 +79,9 @@ void ReadOptionDefault(IfrOp option, CONTROL_RECORD& control) {
   if (option[ifr::kOptionFlags] & EFI_IFR_OPTION_DEFAULT_MFG) control.manufacturing_default = value();
 }
 
-// Gives all defaults one width. Where the question declares it, a default cannot reach its neighbours.
+// Gives all defaults one width. Where the question declares it, a default cannot reach its neighbours. A
+// standard or manufacturing default that the question lacks stays empty: zeros would be a value that nobody
+// gave, and loading those defaults would write it.
 void EvenOutDefaults(CONTROL_RECORD& control) {
   size_t width = std::max(control.standard_default.size(), control.manufacturing_default.size());
   for (const DefaultEntry& entry : control.defaults) width = std::max(width, entry.value.size());
@@ -89,8 +91,9 @@ void EvenOutDefaults(CONTROL_RECORD& control) {
   if (control.question.Is(kOrderedList))
     width = std::max<size_t>(width, control.question[ifr::kMaxContainers]);
 
-  control.standard_default.resize(width);
-  control.manufacturing_default.resize(width);
+  for (ByteVector* value : {&control.standard_default, &control.manufacturing_default}) {
+    if (!value->empty()) value->resize(width);
+  }
   for (DefaultEntry& entry : control.defaults) entry.value.resize(width);
 }
 

@@ -107,8 +107,9 @@ void ReleaseVariables(EFI_HII_HANDLE hii_handle) {
     if (variable->hii_handle != hii_handle) continue;
     variable->hii_handle = OtherFormSetOf(index, hii_handle);
     if (variable->hii_handle) continue;
+    // The entry goes whole, the driver's last answer too: a store that comes back is read again.
     if (index < CurrentCache().size() && !IsDirectNvramVariable(index, *variable))
-      CurrentCache()[index].clear();
+      UnloadCachedVariable(index);
   }
 }
 

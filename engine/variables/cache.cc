@@ -155,8 +155,13 @@ EFI_STATUS ReadStorage(uint32_t index, ByteVector& value, ByteMask& unknown) {
     return value.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   }
   // Only EFI_NOT_FOUND says that there is no value: a store that failed to answer may still hold one.
-  if (!IsDirectNvramVariable(index, *record))
-    return ExtractConfigValue(*record, 0, record->size, value, &unknown);
+  if (!IsDirectNvramVariable(index, *record)) {
+    const EFI_STATUS status = ExtractConfigValue(*record, 0, record->size, value, &unknown);
+    // Whatever reads a driver's store, the cache takes the answer for the bytes that nobody edited.
+    if (status == EFI_SUCCESS && !PeekEntry(Cache().current, index).empty())
+      TakeFreshAnswer(index, value, unknown);
+    return status;
+  }
 
   uefi::Variable stored;
   const EFI_STATUS status = uefi::ReadVariable(record->name.c_str(), record->guid, stored);
@@ -176,6 +181,16 @@ void UpdateSnapshot() {
     ReadStorage(index, snapshot[index], unknown[index]);
   state.nvram_snapshot = std::move(snapshot);
   state.snapshot_unknown_bytes = std::move(unknown);
+}
+
+// A driver may set its store through the browser while it is being written: that is an edit still to be
+// saved, not to be replaced by what storage holds. `now` is the cache as the write left it.
+void KeepChangesSince(uint32_t index, ByteSpan before, ByteSpan now, const ByteMask& now_unknown) {
+  for (size_t at = 0; at < now.size(); ++at) {
+    const bool changed = at >= before.size() || now[at] != before[at];
+    if (changed && !(at < now_unknown.size() && now_unknown[at]))
+      WriteVariableCache(Cache().current, index, at, now.subspan(at, 1));
+  }
 }
 
 }  // namespace
@@ -384,7 +399,6 @@ EFI_STATUS GetStoreImage(uint32_t index, ByteVector& bytes, ByteMask& left_out) 
     const EFI_STATUS status = ReadStorage(index, stored, unknown);
     // A driver's store without a value yet takes the bytes that were edited, and no others.
     if (EFI_ERROR(status) && !(status == EFI_NOT_FOUND && IsRoutedStore(index))) return status;
-    if (!EFI_ERROR(status)) TakeFreshAnswer(index, stored, unknown);
   }
   bytes = CopyCachedVariable(index);
   left_out = PeekMask(Cache().unknown_bytes, index);
@@ -402,6 +416,8 @@ void TakeFreshAnswer(uint32_t index, ByteSpan stored, const ByteMask& stored_unk
     if (at < stored_unknown.size() && stored_unknown[at]) continue;
     // The driver, or someone else, may have changed what nobody edited since the cache read it.
     const bool edited = GetStoreByte(index, at) == StoreByte::kEdited;
+    // The bytes that growing the last answer puts before this one are none that the driver gave.
+    for (size_t gap = given.size(); gap < at; ++gap) SetFlag(given_unknown, gap, true);
     if (at >= given.size()) given.resize(at + 1);
     given[at] = stored[at];
     SetFlag(given_unknown, at, false);
@@ -431,10 +447,10 @@ StoreByte GetStoreByte(uint32_t index, size_t at) {
 
 void DiscardCachedBytes(uint32_t index, size_t offset, size_t width) {
   CacheState& state = Cache();
+  // The read refreshes what nobody edited.
   ByteVector stored;
   ByteMask stored_unknown;
-  if (ReadStorage(index, stored, stored_unknown) == EFI_SUCCESS)
-    TakeFreshAnswer(index, stored, stored_unknown);
+  ReadStorage(index, stored, stored_unknown);
   ByteVector& now = Entry(state.current, index);
   const ByteVector& given = Entry(state.unedited_values, index);
   ByteMask& unknown = Entry(state.unknown_bytes, index);
@@ -472,6 +488,13 @@ void ResizeCachedStore(uint32_t index, size_t size) {
   }
 }
 
+void TakeWrittenAnswer(uint32_t index, ByteSpan before, ByteSpan written, const ByteMask& left_out) {
+  const ByteVector now = CopyCachedVariable(index);
+  const ByteMask now_unknown = PeekMask(Cache().unknown_bytes, index);
+  TakeFreshAnswer(index, written, left_out);
+  KeepChangesSince(index, before, now, now_unknown);
+}
+
 void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, const ByteMask& left_out) {
   CacheState& state = Cache();
   const ByteVector now = CopyCachedVariable(index);
@@ -496,13 +519,7 @@ void SettleWrittenVariable(uint32_t index, ByteSpan before, ByteSpan written, co
     Entry(state.current, index) = now;
     Entry(state.unknown_bytes, index) = now_unknown;
   }
-  // A driver may set its store through the browser while it is being written: that is an edit still to be
-  // saved, not to be replaced by what storage holds.
-  for (size_t at = 0; at < now.size(); ++at) {
-    const bool changed = at >= before.size() || now[at] != before[at];
-    if (changed && !(at < now_unknown.size() && now_unknown[at]))
-      WriteVariableCache(state.current, index, at, ByteSpan(now).subspan(at, 1));
-  }
+  KeepChangesSince(index, before, now, now_unknown);
 }
 
 void RequestStoreSubmit(EFI_HII_HANDLE hii_handle) {
@@ -611,10 +628,14 @@ void SetPageDefaults(const PAGE_RECORD& page, uint32_t first_current) {
     // These questions hold a place in a list, not the variable's bytes.
     if (index == kLanguageVariable || index == kBootOrderVariable || index == kLegacyDevOrderVariable)
       continue;
-    if (!control->question || control->standard_default.empty()) continue;
+    if (!control->question) continue;
 
-    WriteVariableCache(Cache().manufacturing_defaults, index, control->offset,
-                       control->manufacturing_default);
+    // A kind of default that the question lacks leaves the stored value in its place.
+    if (!control->manufacturing_default.empty()) {
+      WriteVariableCache(Cache().manufacturing_defaults, index, control->offset,
+                         control->manufacturing_default);
+    }
+    if (control->standard_default.empty()) continue;
     WriteVariableCache(Cache().standard_defaults, index, control->offset, control->standard_default);
     if (index > first_current && !Cache().current.empty()) {
       WriteVariableCache(Cache().current, index, control->offset, control->standard_default);

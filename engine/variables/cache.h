@@ -24,7 +24,8 @@ VARIABLE_CACHE& ManufacturingDefaults();
 // Reads the variable from its storage; empty when it cannot be read, or a driver answered for only part of
 // it.
 std::vector<uint8_t> GetSetupVariable(uint32_t index);
-// The same, but a partial answer is taken: `unknown` flags the bytes that the driver left out.
+// The same, but a partial answer is taken: `unknown` flags the bytes that the driver left out. Every read of
+// a driver's store whose entry is loaded, whoever makes it, is the driver's last answer (TakeFreshAnswer).
 EFI_STATUS ReadSetupVariable(uint32_t index, std::vector<uint8_t>& value, ByteMask& unknown);
 // Whether its storage has no value, as opposed to one that cannot be read just now.
 bool IsVariableMissing(uint32_t index);
@@ -97,6 +98,11 @@ void TakeFreshAnswer(uint32_t index, std::span<const uint8_t> stored, const Byte
 void DiscardCachedBytes(uint32_t index, size_t offset, size_t width);
 // Gives the variable a store's new size: a smaller one cuts every copy, a larger one adds unknown bytes.
 void ResizeCachedStore(uint32_t index, size_t size);
+// After a submit has stored `written` (but for the bytes flagged in `left_out`): takes it as the driver's
+// last answer. Bytes that were edited since the cache held `before`, as a driver may do through the browser
+// while its store is written, stay edited.
+void TakeWrittenAnswer(uint32_t index, std::span<const uint8_t> before, std::span<const uint8_t> written,
+                       const ByteMask& left_out);
 // After `written` (but for the bytes flagged in `left_out`) has been stored: reads the store again, or where
 // it cannot be read takes the written bytes as given. Bytes that were edited since the cache held `before`
 // stay edited.
@@ -104,8 +110,8 @@ void SettleWrittenVariable(uint32_t index, std::span<const uint8_t> before, std:
                            const ByteMask& left_out);
 
 // What a save may write of the variable: its cached bytes, but for those flagged in `left_out`, which neither
-// storage nor the user gave. Where the cache has such bytes, the store is read again first and fills those
-// that it now gives; an error when that read fails.
+// storage nor the user gave. Where the cache has such bytes, the store is read again first; an error when
+// that read fails, but for a driver's store without a value yet.
 EFI_STATUS GetStoreImage(uint32_t index, std::vector<uint8_t>& bytes, ByteMask& left_out);
 
 // A store reached through its driver's configuration code, as other drivers' stores are. Each write of one

@@ -105,7 +105,6 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
   ByteVector stored;
   ByteMask unknown;
   EFI_STATUS status = ReadSetupVariable(index, stored, unknown);
-  if (status == EFI_SUCCESS && IsRoutedStore(index)) TakeFreshAnswer(index, stored, unknown);
   // The cache, with what storage gives now for any bytes that it does not know.
   ByteVector cached;
   ByteMask cached_unknown;
@@ -122,11 +121,11 @@ void SubmitFields(SaveBatch& batch, uint32_t index, const std::vector<FormField>
   } else if (!stored.empty()) {
     write = QueueStorageWrite(batch, index, stored, unknown);
   }
-  batch.Then([&batch, write, index, edited = IsVariableEdited(index), stored = std::move(stored),
-              unknown = std::move(unknown)] {
+  batch.Then([&batch, write, index, edited = IsVariableEdited(index), before = CopyCachedVariable(index),
+              stored = std::move(stored), unknown = std::move(unknown)] {
     RefreshStoredLanguage(index);
     // What was written is what storage holds now; the edits of the store's other forms stay edits.
-    if (write && !EFI_ERROR(batch.Status(write))) TakeFreshAnswer(index, stored, unknown);
+    if (write && !EFI_ERROR(batch.Status(write))) TakeWrittenAnswer(index, before, stored, unknown);
     return edited ? batch.Status(write) : EFI_SUCCESS;
   });
 }

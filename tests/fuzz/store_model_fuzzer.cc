@@ -38,6 +38,12 @@ constexpr uint16_t kStoreSize = 16;
 constexpr uint16_t kSmallerSize = 8;
 constexpr size_t kMostOperations = 40;
 
+// To follow a finding, replay it with STORE_MODEL_TRACE set: each operation and every byte's state after it.
+bool Tracing() {
+  static const bool tracing = getenv("STORE_MODEL_TRACE") != nullptr;
+  return tracing;
+}
+
 void Require(bool condition, const char* what) {
   if (condition) return;
   fprintf(stderr, "finding: %s\n", what);
@@ -204,8 +210,7 @@ void CheckStores(Peers& peers) {
       const engine::StoreByte state = engine::GetStoreByte(*index, at);
       const auto edit = model.edited.find(at);
       const std::optional<uint8_t> shown = Shown(*index, at);
-      // To follow a finding, replay it with STORE_MODEL_TRACE set.
-      if (getenv("STORE_MODEL_TRACE"))
+      if (Tracing())
         fprintf(stderr, "driver %zu byte %zu: state %d shown %d edit %d\n", driver, at, int(state),
                 shown ? *shown : -1, edit != model.edited.end() ? edit->second : -1);
       switch (state) {
@@ -288,9 +293,11 @@ void WriteThroughBrowser(Peers& peers, std::pair<size_t, uint8_t> write) {
   const EFI_STATUS status = engine::FormBrowser().BrowserCallback(&engine::FormBrowser(), &size, block.data(),
                                                                   false, &kStoreGuid, u"Store");
   if (EFI_ERROR(status)) return;
-  // A byte that was unknown shows as zero to a driver that reads it.
-  NoteEdit(peers.models[0], at, value, shown ? shown : std::optional<uint8_t>(0));
-  if (peers.saving) peers.models[0].made_during_save.insert(at);
+  // A byte that was unknown shows as zero to a driver that reads it. A write of what the driver sees is no
+  // edit, also over the user's edit that the running save is storing.
+  const uint8_t seen = shown.value_or(0);
+  NoteEdit(peers.models[0], at, value, seen);
+  if (peers.saving && value != seen) peers.models[0].made_during_save.insert(at);
 }
 
 // The sharing driver reads its store through the browser: every edit is there as the user made it.
@@ -518,12 +525,33 @@ enum class Operation : uint8_t {
   kCount,
 };
 
+constexpr const char* kOperationNames[] = {"edit",
+                                           "standard defaults",
+                                           "manufacturing defaults",
+                                           "previous values",
+                                           "discard form",
+                                           "submit form",
+                                           "save",
+                                           "answers",
+                                           "fail writes",
+                                           "change behind the browser",
+                                           "callback",
+                                           "write in route",
+                                           "resize",
+                                           "remove or return other",
+                                           "remove or return second"};
+static_assert(std::size(kOperationNames) == size_t(Operation::kCount));
+
 void Run(Peers& peers, ByteReader& in) {
   const auto operation = static_cast<Operation>(in.U8() % static_cast<uint8_t>(Operation::kCount));
   const Question& question = kQuestions[in.U8() % std::size(kQuestions)];
   const uint8_t a = in.U8();
   const uint8_t b = in.U8();
   fake::FormDriver& driver = peers.Driver(question.driver);
+  if (Tracing()) {
+    fprintf(stderr, "%s; question at %zu of driver %zu; %u, %u\n", kOperationNames[size_t(operation)],
+            question.offset, question.driver, unsigned{a}, unsigned{b});
+  }
   switch (operation) {
     case Operation::kEdit:
       if (IsLive(peers, question)) Edit(peers, question, a);

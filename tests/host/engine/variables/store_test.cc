@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -126,6 +127,37 @@ TEST_F(Stores, LoadingDefaultsLeavesAQuestionWithoutADefaultAlone) {
   }
 }
 
+// A question has the defaults that its form gives it, of whatever width, and no others.
+TEST_F(Stores, LoadingDefaultsOfAKindThatAQuestionLacksLeavesItsStoredValue) {
+  forms.Form(1, u"Form", [&] {
+    const auto only = [&](const char16_t* prompt, size_t offset, uint16_t default_store, uint8_t value) {
+      forms.Numeric(
+          {.prompt = prompt,
+           .storage = store.At(offset),
+           .inside = [&, default_store, value] { forms.Default(default_store, IfrType::kUint8, value); }},
+          {.maximum = 255});
+    };
+    only(u"Other", 0, 5, 7);
+    only(u"Standard", 1, board::FormBuilder::kStandardStore, 4);
+    only(u"Manufacturing", 2, board::FormBuilder::kManufacturingStore, 9);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  edited_ = {1, 2};
+  struct Case {
+    VARIABLE_CACHE& defaults;
+    std::vector<uint64_t> values;
+  };
+  for (const auto& [defaults, values] :
+       {Case{StandardDefaults(), {100, 4, 102}}, Case{ManufacturingDefaults(), {100, 101, 9}}}) {
+    LoadDefaults(defaults);
+    EXPECT_THAT((std::vector{Value(u"Other"), Value(u"Standard"), Value(u"Manufacturing")}),
+                ElementsAreArray(values));
+  }
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({{2, 9}}));
+}
+
 TEST_F(Stores, DiscardingAFormKeepsTheEditsOfTheStoresOtherForms) {
   forms.Form(1, u"First", [&] { Number(u"A", 0); });
   forms.Form(2, u"Second", [&] {
@@ -144,6 +176,46 @@ TEST_F(Stores, DiscardingAFormKeepsTheEditsOfTheStoresOtherForms) {
   EXPECT_EQ(ReadQuestionValue(Control(u"Unanswered")), std::nullopt);
   EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
   EXPECT_EQ(driver.store, Stored({{0, 7}}));
+}
+
+// What the driver gave before its form set went is no answer of the store that came back.
+TEST_F(Stores, DiscardingAFormOfAStoreThatCameBackWithoutAValueGivesItNone) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"A", 0);
+    Number(u"B", 2);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  driver.Remove();
+  ProcessHiiNotifyQueue();
+  driver.read_error = EFI_NOT_FOUND;
+  driver.Readd(forms);
+  ProcessHiiNotifyQueue();
+
+  EXPECT_EQ(DiscardForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(ReadQuestionValue(Control(u"A")), std::nullopt);
+  EXPECT_EQ(ReadQuestionValue(Control(u"B")), std::nullopt);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_THAT(driver.routed, IsEmpty());
+}
+
+// A store without a value, edited, that then answers for a few bytes: the bytes between what stood in for it
+// and that answer stay unknown.
+TEST_F(Stores, DiscardingAFormOfAStoreThatAnswersLateForPartOfItShowsOnlyWhatItGave) {
+  forms.Form(1, u"Form", [&] {
+    Number(u"Defaulted", 1, 4);
+    Number(u"Between", 5);
+    Number(u"Edited", 12);
+  });
+  fake::FormDriver& driver = PublishChecked(forms);
+  driver.read_error = EFI_NOT_FOUND;
+  Prepare();
+  Edit(u"Edited", 9);
+  driver.read_error = EFI_SUCCESS;
+  driver.answered_blocks = {{8, 2}};
+
+  EXPECT_EQ(DiscardForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(ReadQuestionValue(Control(u"Between")), std::nullopt);
 }
 
 // Drivers commonly read their whole store through the browser as their forms open, and write it back.
@@ -196,6 +268,31 @@ TEST_F(Stores, ABrowserWriteFromInsideRouteConfigIsKept) {
   EXPECT_EQ(Value(u"B"), 9u);
   EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
   EXPECT_EQ(driver.store, Stored({{0, 7}, {1, 9}}));
+}
+
+// As a driver may do with a value that it refuses: it takes the user's edit, then sets the browser's copy
+// back to what it held before. The browser keeps that as an edit still to be saved.
+TEST_F(Stores, ABrowserWriteFromInsideASubmitsRouteConfigIsKept) {
+  forms.Form(1, u"Form", [&] { Number(u"A", 0); });
+  fake::FormDriver& driver = PublishChecked(forms);
+  Prepare();
+  bool set_back = true;
+  driver.on_route = [&, checked = driver.on_route](const char16_t* configuration) {
+    checked(configuration);
+    if (!std::exchange(set_back, false)) return;
+    std::u16string block = u"OFFSET=0&WIDTH=1&VALUE=" + uefi::ToHex(kStoredBase, 2);
+    size_t size = (block.size() + 1) * sizeof(char16_t);
+    EXPECT_EQ(
+        FormBrowser().BrowserCallback(&FormBrowser(), &size, block.data(), false, &kTestFormSet, u"Store"),
+        EFI_SUCCESS);
+  };
+  EditByte(u"A", 7);
+
+  EXPECT_EQ(SubmitForm(Page(1).index), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({{0, 7}}));
+  EXPECT_EQ(Value(u"A"), kStoredBase);
+  EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+  EXPECT_EQ(driver.store, Stored({}));
 }
 
 TEST_F(Stores, AStoreThatItsFormsMakeSmallerIsWrittenAtItsNewSize) {
