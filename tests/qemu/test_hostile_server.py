@@ -12,8 +12,8 @@ from harness import update_server as server_side
 from harness.link_peer import LinkPeer
 from harness.update_server import INDEX, zipped
 from sample_machine import SAMPLE_IMAGE
-from test_flash import BOX, ENTER_TOOL, dismiss
-from test_internet_update import PANEL, choose_connection, choose_internet
+from test_flash import BOX
+from test_internet_update import PANEL, choose_connection, start_internet_update
 
 NETWORK_STACK = "NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2"
 ENTRY = (16, 580, 296, 632)
@@ -36,16 +36,6 @@ def put_user_files(machine):
     for name, content in USER_FILES.items():
         machine.stick.write(name, content)
     return stick_hashes(machine)
-
-
-def start_internet_update(machine, **start):
-    """Switches the board on, lets the internet update switch the network stack on, and opens it again."""
-    machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(**start)
-    choose_internet(machine)
-    dismiss(machine, "enables the network-related items")
-    machine.wait_for_event("RESET")
-    choose_internet(machine)
 
 
 def open_internet_update(machine, update_server):

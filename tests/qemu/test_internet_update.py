@@ -23,6 +23,16 @@ def choose_internet(machine):
     machine.press("right", "enter", "enter")
 
 
+def start_internet_update(machine, **start):
+    """Switches the board on, lets the internet update switch the network stack on, and opens it again."""
+    machine.set_variable(*ENTER_TOOL, b"\1", 3)
+    machine.start(**start)
+    choose_internet(machine)
+    dismiss(machine, "enables the network-related items")
+    machine.wait_for_event("RESET")
+    choose_internet(machine)
+
+
 def choose_connection(machine, place):
     machine.wait_for_text("Internet connection type", PANEL)
     machine.save_screenshot("internet_connection")
@@ -68,13 +78,7 @@ def by_fixed_address(machine, _):
 @pytest.mark.parametrize("connect", [by_dhcp, by_pppoe, by_fixed_address])
 def test_newer_version_is_downloaded_and_flashed(machine, update_server, connect):
     publish(update_server, 1301)
-    machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(network=update_server.network)
-    choose_internet(machine)
-    dismiss(machine, "enables the network-related items")
-    machine.wait_for_event("RESET")
-
-    choose_internet(machine)
+    start_internet_update(machine, network=update_server.network)
     connect(machine, update_server)
     machine.wait_for_text(RELEASE, PANEL)
     machine.save_screenshot("internet_note")

@@ -19,8 +19,7 @@ from harness.devices import (Stopwatch, file_hashes, new_stick, plug_stick, pull
 from harness.setup import BOTTOM_BAR
 from harness.update_server import zipped
 from sample_machine import SAMPLE_IMAGE
-from test_flash import ENTER_TOOL, dismiss
-from test_internet_update import PANEL, RELEASE, choose_connection, choose_internet
+from test_internet_update import PANEL, RELEASE, choose_connection, start_internet_update
 
 # The cases of one board run one after another, on one worker.
 ON_ONE_BOARD = pytest.mark.xdist_group("pulled_stick")
@@ -238,12 +237,7 @@ def test_the_update_goes_on_when_the_stick_is_pulled_as_the_download_is_copied_t
     machine.stick.write(SAMPLE_IMAGE.name, random.Random(3).randbytes(1 << 20))  # The user's own copy.
     stick = Stick(machine, "stick", machine.stick, label="update_copied")
     update_server.publish_release(1301, zipped(SAMPLE_IMAGE.name, SAMPLE_IMAGE.read_bytes()), RELEASE)
-    machine.set_variable(*ENTER_TOOL, b"\1", 3)
-    machine.start(network=update_server.network)
-    choose_internet(machine)
-    dismiss(machine, "enables the network-related items")
-    machine.wait_for_event("RESET")
-    choose_internet(machine)
+    start_internet_update(machine, network=update_server.network)
     choose_connection(machine, 0)
     machine.wait_for_text(RELEASE, PANEL)
     slow_down(machine, "stick", SLOW)
