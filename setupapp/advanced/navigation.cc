@@ -1,6 +1,7 @@
 #include "setupapp/advanced/navigation.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
@@ -42,6 +43,11 @@ struct Browser {
   WeakNode area;
   WeakNode help_line;
   WeakNode helped_row;
+  // The help line is refreshed once, when the key that moved the focus has been handled: a move from row
+  // to row would otherwise clear it for the row that is left and fill it again for the next. The task
+  // belongs to the line's view, which is kept until the task has gone.
+  ui::Ref<ui::CView> help_view;
+  std::unique_ptr<ui::CUpdateTask> help_refresh;
 
   std::vector<FormMenu> menus;
   WeakNode current;
@@ -151,9 +157,23 @@ std::u16string HelpText() {
   return IsOpen(board_form::kSlots) ? engine::OwnString(STR_SLOT_PAGE_HELP) : u"";
 }
 
-void ShowHelpOf(LayoutNode* row) {
-  State().helped_row = row;
+void RefreshHelpLine() {
   if (State().help_line) UpdateNodes(*State().help_line);
+}
+
+// Even when the focus leaves a row and goes nowhere (a handler rebuilt the page), the line then shows
+// what no row says.
+void ShowHelpOf(LayoutNode* row) {
+  Browser& state = State();
+  state.helped_row = row;
+  ui::CView* view = state.help_line ? state.help_line->view.get() : nullptr;
+  if (!view) return RefreshHelpLine();
+  if (state.help_view.get() != view) {
+    state.help_refresh.reset();
+    state.help_view = ui::Ref<ui::CView>(view);
+    state.help_refresh = std::make_unique<ui::CUpdateTask>(*view, RefreshHelpLine);
+  }
+  state.help_refresh->Schedule();
 }
 
 const PAGE_RECORD* TabOf(const PAGE_RECORD& page) {

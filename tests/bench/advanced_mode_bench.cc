@@ -1,5 +1,6 @@
 // What it costs to enter setup, to move down the rows and to go to the next tab, on the sample board.
 // A figure counts every frame that the change draws, at the rate a display shows them.
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/core/animation.h"
 #include "ui/core/compositor.h"
 #include "ui/core/focus_chain.h"
+#include "ui/core/update_task.h"
 
 namespace {
 
@@ -31,6 +33,23 @@ void KeyToScreen(KeyAction key) {
   setupapp::DrawNow();
 }
 
+// One pass of the setup's loop after a key: the animations step, the work put off until the end of the pass
+// runs (the scroll bar follows the list there) and the screen is drawn.
+void Frame() {
+  ui::GetAnimationManager().Tick();
+  ui::GetUpdateList().Flush();
+  ui::GetCompositor().Update();
+}
+
+// What reading the clock adds to each time taken, the least of many tries: a change is timed a frame at a
+// time, and most frames draw nothing.
+double ClockMicroseconds() {
+  constexpr int kTries = 1000;
+  double least = std::numeric_limits<double>::max();
+  for (int i = 0; i < kTries; ++i) least = std::min(least, bench::MicrosecondsOnce([] {}));
+  return least;
+}
+
 struct Change {
   double passes;
   size_t copies;  // To the frame buffer.
@@ -39,16 +58,15 @@ struct Change {
 // The key and every frame until what it started has ended, in passes. Only drawing is timed, not the
 // waits between frames.
 Change MeasureChange(bench::Pass& pass, const fake::Display& display, KeyAction key) {
+  static const double clock = ClockMicroseconds();
   const double before = pass.Microseconds();
   const size_t copies = display.blt_count;
   double drawing = bench::MicrosecondsOnce([key] { KeyToScreen(key); });
   for (size_t frame = 0; frame < kFramesOfAChange; ++frame) {
     gBS->Stall(kFrameMicroseconds);
-    drawing += bench::MicrosecondsOnce([] {
-      ui::GetAnimationManager().Tick();
-      ui::GetCompositor().Update();
-    });
+    drawing += bench::MicrosecondsOnce(Frame);
   }
+  drawing = std::max(drawing - (kFramesOfAChange + 1) * clock, 0.0);
   const size_t drawn = display.blt_count - copies;
   return {drawing / std::min(before, pass.Microseconds()), drawn};
 }

@@ -8,6 +8,9 @@
 #include "setupapp/advanced/form_map.h"
 #include "setupapp/advanced/navigation.h"
 #include "setupapp/nodes/pages.h"
+#include "setupapp/nodes/question_nodes.h"
+#include "setupapp/nodes/refresh.h"
+#include "tests/fake_firmware/bytes.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/setup_variables.h"
@@ -96,6 +99,36 @@ TEST_F(AdvancedMode, ARevisitedFormLooksAndGoesOnAsItWasLeft) {
   }
   Press(Key::Down, 3);
   EXPECT_EQ(FocusedText(), last);
+}
+
+// The line is refreshed once a key has been handled, not at each step of the focus from row to row; it must
+// still end up with the help of the row that has the focus, or none when the focus has left the rows.
+TEST_F(AdvancedMode, TheHelpLineShowsTheFocusedRowsHelpAfterEveryKey) {
+  EnterSetup();
+  OpenTab("Tuning");
+  FinishAnimations();
+  const auto help_of_focused = [] {
+    const setupapp::LayoutNode* row = setupapp::FocusedNode();
+    return row && row->item.control ? fake::ToUtf8(setupapp::GetHelpText(*row->item.control)) : "";
+  };
+  std::string shown = help_of_focused();
+  const size_t rows = setupapp::FindShownFormNode()->children.size();
+  std::vector<Key> keys(rows + 1, Key::Down);
+  keys.insert(keys.end(), rows + 1, Key::Up);
+  keys.push_back(Key::Tab);  // To the bar below, where no row has the focus.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Press(keys[i]);
+    FinishAnimations();
+    const std::string before = std::exchange(shown, help_of_focused());
+    SCOPED_TRACE(testing::Message() << "key " << i << ", focus on " << FocusedText());
+    if (!shown.empty()) {
+      EXPECT_TRUE(FindText(shown));
+    }
+    if (before != shown && !before.empty()) {
+      EXPECT_FALSE(FindText(before));
+    }
+  }
+  EXPECT_EQ(FocusedText(), "Last Modified");
 }
 
 TEST_F(AdvancedMode, TabGoesRoundTheBarsAndBackToTheRow) {
