@@ -1,12 +1,30 @@
 #include "ui/core/compositor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/core/composer.h"
 #include "ui/core/screen_store.h"
 #include "ui/core/view.h"
 
 namespace ui {
+namespace {
+
+// Where the subtree of `view` can show, from the area that it keeps: its ink, clipped by the ancestors that
+// clip. It may be larger than what composing would draw, never smaller. Nothing when the subtree is hidden,
+// and no answer under a turned view, whose area the composer works out.
+std::optional<Rect> KeptAreaOnScreen(const CView& view, const CView& root) {
+  Rect area = view.GetSubtreeArea();
+  for (const CView* around = &view;; around = around->GetParent()) {
+    if (around->GetRotation() != 0) return std::nullopt;
+    if (!around->IsVisible() || around->GetAlpha() == 0) return Rect{};
+    if (around != &view && around->GetClipChildren()) area = area.Intersection(around->GetBounds());
+    if (around == &root) return area.Intersection(root.GetBounds());
+    if (!around->GetParent()) return Rect{};
+  }
+}
+
+}  // namespace
 
 CCompositor& GetCompositor() {
   static auto& compositor = *new CCompositor;
@@ -86,8 +104,12 @@ void CCompositor::Remember(const Rect& stale) {
   stale_.assign(1, around);
 }
 
+// Views are moved, resized, shown and faded far more often than they are turned: the kept area spares
+// placing every view from the root down, and every descendant, for each such change.
 void CCompositor::InvalidateViewBounds(const CView& view) {
-  if (root_) Invalidate(composer_->AreaOfSubtree(view));
+  if (!root_) return;
+  const std::optional<Rect> kept = KeptAreaOnScreen(view, *root_);
+  Invalidate(kept ? *kept : composer_->AreaOfSubtree(view));
 }
 
 void CCompositor::InvalidateLayer(const CView& view) {

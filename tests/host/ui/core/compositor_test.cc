@@ -220,6 +220,68 @@ TEST_F(Compositor, AKeptSubtreeAreaFollowsEveryChangeBelowIt) {
   }
 }
 
+// A change has the part of the screen composed again that the subtree showed before it and shows after
+// it, whatever clips, turns, fades or hides it from above: the screen equals one composed from scratch.
+TEST_F(Compositor, AChangeRecomposesAllThatItsSubtreeShowedAndShows) {
+  CView& clipper = AddView(content, {100, 100, 200, 200}, kBlue);
+  clipper.SetClipChildren(true);
+  CView& holder = AddView(clipper, {20, 20, 50, 50});
+  CView& box = AddView(holder, {10, 10, 30, 30}, kRed);
+  CView& wide = AddView(holder, {60, 0, 90, 10}, kWhite);  // Beyond its parent, which does not clip.
+  CView& turner = AddView(content, {500, 300, 100, 20});
+  CView& needle = AddView(turner, {0, 0, 100, 20}, kRed);
+  CView& fader = AddView(content, {400, 100, 80, 80});
+  CView& faded = AddView(fader, {10, 10, 40, 40}, kWhite);
+  CView& anchor = AddView(content, {700, 500, 10, 10});
+  CView& follower = AddView(content, {5, 5, 20, 20}, kRed);
+  follower.SetOrigin(&anchor);
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a child moves partly out of the clip",
+       [&] {
+         box.SetPosition({150, 160});
+       }},
+      {"its parent moves",
+       [&] {
+         holder.SetPosition({-10, 100});
+       }},
+      {"ink beyond the parent moves", [&] { wide.SetX(20); }},
+      {"the clipping view shrinks",
+       [&] {
+         clipper.SetSize({120, 120});
+       }},
+      {"a turned view's child moves", [&] { turner.SetRotation(90), Settle(), needle.SetX(30); }},
+      {"it grows",
+       [&] {
+         needle.SetSize({60, 40});
+       }},
+      {"the turn is undone", [&] { turner.SetRotation(0); }},
+      {"an ancestor fades away", [&] { fader.SetAlpha(0); }},
+      {"a child of the faded one moves", [&] { faded.SetX(30); }},
+      {"the ancestor comes back", [&] { fader.SetAlpha(200); }},
+      {"it is hidden", [&] { fader.SetVisible(false); }},
+      {"its child moves while hidden", [&] { faded.SetX(0); }},
+      {"it is shown", [&] { fader.SetVisible(true); }},
+      {"the view that another follows moves",
+       [&] {
+         anchor.SetPosition({600, 600});
+       }},
+      {"the follower moves", [&] { follower.SetX(50); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    Settle();
+    const std::vector<uint32_t> shown = firmware.display.Pixels();
+    GetCompositor().InvalidateScreen();
+    Settle();
+    EXPECT_TRUE(firmware.display.Pixels() == shown);
+  }
+}
+
 TEST_F(Compositor, RequestMadeDuringRenderingIsServed) {
   CView& earlier = AddView(content, {0, 0, 10, 10}, kRed);
   Probe& probe = content.Add<Probe>("probe", Rect{20, 0, 10, 10});
