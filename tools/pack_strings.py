@@ -3,6 +3,7 @@
 usage: pack_strings.py CATALOGUE_FOLDER OUTPUT_FOLDER
 """
 
+import lzma
 import struct
 import sys
 import uuid
@@ -52,16 +53,30 @@ def write_headers(folder, entries, sections):
         write_if_changed(folder / f"{section}.h", BANNER + '#pragma once\n\n#include "uefi/base.h"\n\n' + "".join(lines))
 
 
+def packed(data):
+    """LZMA with the 13-byte header that firmware volumes use, the size filled in."""
+    stream = bytearray(lzma.compress(data, lzma.FORMAT_ALONE, preset=9 | lzma.PRESET_EXTREME))
+    struct.pack_into("<Q", stream, 5, len(data))  # Python leaves the size open.
+    return bytes(stream)
+
+
 def write_package_list(folder, data):
+    guid = str(PACKAGE_LIST_GUID).upper()
     write_if_changed(
         folder / "package_list.h",
-        BANNER + "#pragma once\n\n// The driver's own HII package list: a string package for each language.\n"
-        "extern const unsigned char kOwnPackageList[];\n",
+        BANNER + '#pragma once\n\n#include <cstddef>\n\n#include "uefi/base.h"\n\n'
+        "// The driver's own HII package list: a string package for each language. Flash is scarce, so the\n"
+        "// image holds it packed with LZMA, with the 13-byte header.\n"
+        f'inline constexpr EFI_GUID kOwnPackageListGuid = "{guid}"_guid;\n'
+        "extern const unsigned char kPackedOwnPackageList[];\n"
+        "extern const size_t kPackedOwnPackageListSize;\n",
     )
-    rows = (",".join(map(str, data[start : start + 32])) for start in range(0, len(data), 32))
+    stream = packed(data)
+    rows = (",".join(map(str, stream[start : start + 32])) for start in range(0, len(stream), 32))
     (folder / "package_list.cc").write_text(
         BANNER + '#include "strings/package_list.h"\n\n'
-        "alignas(8) const unsigned char kOwnPackageList[] = {\n" + ",\n".join(rows) + "};\n"
+        "const unsigned char kPackedOwnPackageList[] = {\n" + ",\n".join(rows) + "};\n"
+        "const size_t kPackedOwnPackageListSize = sizeof(kPackedOwnPackageList);\n"
     )
 
 

@@ -8,6 +8,8 @@
 #include "engine/strings/text_width.h"
 #include "strings/package_list.h"
 #include "uefi/bytes.h"
+#include "uefi/lzma.h"
+#include "uefi/pool.h"
 #include "uefi/protocols/hii_database.h"
 #include "uefi/protocols/hii_string.h"
 
@@ -70,7 +72,14 @@ EFI_STATUS RegisterOwnStrings() {
   DriverHandles& handles = DriverInstance::MutableHandles();
   if (!handles.hii_database) return EFI_NOT_FOUND;
   if (handles.own_hii_handle) return EFI_ALREADY_STARTED;
-  return handles.hii_database->NewPackageList(handles.hii_database, kOwnPackageList, nullptr,
+  // Unpacked only for the database, which keeps a copy of its own.
+  const ByteSpan packed(kPackedOwnPackageList, kPackedOwnPackageListSize);
+  const std::optional<uint32_t> size = uefi::LzmaExpandedSize(packed);
+  if (!size) return EFI_VOLUME_CORRUPTED;
+  std::optional<uefi::Buffer> list = uefi::Buffer::Allocate(*size);
+  if (!list) return EFI_OUT_OF_RESOURCES;
+  if (const EFI_STATUS status = uefi::LzmaUefiDecompress(packed, *list); EFI_ERROR(status)) return status;
+  return handles.hii_database->NewPackageList(handles.hii_database, list->data(), nullptr,
                                               &handles.own_hii_handle);
 }
 

@@ -94,7 +94,7 @@ void CView::Repaint() {
   const Rect ink = layer_.ink();
   GetCompositor().InvalidateLayer(*this);
   layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
-  if (image_shown_ && image_) {
+  if (image_shown_ && image_ && RestorePixels(*image_)) {
     const bool covers = image_->isOpaque() && image_->readyToDraw() && !image_->empty();
     if (!(covers && layer_.ShowOpaquePicture(*image_)))
       DrawStretched(covers ? layer_.OpaqueCanvas() : layer_.canvas(), *image_, size_);

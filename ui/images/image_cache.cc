@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "SkBitmap.h"
+#include "SkPixelRef.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/handles.h"
 #include "ui/images/file_stream.h"
@@ -17,6 +19,8 @@ namespace ui {
 namespace {
 
 constexpr size_t kMaxPictureFileSize = 16 << 20;
+// A third of a screen's pixels and more: the backgrounds of whole pages, which are shown one at a time.
+constexpr size_t kReleasableSize = 1 << 20;
 
 // Two runs of picture numbers both stand for the members of one group of the picture service.
 struct GroupedRun {
@@ -47,8 +51,9 @@ class BitmapTable {
     return kept;
   }
 
+  // A bitmap without pixels is one whose pixels were let go.
   const SkBitmap* FindOrLoad(ByteSpan key, auto load) {
-    if (const SkBitmap* known = Find(key)) return known;
+    if (const SkBitmap* known = Find(key); known && !known->isNull()) return known;
     const std::optional<SkBitmap> loaded = load();
     return loaded ? Store(key, *loaded) : nullptr;
   }
@@ -63,11 +68,19 @@ class BitmapTable {
   Entry* entries_ = nullptr;
 };
 
+// A large picture that can be read again from the firmware's own store.
+struct Releasable {
+  SkBitmap* bitmap;
+  EFI_GUID name;
+  uint16_t id;
+};
+
 // Lives as long as the driver, since a bitmap stays at its address for the rest of the run.
 struct ImageCache {
   BitmapTable by_path;
   BitmapTable by_number;  // of whichever package was asked first
   BitmapTable by_name;
+  std::vector<Releasable> releasable;
 };
 
 ImageCache& Cache() {
@@ -117,13 +130,36 @@ const SkBitmap* LoadImageByPath(std::string_view path) {
 }
 
 const SkBitmap* LoadImageByReference(const EFI_GUID& name, uint16_t id) {
-  if (id == 0)
-    return Cache().by_name.FindOrLoad(BytesOf(name), [&] { return LoadPictureFromFirmwareVolume(name); });
-  return Cache().by_number.FindOrLoad(BytesOf(id), [&] { return LoadPictureById(name, id); });
+  BitmapTable& table = id == 0 ? Cache().by_name : Cache().by_number;
+  const SkBitmap* picture =
+      id == 0 ? table.FindOrLoad(BytesOf(name), [&] { return LoadPictureFromFirmwareVolume(name); })
+              : table.FindOrLoad(BytesOf(id), [&] { return LoadPictureById(name, id); });
+  if (!picture || picture->getSize() < kReleasableSize) return picture;
+
+  std::vector<Releasable>& releasable = Cache().releasable;
+  if (std::ranges::none_of(releasable, [&](const Releasable& known) { return known.bitmap == picture; }))
+    releasable.push_back({table.Find(id == 0 ? BytesOf(name) : BytesOf(id)), name, id});
+  return picture;
 }
 
 const SkBitmap* LoadImageByReference(Picture picture) {
   return picture ? LoadImageByReference(*picture.source, picture.id) : nullptr;
+}
+
+// A layer that shows a picture shares its pixels, so the cache's own reference is then not the only one.
+void ReleaseUnshownPictures() {
+  for (const Releasable& picture : Cache().releasable) {
+    const SkPixelRef* pixels = picture.bitmap->pixelRef();
+    if (pixels && pixels->unique()) picture.bitmap->setPixelRef(nullptr);
+  }
+}
+
+bool RestorePixels(const SkBitmap& picture) {
+  if (!picture.isNull()) return true;
+  for (const Releasable& released : Cache().releasable) {
+    if (released.bitmap == &picture) return LoadImageByReference(released.name, released.id) != nullptr;
+  }
+  return false;
 }
 
 const SkBitmap* DecodeImageFromMemory(std::span<const uint8_t> pixels, Size size, const EFI_GUID& key) {

@@ -16,6 +16,7 @@
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/variables.h"
 #include "ui/core/application.h"
+#include "ui/images/image_cache.h"
 #include "update/flash/flash_page.h"
 #include "update/flash/flash_service.h"
 #include "update/net/connection.h"
@@ -46,6 +47,7 @@ void DiscardInput(bool extended_verification) {
 std::optional<uefi::Buffer> ReadImageFile(const setupapp::USB_VOLUME_TABLE& volumes,
                                           const std::u16string& path) {
   uefi::File file = setupapp::OpenUsbFile(volumes, path);
+  ui::ReleaseUnshownPictures();  // An image takes megabytes, and the checks take more.
   auto image = file ? setupapp::ReadWholeFile(file, kMaxImageSize) : std::nullopt;
   if (!image) ShowMessageBox(STR_FLASH_BOX_TITLE, STR_FLASH_READING_FAILED);
   return image;

@@ -12,6 +12,7 @@
 #include "uefi/text.h"
 #include "ui/core/application.h"
 #include "ui/core/screen.h"
+#include "ui/images/image_cache.h"
 #include "ui/theme.h"
 #include "ui/widgets/edit_box.h"
 #include "update/flash/choice_tiles.h"
@@ -197,6 +198,8 @@ void DownloadAndFlash() {
   // The user may give the download up with Esc or with the Cancel button.
   CancelClickWatch cancel;
   const auto cancelled = [&cancel] { return EscapeWasPressed() || cancel.WasClicked(); };
+  // The archive and the image unpacked from it take megabytes.
+  ui::ReleaseUnshownPictures();
   const EFI_STATUS status = DownloadRelease(State().release, cancelled, download);
   DiscardInput();
   // Given up, the download leaves nothing behind: no image, no copy and no connection.

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "uefi/handles.h"
+#include "uefi/lzma.h"
 #include "uefi/protocols/decompress.h"
 #include "uefi/protocols/firmware_volume2.h"
 #include "uefi/protocols/section_extraction.h"
 #include "uefi/scope.h"
-#include "update/flash/lzma.h"
 #include "update/settings.h"
 
 namespace update {
@@ -160,11 +160,11 @@ EFI_STATUS VolumeWalker::ExpandStandard(ByteSpan source) {
 }
 
 EFI_STATUS VolumeWalker::ExpandLzma(ByteSpan source) {
-  const auto size = LzmaExpandedSize(source);
+  const auto size = uefi::LzmaExpandedSize(source);
   if (!size) return EFI_INVALID_PARAMETER;
   auto output = Allocate(*size);
   if (!output) return EFI_OUT_OF_RESOURCES;
-  const EFI_STATUS status = LzmaUefiDecompress(source, *output);
+  const EFI_STATUS status = uefi::LzmaUefiDecompress(source, *output);
   if (!EFI_ERROR(status)) expanded_.push_back(std::move(*output));
   return status;
 }

@@ -4,9 +4,11 @@
 #include "board/pictures/picture_service.h"
 #include "engine/core/driver_instance.h"
 #include "pictures/cursors.h"
+#include "pictures/start_screen.h"
 #include "tests/fake_firmware/drive.h"
 #include "tests/support/firmware_test.h"
 #include "tests/support/paths.h"
+#include "tests/support/ui_fixture.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/loaded_image.h"
 #include "ui/images/file_stream.h"
@@ -125,6 +127,75 @@ TEST_F(Images, TheSchemeIsInAnyCaseAndAVolumeNumberNeedsAWholePath) {
   EXPECT_EQ(stream->SeekStream(1, FILE_STREAM::Origin::kEnd), EFI_UNSUPPORTED);
   EXPECT_EQ(stream->SeekStream(0, FILE_STREAM::Origin::kEnd), EFI_SUCCESS);
   EXPECT_EQ(stream->position(), 2u);
+}
+
+using ShownPictures = UiTest;
+
+// A large picture's pixels may go only while no layer shares them, and must come back the same wherever the
+// picture is drawn again: shown whole, stretched into a layer of its own, or asked for anew.
+TEST_F(ShownPictures, ALargePictureLetGoComesBackTheSameWhereverItIsDrawn) {
+  const SkBitmap* background = LoadImageByReference(pictures::kStartBackground);
+  ASSERT_NE(background, nullptr);
+  const ByteVector decoded(static_cast<const uint8_t*>(background->getPixels()),
+                           static_cast<const uint8_t*>(background->getPixels()) + background->getSize());
+  CView& whole = AddView(content, content.GetBounds());
+  CView& stretched = AddView(content, {100, 100, 300, 200});
+  for (CView* view : {&whole, &stretched}) {
+    view->SetImageById(*pictures::kStartBackground.source, pictures::kStartBackground.id);
+    view->SetImageShown(true);
+  }
+  Settle();
+  const std::vector<uint32_t> both = firmware.display.Pixels();
+  whole.SetVisible(false);
+  Settle();
+  const std::vector<uint32_t> stretched_only = firmware.display.Pixels();
+  ASSERT_NE(both, stretched_only);
+  whole.SetVisible(true);
+  Settle();
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool released;
+    const std::vector<uint32_t>& screen;
+  } changes[] = {
+      {"both shown", [] {}, false, both},
+      {"whole hidden", [&] { whole.SetVisible(false); }, true, stretched_only},
+      {"stretched repainted", [&] { stretched.SetNeedsRender(); }, true, stretched_only},
+      {"whole shown again", [&] { whole.SetVisible(true); }, false, both},
+      {"both hidden",
+       [&] {
+         whole.SetVisible(false);
+         stretched.SetVisible(false);
+       },
+       true,
+       {}},
+      {"both shown again",
+       [&] {
+         whole.SetVisible(true);
+         stretched.SetVisible(true);
+       },
+       false, both},
+  };
+  for (const auto& [change, make, released, screen] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    Settle();
+    ReleaseUnshownPictures();
+    EXPECT_EQ(background->isNull(), released);
+    Settle();
+    EXPECT_TRUE(screen.empty() || firmware.display.Pixels() == screen);
+  }
+
+  content.RemoveChild(whole);
+  content.RemoveChild(stretched);
+  Settle();
+  ReleaseUnshownPictures();
+  ASSERT_TRUE(background->isNull());
+  EXPECT_EQ(LoadImageByReference(pictures::kStartBackground), background);
+  ASSERT_TRUE(background->readyToDraw());
+  EXPECT_TRUE(std::ranges::equal(
+      decoded, ByteSpan(static_cast<const uint8_t*>(background->getPixels()), background->getSize())));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool IsSetupDriversList(EFI_HII_DATABASE_PROTOCOL& database, EFI_HII_HANDLE hand
   database.ExportPackageLists(&database, handle, &size, &probe);
   ByteVector list(size);
   return !EFI_ERROR(database.ExportPackageLists(&database, handle, &size, list.data())) &&
-         ByteReader(list).Guid() == ByteReader({kOwnPackageList, sizeof(EFI_GUID)}).Guid();
+         ByteReader(list).Guid() == kOwnPackageListGuid;
 }
 
 void LogStrings(EFI_HII_HANDLE handle) {

@@ -5,7 +5,7 @@
 
 #include "uefi/bytes.h"
 
-namespace update {
+namespace uefi {
 
 // Nothing when there is no more than a header.
 std::optional<uint32_t> LzmaExpandedSize(ByteSpan source);
@@ -13,4 +13,4 @@ std::optional<uint32_t> LzmaExpandedSize(ByteSpan source);
 // `destination` has that size.
 EFI_STATUS LzmaUefiDecompress(ByteSpan source, MutableByteSpan destination);
 
-}  // namespace update
+}  // namespace uefi

@@ -1,4 +1,4 @@
-#include "update/flash/lzma.h"
+#include "uefi/lzma.h"
 
 #include <lzma.h>
 
@@ -6,7 +6,7 @@
 
 #include "uefi/scope.h"
 
-namespace update {
+namespace uefi {
 namespace {
 
 struct [[gnu::packed]] LzmaHeader {
@@ -49,4 +49,4 @@ EFI_STATUS LzmaUefiDecompress(ByteSpan source, MutableByteSpan destination) {
   return result == LZMA_STREAM_END && stream.avail_out == 0 ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
 }
 
-}  // namespace update
+}  // namespace uefi
