@@ -7,6 +7,7 @@
 #include "engine/strings/hii_strings.h"
 #include "tests/support/paths.h"
 #include "ui/core/application.h"
+#include "ui/core/layer.h"
 #include "ui/text/text_label.h"
 
 namespace ui {
@@ -20,6 +21,16 @@ void PrintTo(const Rect& rect, std::ostream* out) {
 
 }  // namespace ui
 
+ui::Rect InkOf(ui::CView& view) {
+  if (!view.GetInkHost() || !view.GetListener()) return view.GetLayer().ink();
+  // Painted again alone, as its own layer would hold it.
+  ui::CLayer alone;
+  alone.BeginPaint({view.GetSize(), view.GetBackgroundColor()});
+  view.GetListener()->Paint(alone);
+  alone.EndPaint();
+  return alone.ink();
+}
+
 namespace {
 
 constexpr fake::Duration kFewPasses = 20ms;
@@ -29,9 +40,9 @@ void CollectTexts(ui::CView& view, ui::Rect clip, bool opaque, std::vector<Visib
   if (view.GetClipChildren()) clip = clip.Intersection(view.GetBounds());
   opaque = opaque && view.GetAlpha() == ui::kOpaque;
 
-  const ui::Rect drawn = view.GetLayer().ink().Moved(view.GetBounds().origin()).Intersection(clip);
+  const ui::Rect drawn = InkOf(view).Moved(view.GetBounds().origin()).Intersection(clip);
   if (!drawn.empty()) {
-    if (opaque && view.GetLayer().opaque()) {
+    if (opaque && !view.GetInkHost() && view.GetLayer().opaque()) {
       std::erase_if(texts, [&](const VisibleText& text) { return drawn.Contains(text.area); });
     }
     if (ui::CTextLabel* label = view.GetListener() ? view.GetListener()->AsLabel() : nullptr) {

@@ -19,6 +19,10 @@ void PrintTo(const Size& size, std::ostream* out);
 void PrintTo(const Rect& rect, std::ostream* out);
 }  // namespace ui
 
+// In view coordinates, around what the view paints itself, whether its own layer holds that or the layer of
+// an ancestor that it is drawn into.
+ui::Rect InkOf(ui::CView& view);
+
 // A label that can be seen. The text is UTF-8 and has no colour escapes.
 struct VisibleText {
   std::string text;

@@ -1,6 +1,7 @@
 #include "ui/core/layer.h"
 
 #include <span>
+#include <utility>
 
 #include "SkCanvas.h"
 #include "SkColorPriv.h"
@@ -110,6 +111,7 @@ bool CLayer::StartsClear() const {
 }
 
 void CLayer::BeginPaint(const Settings& settings) {
+  sealed_ = false;
   const bool keep = settings.keep_content && settings.size == settings_.size;
   if (shared_ && !(keep && CopySharedPicture())) DropPixels();
   if (settings.size != settings_.size) bitmap_.reset();
@@ -119,23 +121,33 @@ void CLayer::BeginPaint(const Settings& settings) {
   if (settings.keep_content) canvas();
 }
 
+const Rect& CLayer::SealInk() {
+  if (canvas_) canvas_->FinishClearing();
+  MeasurePaint();
+  sealed_ = true;
+  return ink_;
+}
+
 void CLayer::EndPaint() {
   if (canvas_) canvas_->FinishClearing();
   if (!canvas_ && !shared_) bitmap_.reset();
   canvas_.reset();
-
-  const unsigned background_alpha = SkColorGetA(settings_.background);
-  ink_ = background_alpha || covered_ ? Rect::At({}, settings_.size) : Rect{};
-  opaque_ = background_alpha == kOpaque || covered_;
+  // What is drawn over sealed ink stays inside it, and leaves an opaque pixel opaque.
+  if (!std::exchange(sealed_, false)) MeasurePaint();
   if (!bitmap_) return;
-
-  // Everything is blended over the background or the first opaque drawing, so either leaves every pixel
-  // opaque and inked.
-  if (!opaque_) MeasureInk();
   used_ = ink_;
   if (ink_.empty()) bitmap_.reset();
   // Skia copies an opaque bitmap instead of blending it.
   if (opaque_) bitmap_->setAlphaType(kOpaque_SkAlphaType);
+}
+
+void CLayer::MeasurePaint() {
+  const unsigned background_alpha = SkColorGetA(settings_.background);
+  ink_ = background_alpha || covered_ ? Rect::At({}, settings_.size) : Rect{};
+  opaque_ = background_alpha == kOpaque || covered_;
+  // Everything is blended over the background or the first opaque drawing, so either leaves every pixel
+  // opaque and inked.
+  if (bitmap_ && !opaque_) MeasureInk();
 }
 
 // Looks from the edges of the reach inwards, and within a row only at the pixels that could widen what was
@@ -173,6 +185,7 @@ void CLayer::MeasureInk() {
 void CLayer::Release() {
   ink_ = {};
   opaque_ = false;
+  sealed_ = false;
   // A listener may remove its view from inside Paint, and still be drawing.
   if (!canvas_) DropPixels();
 }

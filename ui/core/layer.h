@@ -48,6 +48,11 @@ class CLayer {
   void LimitReach(const Rect& reach) { reach_ = reach; }
 
   void BeginPaint(const Settings& settings);
+  // Whether the paint in progress has drawn pixels of its own, on an unscaled canvas.
+  bool HoldsOwnPixels() const { return canvas_ && settings_.scale == 1; }
+  // Ends the layer's own part of the paint in progress and measures its ink, which is then final: what is
+  // drawn on the canvas from now on, until EndPaint, must lie inside it.
+  const Rect& SealInk();
   void EndPaint();
   void Release();
 
@@ -70,6 +75,7 @@ class CLayer {
   // Gives the layer pixels of its own, with the picture that it shared in them.
   bool CopySharedPicture();
   void DropPixels();
+  void MeasurePaint();
   void MeasureInk();
 
   Settings settings_;
@@ -79,7 +85,8 @@ class CLayer {
   // The part of the bitmap that may hold pixels other than clear ones, which is all that a clear
   // background must erase.
   Rect used_;
-  Rect reach_;  // Of the paint in progress.
+  Rect reach_;           // Of the paint in progress.
+  bool sealed_ = false;  // The ink of the paint in progress is measured.
   std::unique_ptr<SkBitmap> bitmap_;
   std::unique_ptr<CLayerCanvas> canvas_;
   // The bitmap holds the pixels of a picture that is not the layer's, which nothing may draw on.

@@ -44,6 +44,9 @@ class CUiObject {
 
   // Draws over the view's background and picture, in view coordinates, on `layer.canvas()`.
   virtual void Paint(CLayer&) {}
+  // Whether Paint may draw on the layer of an ancestor instead, on a canvas moved to the view and clipped
+  // to it: it draws nothing but through that canvas, and reads nothing of the layer.
+  virtual bool MayPaintIntoAncestor() const { return false; }
 
   // These pass the event on to the parent view unless they are overridden.
   virtual void OnPointerDown(const PointerEvent& event);

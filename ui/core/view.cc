@@ -67,12 +67,15 @@ void CView::Retire() {
   if (std::exchange(removed_, true)) return;
   while (weak_pointers_) *weak_pointers_ = nullptr;
   layer_.Release();
+  ink_host_ = nullptr;
+  hosts_children_ = false;
   for (CView& child : Children()) child.Retire();
 }
 
 // A null `before` appends.
 void CView::Link(CView& child, CView* before) {
   ForgetSubtreeArea();
+  RepaintHostOfInkBelow();
   CView* after = before ? before->prev_sibling_ : last_child_;
   child.parent_ = this;
   child.prev_sibling_ = after;
@@ -83,6 +86,8 @@ void CView::Link(CView& child, CView* before) {
 
 void CView::Unlink(CView& child) {
   ForgetSubtreeArea();
+  RepaintHostOfInkBelow();
+  child.Unfold();
   (child.prev_sibling_ ? child.prev_sibling_->next_sibling_ : first_child_) = child.next_sibling_;
   (child.next_sibling_ ? child.next_sibling_->prev_sibling_ : last_child_) = child.prev_sibling_;
   child.parent_ = child.prev_sibling_ = child.next_sibling_ = nullptr;
@@ -182,6 +187,7 @@ void CView::Reposition() {
   UpdateAbsolutePositions();
   RequestVisit();
   InvalidateBounds();
+  AfterPlacementChange();
 }
 
 void CView::UpdateAbsolutePositions() {

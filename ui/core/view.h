@@ -20,6 +20,7 @@
 #include "ui/core/weak_view.h"
 
 class SkBitmap;
+class SkCanvas;
 
 namespace ui {
 
@@ -229,6 +230,8 @@ class CView final {
   // Repaints the changed views of this subtree, and drops the layers of those out of sight.
   void Render(const Rect& screen);
   const CLayer& GetLayer() const { return layer_; }
+  // The ancestor whose layer holds this view's ink, or null while the view has a layer of its own.
+  const CView* GetInkHost() const { return ink_host_; }
   // In screen coordinates, around the ink of every layer of the visible subtree, within the views that clip
   // their children; all of the plane where a view of it is turned. Kept until something in the subtree
   // changes, so that composing can pass over a subtree far from the part of the screen that it builds.
@@ -329,12 +332,23 @@ class CView final {
     property = value;
     ForgetSubtreeArea();
     InvalidateBounds();
+    AfterPlacementChange();
   }
   // For this view and every ancestor, whose areas hold this one's.
   void ForgetSubtreeArea();
   void RequestVisit();
   void Repaint();
   void ReleaseLayers();
+  void DrawChildrenIntoLayer();
+  bool IsDrawableIntoAncestor() const;
+  bool DrawInto(CView& host, SkCanvas& canvas, const Rect& room);
+  // Gives the subtree, which another view's layer held, layers of its own again.
+  void Unfold();
+  // The view whose layer holds, or could hold, what is drawn below this one.
+  CView* HostOfInkBelow();
+  // After a change to the children, or to how the view is placed and composed.
+  void RepaintHostOfInkBelow();
+  void AfterPlacementChange();
 
   template <typename Result, typename... Params, typename... Args>
   Result Tell(Result (CUiObject::*handler)(Params...), const Args&... args);
@@ -374,8 +388,10 @@ class CView final {
 
   CLayer layer_;
   mutable std::optional<Rect> subtree_area_;
-  bool changed_ = true;       // The layer is out of date.
-  bool needs_visit_ = false;  // Render has work in this subtree.
+  bool changed_ = true;          // The layer is out of date.
+  CView* ink_host_ = nullptr;    // An ancestor, which clears this before it goes.
+  bool hosts_children_ = false;  // Some children are drawn into this view's layer.
+  bool needs_visit_ = false;     // Render has work in this subtree.
   bool visible_ = true;
   uint8_t alpha_ = kOpaque;
   Colour background_ = kTransparent;

@@ -28,9 +28,20 @@ bool CView::IsShown() const { return visible_ && !removed_ && (!parent_ || paren
 
 void CView::SetAlpha(uint8_t alpha) { SetComposed(alpha_, alpha); }
 void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
-void CView::SetRotation(int degrees) { SetComposed(rotation_, degrees); }
+
+// A turned or recoloured layer keeps its children apart: turning their pixels as one would sample them
+// otherwise, and a colour matrix is for the view's own layer.
+void CView::SetRotation(int degrees) {
+  if (hosts_children_ && rotation_ != degrees) SetNeedsRender();
+  SetComposed(rotation_, degrees);
+}
+
 void CView::SetRotationPivot(Point pivot) { SetComposed(pivot_, pivot); }
-void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) { SetComposed(colour_matrix_, matrix); }
+
+void CView::SetColorMatrix(const std::optional<ColourMatrix>& matrix) {
+  if (hosts_children_ && colour_matrix_ != matrix) SetNeedsRender();
+  SetComposed(colour_matrix_, matrix);
+}
 
 void CView::SetBackgroundColor(Colour colour) { SetPainted(background_, colour); }
 void CView::SetForegroundColor(Colour colour) { SetPainted(foreground_, colour); }
@@ -53,6 +64,7 @@ void CView::SetNeedsRender() {
   FireChangeCallbacks(kChangePaint);
   changed_ = true;
   RequestVisit();
+  if (ink_host_) ink_host_->SetNeedsRender();
 }
 
 void CView::InvalidateBounds() const { GetCompositor().InvalidateViewBounds(*this); }
@@ -84,15 +96,23 @@ void CView::RequestVisit() {
 // Each flag is cleared before the work that it asks for, so a request made meanwhile survives.
 void CView::Render(const Rect& screen) {
   if (!std::exchange(needs_visit_, false) || removed_) return;
-  if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
-
-  if (std::exchange(changed_, false)) Repaint();
+  if (ink_host_) {
+    // Its host paints it, and has let the layers of its children go while it is hidden.
+    if (!visible_) return;
+  } else {
+    if (!visible_ || !GetBounds().Intersects(screen)) return ReleaseLayers();
+    if (std::exchange(changed_, false)) Repaint();
+  }
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) child->Render(screen);
 }
 
 void CView::Repaint() {
   const Rect ink = layer_.ink();
   GetCompositor().InvalidateLayer(*this);
+  // Which children the layer takes is decided anew.
+  if (std::exchange(hosts_children_, false)) {
+    for (CView& child : Children()) child.Unfold();
+  }
   layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
   if (image_shown_ && image_ && RestorePixels(*image_)) {
     const bool covers = image_->isOpaque() && image_->readyToDraw() && !image_->empty();
@@ -100,6 +120,7 @@ void CView::Repaint() {
       DrawStretched(covers ? layer_.OpaqueCanvas() : layer_.canvas(), *image_, size_);
   }
   if (listener_) listener_->Paint(layer_);
+  DrawChildrenIntoLayer();
   layer_.EndPaint();
   if (layer_.ink() != ink) ForgetSubtreeArea();
   GetCompositor().InvalidateLayer(*this);
@@ -109,9 +130,102 @@ void CView::ReleaseLayers() {
   if (!layer_.ink().empty()) ForgetSubtreeArea();
   layer_.Release();
   changed_ = true;
+  ink_host_ = nullptr;
+  hosts_children_ = false;
   for (CView& child : Children()) {
     child.ReleaseLayers();
     child.needs_visit_ = true;  // For when this view is back in sight.
+  }
+}
+
+// The views drawn first below this one, and whose painted views lie inside the ink that this view painted
+// itself, are drawn into its layer, up to the first one that needs a layer of its own: composing one layer
+// costs less than composing several. That one and all drawn after it keep their layers, since they lie over
+// the host's.
+void CView::DrawChildrenIntoLayer() {
+  if (!first_child_ || !layer_.HoldsOwnPixels() || rotation_ || colour_matrix_) return;
+  const Rect room = layer_.SealInk().Moved(absolute_);
+  SkCanvas& canvas = layer_.canvas();
+  for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) {
+    if (!child->DrawInto(*this, canvas, room)) break;
+  }
+  for (const CView& child : Children()) hosts_children_ = hosts_children_ || child.ink_host_ == this;
+}
+
+// Every property that its own layer would be composed with must leave that layer's pixels as they are. A
+// hidden view draws nothing, however it looks.
+bool CView::IsDrawableIntoAncestor() const {
+  if (!visible_) return true;
+  if (listener_ && !listener_->MayPaintIntoAncestor()) return false;
+  return !origin_ && alpha_ == kOpaque && !rotation_ && !colour_matrix_ && scale_ == 1 &&
+         !keep_layer_content_ && SkColorGetA(background_) == 0 && !(image_shown_ && image_);
+}
+
+// Paints as its own layer would hold it, clipped to the view, and clips the children where it clips them. A
+// view that paints must lie inside the host's ink; a plain one takes part only through what it holds. False
+// at the first view that keeps its layer.
+bool CView::DrawInto(CView& host, SkCanvas& canvas, const Rect& room) {
+  const bool paints = visible_ && listener_;
+  if (!IsDrawableIntoAncestor() || (paints && !GetBounds().empty() && !room.Contains(GetBounds()))) {
+    return false;
+  }
+  ink_host_ = &host;
+  changed_ = hosts_children_ = false;
+  if (!layer_.ink().empty()) ForgetSubtreeArea();
+  layer_.Release();
+  if (!visible_) {
+    for (CView& child : Children()) child.ReleaseLayers();
+    return true;
+  }
+
+  const Rect bounds = GetBounds().Moved(Point{} - host.absolute_);
+  const SkAutoCanvasRestore restore(&canvas, true);
+  if (paints) {
+    const SkAutoCanvasRestore own(&canvas, true);
+    canvas.clipRect(ToSkRect(bounds));
+    canvas.translate(SkIntToScalar(bounds.x), SkIntToScalar(bounds.y));
+    listener_->Paint(host.layer_);
+  }
+  if (clip_children_) canvas.clipRect(ToSkRect(bounds));
+  bool drawn = true;
+  for (Ref<CView> child(first_child_); drawn && child; child = Ref<CView>(child->next_sibling_)) {
+    drawn = child->DrawInto(host, canvas, room);
+  }
+  if (!paints) {
+    bool holds = false;
+    for (const CView& child : Children()) holds = holds || child.ink_host_ == &host;
+    if (!holds) ink_host_ = nullptr;
+  }
+  return drawn;
+}
+
+void CView::Unfold() {
+  if (!std::exchange(ink_host_, nullptr)) return;  // Nor is anything below it.
+  changed_ = needs_visit_ = true;
+  for (CView& child : Children()) child.Unfold();
+}
+
+CView* CView::HostOfInkBelow() {
+  for (CView* view = this; view; view = view->parent_) {
+    if (view->ink_host_) return view->ink_host_;
+    if (view->hosts_children_ || view->layer_.pixels()) return view;
+    if (view->listener_ || !view->IsDrawableIntoAncestor()) return nullptr;
+  }
+  return nullptr;
+}
+
+void CView::RepaintHostOfInkBelow() {
+  CView* host = HostOfInkBelow();
+  if (host && !host->removed_) host->SetNeedsRender();
+}
+
+// The ink that a host holds of the view moves or changes with it, and a view that could be drawn into a host
+// may have become one: the host decides again. A view that paints is looked at alone, not a plain one, so
+// that a plain view that slides what it holds costs no host a repaint in every frame.
+void CView::AfterPlacementChange() {
+  if (ink_host_) return ink_host_->SetNeedsRender();
+  if (parent_ && listener_ && listener_->MayPaintIntoAncestor() && IsDrawableIntoAncestor()) {
+    parent_->RepaintHostOfInkBelow();
   }
 }
 

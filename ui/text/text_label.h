@@ -33,6 +33,7 @@ class CTextLabel : public CUiObject {
 
   CTextLabel* AsLabel() override { return this; }
   void Paint(CLayer& layer) override;
+  bool MayPaintIntoAncestor() const override { return true; }
 
  private:
   Rect TextBox(Size size) const;

@@ -23,8 +23,8 @@ std::string NameOf(const Screen& screen) {
 }
 
 // A caption grows with its text, whatever room its button has.
-bool SticksOutSideways(const ui::CView& label) {
-  const ui::Rect ink = label.GetLayer().ink().Moved(label.GetBounds().origin());
+bool SticksOutSideways(ui::CView& label) {
+  const ui::Rect ink = InkOf(label).Moved(label.GetBounds().origin());
   for (const ui::CView* around = label.GetParent(); around; around = around->GetParent()) {
     const ui::Rect room = around->GetBounds();
     if (ink.x < room.x - kSlack || ink.right() > room.right() + kSlack) return true;
@@ -37,7 +37,7 @@ class Layout : public TourTest, public testing::WithParamInterface<Screen> {
   void CheckLabels(ui::CView& view, ui::Rect clip) {
     if (!view.IsVisible() || view.GetAlpha() == 0) return;
     if (view.GetClipChildren()) clip = clip.Intersection(view.GetBounds());
-    const ui::Rect ink = view.GetLayer().ink().Moved(view.GetBounds().origin()).Intersection(clip);
+    const ui::Rect ink = InkOf(view).Moved(view.GetBounds().origin()).Intersection(clip);
     ui::CTextLabel* label = view.GetListener() ? view.GetListener()->AsLabel() : nullptr;
     if (label && !ink.empty()) CheckLabel(*label, ink);
     for (ui::CView& child : view.Children()) CheckLabels(child, clip);

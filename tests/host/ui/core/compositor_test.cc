@@ -1,9 +1,13 @@
 #include "ui/core/compositor.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "SkCanvas.h"
 #include "tests/host/ui/core/probe.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/core/screen_store.h"
+#include "ui/text/text_label.h"
 
 // The address sanitizer's own interface.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, size_t),
@@ -279,6 +283,111 @@ TEST_F(Compositor, AChangeRecomposesAllThatItsSubtreeShowedAndShows) {
     GetCompositor().InvalidateScreen();
     Settle();
     EXPECT_TRUE(firmware.display.Pixels() == shown);
+  }
+}
+
+void RepaintAll(CView& view) {
+  view.SetNeedsRender();
+  for (CView& child : view.Children()) RepaintAll(child);
+}
+
+// A label drawn into the layer of the row that it lies on leaves no layer of its own, so every change to it,
+// or to what lies between it and the row, must repaint the row: the screen after each change must be the one
+// that painting and composing everything afresh gives.
+TEST_F(Compositor, ALabelDrawnIntoItsRowFollowsEveryChangeToIt) {
+  CView& group = AddView(content, {100, 100, 400, 200});
+  const CView* focused = nullptr;
+  const auto add_row = [&](const char* name, int y) -> Probe& {
+    Probe& row = group.Add<Probe>(name, Rect{0, y, 300, 40});
+    row.paint = [&row, &focused](CLayer& layer) {
+      SkPaint paint;
+      paint.setAntiAlias(true);
+      paint.setColor(focused == &row.view ? 0x80FF0037 : 0x33FFFFFF);
+      layer.canvas().drawRoundRect(SkRect::MakeIWH(300, 40), 5, 5, paint);
+    };
+    return row;
+  };
+  Probe& row = add_row("row", 0);
+  Probe& other = add_row("other", 50);
+  CView& inner = AddView(row.view, {10, 0, 200, 40});
+  inner.SetClipChildren(true);
+  CTextLabel& prompt = inner.Add<CTextLabel>();
+  prompt.GetView().SetFrame({0, 8, 200, 24});
+  prompt.SetText(u"Fan Speed");
+  CTextLabel& value = row.view.Add<CTextLabel>();
+  value.GetView().SetFrame({220, 8, 70, 24});
+  value.SetText(u"Auto");
+  CView& badge = AddView(row.view, {280, 30, 30, 20}, 0xFF00FF00);  // Drawn over the row, beyond its ink.
+  for (Probe* each : {&row, &other}) {
+    each->react = [&, each](const std::string& event) {
+      if (event != "focus" && event != "blur") return;
+      focused = event == "focus" ? &each->view : nullptr;
+      each->view.SetNeedsRender();
+      for (CTextLabel* label : {&prompt, &value}) {
+        if (row.view.IsAncestorOf(label->GetView())) label->GetView().SetForegroundColor(kWhite);
+      }
+    };
+  }
+  Settle();
+  ASSERT_EQ(prompt.GetView().GetInkHost(), &row.view);
+  ASSERT_EQ(value.GetView().GetInkHost(), &row.view);
+  EXPECT_EQ(badge.GetInkHost(), nullptr);
+  EXPECT_TRUE(prompt.GetView().GetLayer().ink().empty());
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool drawn_into_row;  // Afterwards, for the prompt.
+  } changes[] = {
+      {"text", [&] { prompt.SetText(u"Fan Speed Control"); }, true},
+      {"colour", [&] { prompt.GetView().SetForegroundColor(0xFF00FFFF); }, true},
+      {"font", [&] { prompt.EditStyle().font_size = 24; }, true},
+      {"focus", [&] { row.Focus(); }, true},
+      {"focus moves on", [&] { other.Focus(); }, true},
+      {"hidden", [&] { prompt.GetView().SetVisible(false); }, true},
+      {"shown", [&] { prompt.GetView().SetVisible(true); }, true},
+      {"moved",
+       [&] {
+         prompt.GetView().SetPosition({30, 4});
+       },
+       true},
+      {"resized", [&] { prompt.GetView().SetWidth(120); }, true},
+      {"what holds it moves", [&] { inner.SetY(6); }, true},
+      {"what holds it clips more", [&] { inner.SetWidth(60); }, true},
+      {"what holds it is hidden", [&] { inner.SetVisible(false); }, false},
+      {"what holds it is shown", [&] { inner.SetVisible(true); }, true},
+      {"moved beyond the row", [&] { prompt.GetView().SetY(30); }, false},
+      {"moved back", [&] { prompt.GetView().SetY(8); }, true},
+      {"translucent", [&] { prompt.GetView().SetAlpha(128); }, false},
+      {"opaque, and the row repainted",
+       [&] { prompt.GetView().SetAlpha(kOpaque), row.view.SetNeedsRender(); }, true},
+      {"an ancestor fades", [&] { group.SetAlpha(100); }, true},
+      {"the row moves",
+       [&] {
+         row.view.SetPosition({20, 100});
+       },
+       true},
+      {"a child goes before it",
+       [&] {
+         AddView(row.view, {0, 0, 5, 5}, 0xFF0000FF).SendToBack();
+       },
+       false},
+      {"that child leaves", [&] { row.view.RemoveChild(*row.view.GetFirstChild()); }, true},
+      {"the other label leaves", [&] { row.view.RemoveChild(value.GetView()); }, true},
+  };
+  for (const auto& [change, make, drawn_into_row] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    Settle();
+    const std::vector<uint32_t> shown = firmware.display.Pixels();
+    EXPECT_EQ(prompt.GetView().GetInkHost() == &row.view, drawn_into_row);
+    RepaintAll(content);
+    GetCompositor().InvalidateScreen();
+    Settle();
+    const std::vector<uint32_t> fresh = firmware.display.Pixels();
+    EXPECT_EQ(std::ranges::count_if(std::views::iota(size_t{0}, shown.size()),
+                                    [&](size_t i) { return shown[i] != fresh[i]; }),
+              0);
   }
 }
 
