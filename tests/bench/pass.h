@@ -51,12 +51,20 @@ inline double Median(std::vector<double> values) {
 }
 
 // The screen must be open. It is drawn over.
+//
+// Where the pass's bitmaps lie in their pages changes its time up to threefold: a load whose address is
+// that of a store just before it, but for a whole number of 4 KiB pages, waits on the store (the processor
+// takes them for the same address), so a copy whose source lies a little below its destination in a page
+// is slow. Left to the heap, their places would follow what was allocated before, and so the build. So they
+// lie where no load waits: the screen half a page from the frame buffer, the veil two cache lines above the
+// screen.
 class Pass {
  public:
   Pass() {
     const ui::Size size = ui::GetScreenStore().GetSize();
-    screen_.allocN32Pixels(size.width, size.height);
-    veil_.allocN32Pixels(size.width, size.height);
+    const auto frame = ui::GetScreenStore().GetGraphicsOutput().Mode->FrameBufferBase;
+    Place(screen_, screen_pixels_, size, frame + kPage / 2);
+    Place(veil_, veil_pixels_, size, frame + kPage / 2 + kTwoCacheLines);
     screen_.eraseColor(ui::kBlack);
     veil_.eraseColor(0x80336699);
     whole_ = ui::Rect::At({}, size);
@@ -102,6 +110,21 @@ class Pass {
                                        {screen_.getAddr32(0, 0), screen_.getSize() / sizeof(uint32_t)});
   }
 
+  static constexpr uintptr_t kPage = 4096;
+  static constexpr uintptr_t kTwoCacheLines = 128;
+
+  // Puts the bitmap's pixels at the given address's place in a page.
+  static void Place(SkBitmap& bitmap, std::vector<uint32_t>& pixels, ui::Size size, uintptr_t like) {
+    const size_t count = size_t{static_cast<uint32_t>(size.width)} * static_cast<uint32_t>(size.height);
+    pixels.resize(count + kPage / sizeof(uint32_t));
+    const auto base = reinterpret_cast<uintptr_t>(pixels.data());
+    const uintptr_t offset = (like - base) % kPage;
+    bitmap.installPixels(SkImageInfo::MakeN32Premul(size.width, size.height),
+                         reinterpret_cast<void*>(base + offset), size.width * sizeof(uint32_t));
+  }
+
+  std::vector<uint32_t> screen_pixels_;
+  std::vector<uint32_t> veil_pixels_;
   SkBitmap screen_;
   SkBitmap veil_;
   ui::Rect whole_;
