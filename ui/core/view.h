@@ -339,6 +339,7 @@ class CView final {
   void RequestVisit();
   void Repaint();
   void ReleaseLayers();
+  bool MayHostInk() const;
   void DrawChildrenIntoLayer();
   bool IsDrawableIntoAncestor() const;
   bool DrawInto(CView& host, SkCanvas& canvas, const Rect& room);
