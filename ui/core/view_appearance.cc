@@ -32,8 +32,8 @@ bool CView::IsShown() const { return visible_ && !removed_ && (!parent_ || paren
 void CView::SetAlpha(uint8_t alpha) { SetComposed(alpha_, alpha); }
 void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
 
-// A turned or recoloured layer keeps its children apart: turning their pixels as one would sample them
-// otherwise, and a colour matrix is for the view's own layer.
+// A turned layer is resampled as a whole, and a colour matrix recolours only the view's own layer, so a host
+// that is given either hands its children their layers back.
 void CView::SetRotation(int degrees) {
   if (hosts_children_ && rotation_ != degrees) SetNeedsRender();
   SetComposed(rotation_, degrees);
