@@ -66,6 +66,8 @@ class CLayer {
   const SkBitmap* opaque_pixels() const { return opaque_ ? bitmap_.get() : nullptr; }
   // Premultiplied, of the layer's size; null for a layer that holds none.
   const SkBitmap* pixels() const { return bitmap_.get(); }
+  // Whether the layer holds pixels that its paint drew, not a picture that it shows.
+  bool HoldsDrawnPixels() const { return bitmap_ && !shared_; }
 
   // Blends the layer over `target`, with its top left corner at `at`.
   void Draw(SkCanvas& target, Point at, SkPaint paint) const;

@@ -339,6 +339,7 @@ class CView final {
   void RequestVisit();
   void Repaint();
   void ReleaseLayers();
+  bool MayHostInk() const;
   void DrawChildrenIntoLayer();
   bool IsDrawableIntoAncestor() const;
   bool DrawInto(CView& host, SkCanvas& canvas, const Rect& room);
@@ -389,7 +390,7 @@ class CView final {
   CLayer layer_;
   mutable std::optional<Rect> subtree_area_;
   bool changed_ = true;          // The layer is out of date.
-  CView* ink_host_ = nullptr;    // An ancestor, which clears this before it goes.
+  CView* ink_host_ = nullptr;    // Cleared when the view leaves the host or the host lets it go.
   bool hosts_children_ = false;  // Some children are drawn into this view's layer.
   bool needs_visit_ = false;     // Render has work in this subtree.
   bool visible_ = true;

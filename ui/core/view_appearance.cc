@@ -8,6 +8,9 @@
 namespace ui {
 namespace {
 
+// In pixels: a row across the whole screen.
+constexpr int64_t kLargestInkHost = 1024 * 64;
+
 void DrawStretched(SkCanvas& canvas, const SkBitmap& image, Size size) {
   SkPaint paint;
   paint.setFilterQuality(kLow_SkFilterQuality);
@@ -29,8 +32,8 @@ bool CView::IsShown() const { return visible_ && !removed_ && (!parent_ || paren
 void CView::SetAlpha(uint8_t alpha) { SetComposed(alpha_, alpha); }
 void CView::SetClipChildren(bool clip) { SetComposed(clip_children_, clip); }
 
-// A turned or recoloured layer keeps its children apart: turning their pixels as one would sample them
-// otherwise, and a colour matrix is for the view's own layer.
+// A turned layer is resampled as a whole, and a colour matrix recolours only the view's own layer, so a host
+// that is given either hands its children their layers back.
 void CView::SetRotation(int degrees) {
   if (hosts_children_ && rotation_ != degrees) SetNeedsRender();
   SetComposed(rotation_, degrees);
@@ -143,7 +146,7 @@ void CView::ReleaseLayers() {
 // costs less than composing several. That one and all drawn after it keep their layers, since they lie over
 // the host's.
 void CView::DrawChildrenIntoLayer() {
-  if (!first_child_ || !layer_.HoldsOwnPixels() || rotation_ || colour_matrix_) return;
+  if (!first_child_ || !MayHostInk() || !layer_.HoldsOwnPixels()) return;
   const Rect room = layer_.SealInk().Moved(absolute_);
   SkCanvas& canvas = layer_.canvas();
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) {
@@ -205,10 +208,15 @@ void CView::Unfold() {
   for (CView& child : Children()) child.Unfold();
 }
 
+// Every change below a host repaints it, so a host must be cheap to repaint: a row, not a page.
+bool CView::MayHostInk() const {
+  return !rotation_ && !colour_matrix_ && int64_t{size_.width} * size_.height <= kLargestInkHost;
+}
+
 CView* CView::HostOfInkBelow() {
   for (CView* view = this; view; view = view->parent_) {
     if (view->ink_host_) return view->ink_host_;
-    if (view->hosts_children_ || view->layer_.pixels()) return view;
+    if (view->hosts_children_ || (view->layer_.HoldsDrawnPixels() && view->MayHostInk())) return view;
     if (view->listener_ || !view->IsDrawableIntoAncestor()) return nullptr;
   }
   return nullptr;
