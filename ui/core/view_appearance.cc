@@ -92,7 +92,8 @@ void CView::Render(const Rect& screen) {
 
 void CView::Repaint() {
   const Rect ink = layer_.ink();
-  GetCompositor().InvalidateLayer(*this);
+  const std::optional<Colour> plain = layer_.plain_colour();
+  const Rect drawn = GetCompositor().AreaOfLayer(*this);
   layer_.BeginPaint({size_, background_, scale_, keep_layer_content_});
   if (image_shown_ && image_) {
     const bool covers = image_->isOpaque() && image_->readyToDraw() && !image_->empty();
@@ -102,6 +103,10 @@ void CView::Repaint() {
   if (listener_) listener_->Paint(layer_);
   layer_.EndPaint();
   if (layer_.ink() != ink) ForgetSubtreeArea();
+  // Painted again in the same colour, a plain layer shows what it showed: a view that is shown or enabled
+  // anew repaints its background so.
+  if (plain && layer_.plain_colour() == plain && layer_.ink() == ink) return;
+  GetCompositor().InvalidateArea(drawn);
   GetCompositor().InvalidateLayer(*this);
 }
 
