@@ -126,6 +126,7 @@ bool AnimateAdvancedPageChange() {
   ui::CPageContainer* outgoing = PageWidgetOf(State().previous);
   ui::CPageContainer* incoming = PageWidgetOf(State().current);
   if (!outgoing || !incoming || outgoing == incoming) return false;
+  // From its start again, in step with the slide: building the menu that slides in takes a while.
   outgoing->StartFadeOut();
   incoming->StartSlideIn();
   return true;
