@@ -132,6 +132,7 @@ bool AnimateAdvancedPageChange() {
   ui::CPageContainer* outgoing = PageWidgetOf(State().previous);
   ui::CPageContainer* incoming = PageWidgetOf(State().current);
   if (!outgoing || !incoming || outgoing == incoming) return false;
+  // From its start again, in step with the slide: building the menu that slides in takes a while.
   outgoing->StartFadeOut();
   incoming->StartSlideIn();
   return true;
@@ -189,8 +190,8 @@ void PutAwayOutgoingMenu() {
   PutAwayHiddenMenus();
 }
 
-// Opens a form, and leaves the menu that was shown until then for its fade.
-bool ShowForm(size_t page_index) {
+// Opens a form, and leaves the menu that was shown until then for its fade, which starts here when asked.
+bool ShowForm(size_t page_index, bool fade = false) {
   Browser& state = State();
   const PAGE_RECORD* page = engine::GetPageRecord(page_index);
   if (!state.area || !page || !HasFormMenu(*page)) return false;
@@ -204,7 +205,12 @@ bool ShowForm(size_t page_index) {
   state.page = page->index;
   LayoutNode& menu = FindOrBuildFormMenu(*page);
   state.previous = std::exchange(state.current, &menu);
-  if (state.previous && state.previous != &menu) SetNodeState(*state.previous, ui::WidgetState::kHidden);
+  if (state.previous && state.previous != &menu) {
+    // Faded from the start, the menu stays in sight as it is hidden: the key alone does not change it.
+    if (ui::CPageContainer* outgoing = PageWidgetOf(state.previous); outgoing && fade)
+      outgoing->StartFadeOut();
+    SetNodeState(*state.previous, ui::WidgetState::kHidden);
+  }
   MarkNodeTextsDirty(menu);
   if (menu.view) SetNodeState(menu, ui::WidgetState::kNormal);
   RefreshNodeTree(*state.area);
@@ -242,9 +248,10 @@ bool OpenForm(size_t page_index) {
 void OpenFormFromTab(const PAGE_RECORD& tab, size_t page_index) {
   // The way back from a form that was reached from the favourites is gone by now.
   State().favorites_depth.reset();
-  const bool at_tab = IsBoardForm(tab, board_form::kFavourites) || !ShowForm(page_index);
-  if (at_tab && !ShowForm(tab.index)) return;
-  if (!IsPageAnimationEnabled() || !AnimateAdvancedPageChange()) PutAwayOutgoingMenu();
+  const bool slide = IsPageAnimationEnabled();
+  const bool at_tab = IsBoardForm(tab, board_form::kFavourites) || !ShowForm(page_index, slide);
+  if (at_tab && !ShowForm(tab.index, slide)) return;
+  if (!slide || !AnimateAdvancedPageChange()) PutAwayOutgoingMenu();
 }
 
 void GoToQuestion(const engine::CONTROL_RECORD& control) {

@@ -102,6 +102,13 @@ void CPageContainer::ApplyProperties(const PropertyList& properties) {
   }
 }
 
+// Hiding a page as it starts to fade changes nothing on the screen, so the part of the screen under it need
+// not be composed again for the key that started the fade.
+void CPageContainer::SetState(WidgetState state) {
+  hidden_after_fade_ = state == WidgetState::kHidden && IsFadingOut();
+  CContainerWidget::SetState(hidden_after_fade_ ? WidgetState::kDisabled : state);
+}
+
 bool CPageContainer::OnKey(KeyAction key) {
   return MoveAlongFocusChain(key) || Notify(Gate::kAlways, {NotifyCodeOf(key)}).handled;
 }
@@ -198,6 +205,7 @@ void CPageContainer::EndTransition() {
     GetView().SetAlpha(kOpaque);
     GetView().SetVisible(false);
   }
+  if (std::exchange(hidden_after_fade_, false)) CContainerWidget::SetState(WidgetState::kHidden);
   GetUiApplication().SetNodeRefreshEnabled(true);
 }
 

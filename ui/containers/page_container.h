@@ -14,12 +14,14 @@ class CPageContainer : public CContainerWidget {
 
   // Slides in from the right, to where the page stood before its first slide.
   void StartSlideIn();
-  // Shows the page and lets it fade; it ends hidden and opaque.
+  // Shows the page and lets it fade; it ends hidden and opaque. Hidden meanwhile, it stays in sight, out of
+  // reach, until the fade has ended.
   void StartFadeOut();
   // Jumps to the end of a slide or fade that is under way.
   void FinishTransition();
 
   void ApplyProperties(const PropertyList& properties) override;
+  void SetState(WidgetState state) override;
   CView* GetContentView() override { return &GetView(); }
   bool OnKey(engine::KeyAction key) override;
   void OnEvent(WIDGET_EVENT event) override;
@@ -35,6 +37,7 @@ class CPageContainer : public CContainerWidget {
   void Navigate(WIDGET_EVENT event, Direction direction);
   void NavigateRow(WIDGET_EVENT event, Direction direction);
   bool IsTopLevel() const;
+  bool IsFadingOut() const { return fading_ && transition_.IsRunning(); }
   void StartTransition();
   void StepTransition(double progress);
   void EndTransition();
@@ -44,6 +47,7 @@ class CPageContainer : public CContainerWidget {
   CAnimation transition_;
   std::optional<Point> home_;
   bool fading_ = false;
+  bool hidden_after_fade_ = false;
 };
 
 // The frame of the setup: Left and Right go to its tab strip, and it reports where the focus is.

@@ -112,8 +112,10 @@ void CCompositor::InvalidateViewBounds(const CView& view) {
   Invalidate(kept ? *kept : composer_->AreaOfSubtree(view));
 }
 
-void CCompositor::InvalidateLayer(const CView& view) {
-  if (root_) Invalidate(composer_->AreaOfLayer(view));
+void CCompositor::InvalidateLayer(const CView& view) { Invalidate(AreaOfLayer(view)); }
+
+Rect CCompositor::AreaOfLayer(const CView& view) const {
+  return root_ ? composer_->AreaOfLayer(view) : Rect{};
 }
 
 void CCompositor::Invalidate(Rect area) {

@@ -39,6 +39,9 @@ class CCompositor {
   void InvalidateViewBounds(const CView& view);
   // The same for the layer of `view` alone.
   void InvalidateLayer(const CView& view);
+  // Where the layer of `view` is drawn now, for an invalidation after it has changed.
+  Rect AreaOfLayer(const CView& view) const;
+  void InvalidateArea(const Rect& area) { Invalidate(area); }
   void InvalidateScreen() { Invalidate(screen_); }
 
   const Rect& GetScreenRect() const { return screen_; }

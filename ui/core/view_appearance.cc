@@ -111,7 +111,8 @@ void CView::Render(const Rect& screen) {
 
 void CView::Repaint() {
   const Rect ink = layer_.ink();
-  GetCompositor().InvalidateLayer(*this);
+  const std::optional<Colour> plain = layer_.plain_colour();
+  const Rect drawn = GetCompositor().AreaOfLayer(*this);
   // Which children the layer takes is decided anew.
   if (std::exchange(hosts_children_, false)) {
     for (CView& child : Children()) child.Unfold();
@@ -126,6 +127,10 @@ void CView::Repaint() {
   DrawChildrenIntoLayer();
   layer_.EndPaint();
   if (layer_.ink() != ink) ForgetSubtreeArea();
+  // Painted again in the same colour, a plain layer shows what it showed: a view that is shown or enabled
+  // anew repaints its background so.
+  if (plain && layer_.plain_colour() == plain && layer_.ink() == ink) return;
+  GetCompositor().InvalidateArea(drawn);
   GetCompositor().InvalidateLayer(*this);
 }
 

@@ -15,7 +15,10 @@
 #include "uefi/platform/setup_layout.h"
 #include "uefi/platform/setup_variables.h"
 #include "uefi/platform/tool_variables.h"
+#include "uefi/system_table.h"
+#include "ui/core/animation.h"
 #include "ui/core/compositor.h"
+#include "ui/core/focus_chain.h"
 
 namespace {
 
@@ -129,6 +132,45 @@ TEST_F(AdvancedMode, TheHelpLineShowsTheFocusedRowsHelpAfterEveryKey) {
     }
   }
   EXPECT_EQ(FocusedText(), "Last Modified");
+}
+
+// The key that goes to the next tab redraws only the bars, since the menu that fades out looks as it did
+// until its fade begins; each frame of the slide and the fade then shows what composing afresh gives, and
+// the fading menu cannot take the focus.
+TEST_F(AdvancedMode, ATabSwitchDrawsOnlyWhatChangesAndEachFrameIsWhole) {
+  EnterSetup();
+  constexpr size_t kMenuPixels = 837 * 466;
+  const setupapp::WeakNode left_row = setupapp::FindShownFormNode()->children.front().get();
+  const setupapp::WeakNode left_menu = left_row->parent->parent;
+  size_t copied_by_key = 0;
+  int stale_frames = 0;
+  bool done = false;
+  InSetup([&] {
+    const size_t before = firmware.display.blt_pixels;
+    ui::GetFocusChain().OnKey(engine::KeyAction::kRight);
+    setupapp::DrawNow();
+    copied_by_key = firmware.display.blt_pixels - before;
+    EXPECT_TRUE(left_menu->view->IsVisible());
+    for (int frame = 0; frame < 30; ++frame) {
+      if (frame > 0) {
+        gBS->Stall(16'667);
+        ui::GetAnimationManager().Tick();
+        ui::GetCompositor().Update();
+      }
+      const std::vector<uint32_t> shown = firmware.display.Pixels();
+      ui::GetCompositor().InvalidateScreen();
+      ui::GetCompositor().Update();
+      stale_frames += firmware.display.Pixels() != shown;
+      if (frame == 10) {
+        EXPECT_FALSE(setupapp::FocusNode(*left_row));
+      }
+    }
+    done = true;
+  });
+  RunUntil([&] { return done; });
+  EXPECT_LT(copied_by_key, kMenuPixels / 4);
+  EXPECT_EQ(stale_frames, 0);
+  EXPECT_TRUE(!left_menu || !left_menu->view->IsVisible());
 }
 
 TEST_F(AdvancedMode, TabGoesRoundTheBarsAndBackToTheRow) {

@@ -98,6 +98,30 @@ TEST_F(Page, SlidesHomeAndFadesWithTheRefreshPaused) {
   EXPECT_TRUE(GetUiApplication().NodeRefreshEnabled());
 }
 
+// A page hidden as its fade starts is seen fading, takes no focus meanwhile, and is hidden at the end.
+TEST_F(Page, APageHiddenWhileItFadesStaysInSightOutOfReachUntilTheEnd) {
+  AddItems(page, 1);
+  page.StartFadeOut();
+  page.SetState(WidgetState::kHidden);
+  Wait(200ms);
+  EXPECT_TRUE(page.GetView().IsVisible());
+  EXPECT_LT(page.GetView().GetAlpha(), kOpaque);
+  EXPECT_FALSE(page.IsActive());
+  Wait(300ms);
+  EXPECT_FALSE(page.GetView().IsVisible());
+  EXPECT_EQ(page.GetState(), WidgetState::kHidden);
+
+  // Shown again before its fade has ended, it is a page like any other at the end.
+  page.StartFadeOut();
+  page.SetState(WidgetState::kHidden);
+  page.FinishTransition();
+  page.StartSlideIn();
+  page.SetState(WidgetState::kNormal);
+  Wait(500ms);
+  EXPECT_TRUE(page.GetView().IsVisible());
+  EXPECT_EQ(page.GetState(), WidgetState::kNormal);
+}
+
 TEST_F(Page, AnAnimatedPageIsARingAndTicksOnceAPeriod) {
   auto& ring = Make<CAnimatedPageContainer>(page, {TickPeriod(10)});
   ring.ApplyProperties({TickPeriod(10)});

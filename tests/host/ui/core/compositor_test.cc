@@ -391,6 +391,30 @@ TEST_F(Compositor, ALabelDrawnIntoItsRowFollowsEveryChangeToIt) {
   }
 }
 
+// A plain view painted again as it was copies nothing; painted otherwise, it shows the change.
+TEST_F(Compositor, APlainViewPaintedAgainShowsOnlyWhatChanged) {
+  AddView(content, {0, 0, 100, 100}, kBlue);
+  CView& plain = AddView(content, {10, 10, 50, 50}, kRed);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool copies;
+    uint32_t shows;  // At the middle of the view.
+  } changes[] = {
+      {"painted again", [&] { plain.SetNeedsRender(); }, false, 0xFF0000},
+      {"shown again", [&] { plain.SetVisible(true); }, false, 0xFF0000},
+      {"new colour", [&] { plain.SetBackgroundColor(kWhite); }, true, 0xFFFFFF},
+      {"translucent", [&] { plain.SetBackgroundColor(0x800000FF); }, true, 0x0000FF},
+      {"clear", [&] { plain.SetBackgroundColor(kTransparent); }, true, 0x0000FF},
+      {"red again", [&] { plain.SetBackgroundColor(kRed); }, true, 0xFF0000},
+  };
+  for (const auto& [change, make, copies, shows] : changes) {
+    SCOPED_TRACE(change);
+    EXPECT_EQ(PixelsCopiedBy(make) != 0, copies);
+    EXPECT_EQ(PixelAt({35, 35}), shows);
+  }
+}
+
 TEST_F(Compositor, RequestMadeDuringRenderingIsServed) {
   CView& earlier = AddView(content, {0, 0, 10, 10}, kRed);
   Probe& probe = content.Add<Probe>("probe", Rect{20, 0, 10, 10});
