@@ -77,6 +77,20 @@ EFI_STATUS File::ReadAll(Buffer& content, size_t max_size) {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS File::ReadInPieces(size_t piece_size, const std::function<bool(ByteSpan)>& take) {
+  if (!file_) return status_;
+  EFI_STATUS status = file_->SetPosition(get(), 0);
+  ByteVector piece(piece_size);
+  while (!EFI_ERROR(status)) {
+    size_t size = piece.size();
+    status = file_->Read(get(), &size, piece.data());
+    if (EFI_ERROR(status) || size == 0) break;
+    if (size > piece.size()) return EFI_DEVICE_ERROR;
+    if (!take(ByteSpan(piece).first(size))) return EFI_ABORTED;
+  }
+  return status;
+}
+
 EFI_STATUS File::Replace(ByteSpan content) {
   if (!file_) return status_;
   EFI_STATUS status = Truncate();

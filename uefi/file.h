@@ -46,6 +46,9 @@ class File {
 
   // The whole content; EFI_BAD_BUFFER_SIZE when it is larger than `max_size`.
   EFI_STATUS ReadAll(Buffer& content, size_t max_size);
+  // The whole content from its start, handed to `take` in pieces of at most `piece_size` bytes, which last
+  // only until the next call; EFI_ABORTED once `take` answers false.
+  EFI_STATUS ReadInPieces(size_t piece_size, const std::function<bool(ByteSpan)>& take);
 
   // Makes `content` the whole content and flushes it. A short write is a failure.
   EFI_STATUS Replace(ByteSpan content);

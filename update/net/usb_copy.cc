@@ -40,20 +40,17 @@ std::optional<std::u16string> UnusedName(const uefi::File& root, std::u16string_
 
 // Whether the file holds exactly `content`: a driver may report a write as whole that was not. It is read
 // back a piece at a time, so that an image is not held twice while it goes to the drives.
-bool Holds(const uefi::File& file, ByteSpan content) {
+bool Holds(uefi::File& file, ByteSpan content) {
   constexpr size_t kPieceSize = 64 * 1024;
   const auto info = file.Info();
   if (!info || info->IsDirectory() || info->size() != content.size()) return false;
-  EFI_FILE_PROTOCOL* const handle = file.get();
-  if (EFI_ERROR(handle->SetPosition(handle, 0))) return false;
-  ByteVector piece(std::min(kPieceSize, content.size()));
-  for (ByteSpan rest = content; !rest.empty();) {
-    size_t size = std::min(piece.size(), rest.size());
-    if (EFI_ERROR(handle->Read(handle, &size, piece.data())) || size == 0 || size > rest.size()) return false;
-    if (!std::equal(piece.begin(), piece.begin() + size, rest.begin())) return false;
-    rest = rest.subspan(size);
-  }
-  return true;
+  ByteSpan rest = content;
+  const EFI_STATUS status = file.ReadInPieces(kPieceSize, [&rest](ByteSpan piece) {
+    if (piece.size() > rest.size() || !std::equal(piece.begin(), piece.end(), rest.begin())) return false;
+    rest = rest.subspan(piece.size());
+    return true;
+  });
+  return !EFI_ERROR(status) && rest.empty();
 }
 
 // The content goes to a new file first, and takes the name only when it is all there; the file that had the
