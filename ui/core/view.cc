@@ -178,10 +178,14 @@ void CView::SetOrigin(CView* origin) {
 }
 
 void CView::Reposition() {
-  InvalidateBounds();
+  if (scrolls_in_window_) {
+    GetCompositor().InvalidateScroll(*this);
+  } else {
+    InvalidateBounds();
+  }
   UpdateAbsolutePositions();
   RequestVisit();
-  InvalidateBounds();
+  if (!scrolls_in_window_) InvalidateBounds();
 }
 
 void CView::UpdateAbsolutePositions() {
