@@ -20,6 +20,7 @@ CScrollView::CScrollView(CView& parent, Axes axes)
       scroller_(GetView(), axes) {
   GetView().SetClipChildren(true);
   GetView().SetPointerEnabled(true);
+  content_.SetScrollsInWindow(true);
   indicator_.SetBackgroundColor(kWhite);
   indicator_.SetVisible(false);
   scroller_.settings().target = &content_;

@@ -124,6 +124,37 @@ Rect Composer::AreaOfSubtree(const CView& view, const Placement& placement) cons
   return area;
 }
 
+Rect Composer::WindowOf(const CView& view) const {
+  if (!view.GetParent()) return screen_;
+  const auto placement = Locate(*view.GetParent());
+  return placement ? placement->clip : Rect{};
+}
+
+bool Composer::CollectUnmoved(const Rect& window, const CView& moved, std::vector<Rect>& unmoved) const {
+  return CollectUnmoved(root_, {screen_}, window, moved, false, unmoved);
+}
+
+bool Composer::CollectUnmoved(const CView& view, const Placement& parent, const Rect& window,
+                              const CView& moved, bool inside, std::vector<Rect>& unmoved) const {
+  const auto placement = Place(view, parent);
+  if (!placement || !placement->clip.Intersects(window)) return true;
+  if (placement->rotation) return false;
+  if (!view.GetSubtreeArea().Intersects(window)) return true;
+  inside = inside || &view == &moved;
+  const CLayer& layer = view.GetLayer();
+  const Rect area = placement->LayerArea(view, layer).Intersection(window);
+  if (!inside && !area.empty()) {
+    const bool uniform = area == window && layer.plain_colour() && !view.GetColorMatrix();
+    // Nothing beneath one opaque colour over all of the window shows, then or now.
+    if (uniform && layer.opaque() && placement->alpha == kOpaque) unmoved.clear();
+    if (!uniform) unmoved.push_back(area);
+  }
+  for (const CView& child : view.Children()) {
+    if (!CollectUnmoved(child, *placement, window, moved, inside, unmoved)) return false;
+  }
+  return true;
+}
+
 void Composer::CollectSteps(const Rect& area) {
   area_ = area;
   steps_.clear();

@@ -30,6 +30,14 @@ class Composer {
   Rect AreaOfLayer(const CView& view) const;
   Rect AreaOfSubtree(const CView& view) const;
 
+  // The part of the screen that the view's parent lets it show in: where its subtree can be seen.
+  Rect WindowOf(const CView& view) const;
+  // Adds to `unmoved` the area in `window` of every layer outside the subtree of `moved` that is not of one
+  // colour all over the window, whether the subtree covers it or not; only what lies under an opaque colour
+  // over all of the window is left out. False when a layer there is turned, whose pixels do not simply move
+  // with it.
+  bool CollectUnmoved(const Rect& window, const CView& moved, std::vector<Rect>& unmoved) const;
+
   // Builds that part of the screen bitmap anew, from only the layers that can be seen in it.
   void Compose(const Rect& area);
   // Finds the layers that can be seen in `area` and divides it: the parts that show only the bottom layer,
@@ -76,6 +84,8 @@ class Composer {
   std::optional<Placement> Locate(const CView& view) const;
 
   Rect AreaOfSubtree(const CView& view, const Placement& placement) const;
+  bool CollectUnmoved(const CView& view, const Placement& parent, const Rect& window, const CView& moved,
+                      bool inside, std::vector<Rect>& unmoved) const;
 
   void CollectSteps(const Rect& area);
   const std::vector<Band>& CutIntoBands(const Rect& area);

@@ -1,6 +1,8 @@
 #include "ui/core/compositor.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "ui/core/composer.h"
@@ -53,6 +55,7 @@ void CCompositor::Detach() {
   composer_.reset();
   dirty_.clear();
   stale_.clear();
+  scroll_.reset();
 }
 
 std::span<const uint32_t> CCompositor::GetPixels() {
@@ -65,6 +68,7 @@ std::span<const uint32_t> CCompositor::GetPixels() {
 void CCompositor::Update() {
   if (!root_) return;
   root_->Render(screen_);
+  if (scroll_) ShowScroll();
   if (!dirty_.empty()) Present();
 }
 
@@ -110,6 +114,73 @@ void CCompositor::InvalidateViewBounds(const CView& view) {
   if (!root_) return;
   const std::optional<Rect> kept = KeptAreaOnScreen(view, *root_);
   Invalidate(kept ? *kept : composer_->AreaOfSubtree(view));
+}
+
+void CCompositor::InvalidateScroll(CView& content) {
+  if (!root_) return;
+  const Rect window = composer_->WindowOf(content);
+  if (scroll_ && scroll_->content == &content) {
+    scroll_->window = scroll_->window.Union(window);
+    return;
+  }
+  if (scroll_) Invalidate(scroll_->window);
+  scroll_ = Scroll{&content, content.GetBounds().origin(), window};
+}
+
+// A list that scrolls over one colour moves all that its window shows. So the composed window is moved
+// instead, and only the parts that that cannot give are composed: those that come into sight, those of the
+// layers that do not move with the list, before and after the move, and what changed besides or what the
+// composed screen lacked, where it was then and where that went. Else the window is composed anew.
+void CCompositor::ShowScroll() {
+  const Scroll scroll = *std::exchange(scroll_, std::nullopt);
+  CView* content = scroll.content;
+  const Rect window = content && !content->IsRemoved() ? composer_->WindowOf(*content) : Rect{};
+  const Point distance = content ? content->GetBounds().origin() - scroll.from : Point{};
+  if (distance == Point{} && window == scroll.window) return;
+  unmoved_.clear();
+  const bool whole =
+      std::ranges::any_of(dirty_, [&window](const Rect& area) { return area.Contains(window); });
+  if (window != scroll.window || window.empty() || whole || distance.x != 0 ||
+      !composer_->CollectUnmoved(window, *content, unmoved_) || !MoveWindow(window, distance.y)) {
+    return Invalidate(scroll.window.Union(window));
+  }
+
+  const int rows = std::abs(distance.y);
+  moved_parts_.assign({distance.y > 0 ? Rect{window.x, window.y, window.width, rows}
+                                      : Rect{window.x, window.bottom() - rows, window.width, rows}});
+  for (const Rect& area : unmoved_) {
+    moved_parts_.push_back(area);
+    moved_parts_.push_back(area.Moved(distance).Intersection(window));
+  }
+  // What the composed window lacked has been moved too.
+  for (const std::vector<Rect>* areas : {&dirty_, &stale_}) {
+    for (const Rect& area : *areas) {
+      moved_parts_.push_back(area.Intersection(window));
+      moved_parts_.push_back(area.Moved(distance).Intersection(window));
+    }
+  }
+  for (const Rect& part : moved_parts_) {
+    if (!part.empty()) composer_->Compose(part);
+  }
+  const auto inside = [&window](const Rect& area) { return window.Contains(area); };
+  std::erase_if(dirty_, inside);
+  std::erase_if(stale_, inside);
+  GetScreenStore().BltRectangles({&window, 1}, composer_->pixels());
+}
+
+// False when the window's rows go wholly out of it.
+bool CCompositor::MoveWindow(const Rect& window, int distance) {
+  if (std::abs(distance) >= window.height) return false;
+  const std::span<uint32_t> pixels = composer_->pixels();
+  const auto row = [&](int y) { return pixels.data() + static_cast<size_t>(y) * screen_.width + window.x; };
+  const size_t bytes = sizeof(uint32_t) * window.width;
+  if (distance > 0) {
+    for (int y = window.bottom() - 1; y >= window.y + distance; --y)
+      std::memcpy(row(y), row(y - distance), bytes);
+  } else {
+    for (int y = window.y; y < window.bottom() + distance; ++y) std::memcpy(row(y), row(y - distance), bytes);
+  }
+  return true;
 }
 
 void CCompositor::InvalidateLayer(const CView& view) { Invalidate(AreaOfLayer(view)); }

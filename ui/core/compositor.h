@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,8 @@ class CCompositor {
   // Where the layer of `view` is drawn now, for an invalidation after it has changed.
   Rect AreaOfLayer(const CView& view) const;
   void InvalidateArea(const Rect& area) { Invalidate(area); }
+  // The same for content that scrolls in its window and is about to move.
+  void InvalidateScroll(CView& content);
   void InvalidateScreen() { Invalidate(screen_); }
 
   const Rect& GetScreenRect() const { return screen_; }
@@ -54,6 +57,8 @@ class CCompositor {
   void Present();
   void ComposeAndShow(const Rect& part);
   void Remember(const Rect& stale);
+  void ShowScroll();
+  bool MoveWindow(const Rect& window, int distance);
 
   WeakView root_;
   Rect screen_;
@@ -64,6 +69,17 @@ class CCompositor {
   std::vector<UncomposedPart> uncomposed_;
   // What the screen shows but the composed screen does not hold yet.
   std::vector<Rect> stale_;
+
+  // The content that has scrolled since the screen was last drawn. One at a time: another one that moves
+  // meanwhile is composed as any view that moves.
+  struct Scroll {
+    WeakView content;
+    Point from;   // Where it was then.
+    Rect window;  // Around all the windows that it was in.
+  };
+  std::optional<Scroll> scroll_;
+  std::vector<Rect> unmoved_;
+  std::vector<Rect> moved_parts_;
 };
 
 CCompositor& GetCompositor();

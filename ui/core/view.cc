@@ -183,10 +183,14 @@ void CView::SetOrigin(CView* origin) {
 }
 
 void CView::Reposition() {
-  InvalidateBounds();
+  if (scrolls_in_window_) {
+    GetCompositor().InvalidateScroll(*this);
+  } else {
+    InvalidateBounds();
+  }
   UpdateAbsolutePositions();
   RequestVisit();
-  InvalidateBounds();
+  if (!scrolls_in_window_) InvalidateBounds();
   AfterPlacementChange();
 }
 

@@ -131,6 +131,9 @@ class CView final {
   void ScrollIntoView();
   // Does so whenever the view is resized.
   void SetKeepInsideClip(bool keep) { keep_inside_clip_ = keep; }
+  // For the content of a scrolling window: when it moves, what the window showed is moved on the screen with
+  // it where that gives the same pixels, and only the rest is composed.
+  void SetScrollsInWindow(bool scrolls) { scrolls_in_window_ = scrolls; }
 
   // An aligned view keeps its place in its parent, a margin from the edge, when either is resized.
   void SetHorizontalAlignment(Align alignment);
@@ -376,6 +379,7 @@ class CView final {
   WeakView child_origin_;
   int auto_width_padding_ = 0;
   bool keep_inside_clip_ = false;
+  bool scrolls_in_window_ = false;
   Align horizontal_alignment_ = Align::kNone;
   Align vertical_alignment_ = Align::kNone;
   bool auto_size_ = false;

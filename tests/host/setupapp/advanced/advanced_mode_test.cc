@@ -134,6 +134,52 @@ TEST_F(AdvancedMode, TheHelpLineShowsTheFocusedRowsHelpAfterEveryKey) {
   EXPECT_EQ(FocusedText(), "Last Modified");
 }
 
+// A list that scrolls moves what its window showed on the screen and composes only the rest: every frame
+// of the scrolls down the longest tab and back must show what composing the screen afresh gives.
+TEST_F(AdvancedMode, EveryFrameOfAScrollShowsWhatComposingAfreshGives) {
+  EnterSetup();
+  OpenTab("Tuning");
+  FinishAnimations();
+  const size_t rows = setupapp::FindShownFormNode()->children.size();
+  // The clock beside it goes on.
+  const ui::CView& view = *setupapp::FindShownFormNode()->view;
+  const auto menu = [this, area = view.GetBounds()] {
+    const std::vector<uint32_t> screen = firmware.display.Pixels();
+    std::vector<uint32_t> pixels;
+    for (int y = area.y; y < area.bottom(); ++y) {
+      const auto row = screen.begin() + y * 1024 + area.x;
+      pixels.insert(pixels.end(), row, row + area.width);
+    }
+    return pixels;
+  };
+  const ui::CView& first_row = *setupapp::FindShownFormNode()->children.front()->view;
+  int scrolled_to = first_row.GetBounds().y;
+  size_t frames = 0;
+  for (const Key key : {Key::Down, Key::Up}) {
+    for (size_t i = 0; i <= rows; ++i) {
+      Press(key);
+      for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(testing::Message() << "key " << i << ", frame " << frame);
+        Wait(5ms);
+        if (std::exchange(scrolled_to, first_row.GetBounds().y) == scrolled_to) continue;
+        ++frames;
+        // In one go, before the list moves on.
+        std::vector<uint32_t> shown;
+        std::vector<uint32_t> fresh;
+        InSetup([&] {
+          ui::GetCompositor().Update();
+          shown = menu();
+          ui::GetCompositor().InvalidateViewBounds(view);
+          ui::GetCompositor().Update();
+          fresh = menu();
+        });
+        EXPECT_TRUE(fresh == shown);
+      }
+    }
+  }
+  EXPECT_GE(frames, 8u);  // Of the scrolls.
+}
+
 // The key that goes to the next tab redraws only the bars, since the menu that fades out looks as it did
 // until its fade begins; each frame of the slide and the fade then shows what composing afresh gives, and
 // the fading menu cannot take the focus.

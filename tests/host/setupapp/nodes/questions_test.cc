@@ -267,6 +267,45 @@ TEST_F(Questions, AQuickCallbackKeepsTheKeysTypedAhead) {
   EXPECT_EQ(FocusedText(), "Other");
 }
 
+// The value being typed is handed over as the focus leaves its row, and the driver changes its forms at
+// that: the page is built again, and the help line, refreshed once the key has been handled, must show the
+// help of the row that has the focus then, never that of the row that was left.
+TEST_F(Questions, TheHelpLineFollowsTheFocusWhenLeavingARowRebuildsThePage) {
+  Show([&] {
+    forms.Numeric({.prompt = u"Limit",
+                   .help = u"How far it may go.",
+                   .storage = store.At(0),
+                   .flags = EFI_IFR_FLAG_CALLBACK},
+                  {0, 99});
+    forms.CheckBox({.prompt = u"Other", .help = u"Something else.", .storage = store.At(1)});
+  });
+  board::FormBuilder changed({.guid = kCardGuid, .title = u"Card"});
+  const board::Store same = changed.BufferStore(kCardGuid, "Store", kStoreSize);
+  changed.Form(1, u"Card Settings", [&] {
+    changed.CheckBox({.prompt = u"Renamed", .help = u"A row of the new page.", .storage = same.At(1)});
+    changed.Numeric({.prompt = u"Limit",
+                     .help = u"How far it may go.",
+                     .storage = same.At(0),
+                     .flags = EFI_IFR_FLAG_CALLBACK},
+                    {0, 99});
+  });
+  card->on_callback = [&](auto& call, auto&) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED) card->Update(changed);
+    return EFI_SUCCESS;
+  };
+  FocusRow("Limit");
+  ASSERT_TRUE(FindText("How far it may go."));
+  Press(Key::Enter);
+  Type(u"42");
+  Press(Key::Down);
+  FinishAnimations();
+  ASSERT_TRUE(FindText("Renamed"));
+  EXPECT_EQ(Cached(0), 42u);
+  const std::string focused = FocusedText();
+  EXPECT_EQ(static_cast<bool>(FindText("How far it may go.")), focused == "Limit") << focused;
+  EXPECT_EQ(static_cast<bool>(FindText("A row of the new page.")), focused == "Renamed") << focused;
+}
+
 TEST_F(Questions, AStoreThatItsDriverDisownsStopsASaveOnlyWhileItIsEdited) {
   disowned = true;
   uint16_t submit = 0, discard = 0;

@@ -6,6 +6,7 @@
 #include "SkCanvas.h"
 #include "tests/host/ui/core/probe.h"
 #include "tests/support/ui_fixture.h"
+#include "ui/containers/scroll_view.h"
 #include "ui/core/screen_store.h"
 #include "ui/text/text_label.h"
 
@@ -221,6 +222,152 @@ TEST_F(Compositor, AKeptSubtreeAreaFollowsEveryChangeBelowIt) {
     if (shows_red != Point{}) {
       EXPECT_EQ(PixelAt(shows_red), 0xFF0000u);
     }
+  }
+}
+
+// Content that scrolls in its window has what the window showed moved with it on the screen, and only the
+// rest composed. Whatever else changes in the same pass, before the move or after it, the screen must be
+// what composing all of it afresh gives.
+TEST_F(Compositor, AScrolledWindowShowsWhatComposingItAfreshGives) {
+  Probe& backdrop = content.Add<Probe>("backdrop", Rect{0, 0, 700, 600});
+  backdrop.paint = [](CLayer& layer) {
+    SkPaint paint;
+    for (int y = 0; y < 600; y += 3) {
+      paint.setColor(SkColorSetRGB(y / 3, 40, 200 - y / 3));
+      layer.canvas().drawRect(SkRect::MakeXYWH(0, y, 700, 3), paint);
+    }
+  };
+  CView& page = AddView(content, {100, 100, 500, 400}, 0xFF202830);
+  CView& under = AddView(page, {250, 60, 40, 300}, 0xFF30C040);  // Beside and under the window.
+  CScrollView& window = page.Add<CScrollView>(Axes::kVertical);
+  window.GetView().SetFrame({20, 20, 300, 200});
+  CView& list = window.GetContent();
+  list.SetFrame({0, 0, 300, 700});
+  std::vector<Probe*> rows;
+  for (int i = 0; i < 14; ++i) {
+    Probe& row = list.Add<Probe>("row", Rect{0, 50 * i, 280, 40});
+    row.paint = [&row, i](CLayer& layer) {
+      SkPaint paint;
+      paint.setAntiAlias(true);
+      paint.setColor(SkColorSetARGB(90 + 10 * i + 20 * (row.paints % 2), 255, 200 - 10 * i, 40));
+      layer.canvas().drawCircle(20 + 15 * i, 20, 18, paint);
+    };
+    rows.push_back(&row);
+  }
+  AddView(list, {0, 345, 300, 30}, 0xFF5060A0);  // It covers what lies under it.
+  // Shown straight from its pixels when it alone has changed, so that the composed screen lacks them.
+  Probe& picture = list.Add<Probe>("picture", Rect{0, 380, 300, 40});
+  picture.paint = [&picture](CLayer& layer) {
+    SkPaint paint;
+    for (int x = 0; x < 300; x += 4) {
+      paint.setColor(SkColorSetRGB(x / 2, picture.paints * 40 % 256, 90));
+      layer.OpaqueCanvas().drawRect(SkRect::MakeXYWH(x, 0, 4, 40), paint);
+    }
+  };
+  CView& over = AddView(page, {280, 120, 60, 30}, 0x80FF0000);  // Over the window's edge.
+  Probe& turned = list.Add<Probe>("turned", Rect{100, 600, 40, 40});
+  turned.view.SetBackgroundColor(0xFF808080);
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"scrolls up", [&] { list.SetY(-13); }},
+      {"scrolls down", [&] { list.SetY(-5); }},
+      {"scrolls over the opaque row", [&] { list.SetY(-170); }},
+      {"scrolls back from under it", [&] { list.SetY(-150); }},
+      {"scrolls to the picture", [&] { list.SetY(-250); }},
+      {"scrolls the picture that was last shown straight from its pixels",
+       [&] {
+         picture.view.SetNeedsRender();
+         Settle();
+         list.SetY(-240);
+       }},
+      {"a row moves, then it scrolls",
+       [&] {
+         rows[4]->view.SetX(30);
+         list.SetY(-140);
+       }},
+      {"it scrolls, then a row moves",
+       [&] {
+         list.SetY(-120);
+         rows[5]->view.SetX(25);
+       }},
+      {"a row is hidden as it scrolls",
+       [&] {
+         rows[3]->view.SetVisible(false);
+         list.SetY(-100);
+       }},
+      {"a row is repainted as it scrolls",
+       [&] {
+         list.SetY(-90);
+         rows[2]->view.SetNeedsRender();
+       }},
+      {"the view over it moves as it scrolls",
+       [&] {
+         over.SetY(over.GetY() + 7);
+         list.SetY(-80);
+       }},
+      {"the view under it is hidden as it scrolls",
+       [&] {
+         under.SetVisible(false);
+         list.SetY(-70);
+       }},
+      {"the page under it changes its colour as it scrolls",
+       [&] {
+         page.SetBackgroundColor(0xFF302820);
+         list.SetY(-60);
+       }},
+      {"the window moves as it scrolls",
+       [&] {
+         page.SetX(90);
+         list.SetY(-50);
+       }},
+      {"it fades as it scrolls",
+       [&] {
+         list.SetAlpha(160);
+         list.SetY(-40);
+       }},
+      {"scrolls twice in a pass",
+       [&] {
+         list.SetY(-30);
+         list.SetY(-22);
+       }},
+      {"scrolls and comes back", [&] { list.SetY(-2), list.SetY(-22); }},
+      {"scrolls further than the window", [&] { list.SetY(-450); }},
+      {"the page turns translucent as it scrolls",
+       [&] {
+         page.SetBackgroundColor(0x80202830);
+         list.SetY(-420);
+       }},
+      {"scrolls over the translucent page", [&] { list.SetY(-410); }},
+      {"the page goes as it scrolls",
+       [&] {
+         page.SetBackgroundColor(kTransparent);
+         list.SetY(-400);
+       }},
+      {"scrolls over what was under the page", [&] { list.SetY(-390); }},
+      {"scrolls with a row that turns in sight",
+       [&] {
+         page.SetBackgroundColor(0xFF202830);
+         turned.view.SetRotation(30);
+         list.SetY(-440);
+       }},
+      {"scrolls with a turned row in sight", [&] { list.SetY(-430); }},
+  };
+  Settle();
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    Settle();
+    const std::vector<uint32_t> shown = firmware.display.Pixels();
+    const std::span<const uint32_t> composed = GetCompositor().GetPixels();
+    const std::vector<uint32_t> kept(composed.begin(), composed.end());
+    GetCompositor().InvalidateScreen();
+    Settle();
+    EXPECT_TRUE(firmware.display.Pixels() == shown);
+    const std::span<const uint32_t> fresh = GetCompositor().GetPixels();
+    EXPECT_TRUE(std::ranges::equal(fresh, kept));
   }
 }
 
