@@ -148,17 +148,17 @@ void CCompositor::ShowScroll() {
   const int rows = std::abs(distance.y);
   moved_parts_.assign({distance.y > 0 ? Rect{window.x, window.y, window.width, rows}
                                       : Rect{window.x, window.bottom() - rows, window.width, rows}});
-  for (const Rect& area : unmoved_) {
-    moved_parts_.push_back(area);
-    moved_parts_.push_back(area.Moved(distance).Intersection(window));
-  }
-  // What the composed window lacked has been moved too.
-  for (const std::vector<Rect>* areas : {&dirty_, &stale_}) {
-    for (const Rect& area : *areas) {
+  // Where each is now, and where the move has taken it to.
+  const auto before_and_after = [&](const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
       moved_parts_.push_back(area.Intersection(window));
       moved_parts_.push_back(area.Moved(distance).Intersection(window));
     }
-  }
+  };
+  before_and_after(unmoved_);
+  // What the composed window lacked has been moved too.
+  before_and_after(dirty_);
+  before_and_after(stale_);
   for (const Rect& part : moved_parts_) {
     if (!part.empty()) composer_->Compose(part);
   }

@@ -346,6 +346,7 @@ class CView final {
   void DrawChildrenIntoLayer();
   bool IsDrawableIntoAncestor() const;
   bool DrawInto(CView& host, SkCanvas& canvas, const Rect& room);
+  bool HasChildDrawnInto(const CView& host) const;
   // Gives the subtree, which another view's layer held, layers of its own again.
   void Unfold();
   // The view whose layer holds, or could hold, what is drawn below this one.

@@ -157,7 +157,14 @@ void CView::DrawChildrenIntoLayer() {
   for (Ref<CView> child(first_child_); child; child = Ref<CView>(child->next_sibling_)) {
     if (!child->DrawInto(*this, canvas, room)) break;
   }
-  for (const CView& child : Children()) hosts_children_ = hosts_children_ || child.ink_host_ == this;
+  hosts_children_ = HasChildDrawnInto(*this);
+}
+
+bool CView::HasChildDrawnInto(const CView& host) const {
+  for (const CView& child : Children()) {
+    if (child.ink_host_ == &host) return true;
+  }
+  return false;
 }
 
 // Every property that its own layer would be composed with must leave that layer's pixels as they are. A
@@ -199,11 +206,7 @@ bool CView::DrawInto(CView& host, SkCanvas& canvas, const Rect& room) {
   for (Ref<CView> child(first_child_); drawn && child; child = Ref<CView>(child->next_sibling_)) {
     drawn = child->DrawInto(host, canvas, room);
   }
-  if (!paints) {
-    bool holds = false;
-    for (const CView& child : Children()) holds = holds || child.ink_host_ == &host;
-    if (!holds) ink_host_ = nullptr;
-  }
+  if (!paints && !HasChildDrawnInto(host)) ink_host_ = nullptr;
   return drawn;
 }
 

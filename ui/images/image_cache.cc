@@ -131,14 +131,14 @@ const SkBitmap* LoadImageByPath(std::string_view path) {
 
 const SkBitmap* LoadImageByReference(const EFI_GUID& name, uint16_t id) {
   BitmapTable& table = id == 0 ? Cache().by_name : Cache().by_number;
-  const SkBitmap* picture =
-      id == 0 ? table.FindOrLoad(BytesOf(name), [&] { return LoadPictureFromFirmwareVolume(name); })
-              : table.FindOrLoad(BytesOf(id), [&] { return LoadPictureById(name, id); });
+  const ByteSpan key = id == 0 ? BytesOf(name) : BytesOf(id);
+  const SkBitmap* picture = table.FindOrLoad(
+      key, [&] { return id == 0 ? LoadPictureFromFirmwareVolume(name) : LoadPictureById(name, id); });
   if (!picture || picture->getSize() < kReleasableSize) return picture;
 
   std::vector<Releasable>& releasable = Cache().releasable;
   if (std::ranges::none_of(releasable, [&](const Releasable& known) { return known.bitmap == picture; }))
-    releasable.push_back({table.Find(id == 0 ? BytesOf(name) : BytesOf(id)), name, id});
+    releasable.push_back({table.Find(key), name, id});
   return picture;
 }
 
