@@ -60,21 +60,22 @@ EFI_HANDLE Handles::AddPath(const uefi::DevicePath& path, EFI_HANDLE handle) {
   return Add<EFI_DEVICE_PATH_PROTOCOL>(paths_.back()->get(), handle);
 }
 
-void Handles::RemoveAll(const EFI_GUID& guid) {
+template <class Matches>
+void Handles::Retire(Matches matches) {
   std::erase_if(interfaces_, [&](const auto& interface) {
-    if (interface->guid == guid) Retire(*interface);
-    return interface->guid == guid;
+    if (!matches(*interface)) return false;
+    retired_.push_back({interface->pointer, interface->guid});
+    return true;
   });
+}
+
+void Handles::RemoveAll(const EFI_GUID& guid) {
+  Retire([&](const Interface& interface) { return interface.guid == guid; });
 }
 
 void Handles::RemoveHandle(EFI_HANDLE handle) {
-  std::erase_if(interfaces_, [&](const auto& interface) {
-    if (interface->handle == handle) Retire(*interface);
-    return interface->handle == handle;
-  });
+  Retire([&](const Interface& interface) { return interface.handle == handle; });
 }
-
-void Handles::Retire(const Interface& interface) { retired_.push_back({interface.pointer, interface.guid}); }
 
 // On the stock firmware the interfaces of a device that went away are freed memory at once: a stick's Block
 // I/O, kept and called after the stick was pulled, crashes the machine. An interface that a driver uninstalls

@@ -63,7 +63,9 @@ class Handles : public Part<Handles> {
   };
 
   bool Check(EFI_HANDLE handle, const char* service) const;
-  void Retire(const Interface& interface);
+  // Takes away the interfaces that match, as their device went away.
+  template <class Matches>
+  void Retire(Matches matches);
   Interface* Find(EFI_HANDLE handle, const EFI_GUID& guid);
   Watch* FindWatch(void* registration);
   Interface* NextUnseen(const Watch& watch);
