@@ -150,28 +150,28 @@ EFI_STATUS Handles::Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERF
 }
 
 EFI_STATUS Handles::Reinstall(EFI_HANDLE handle, const EFI_GUID* guid, void* old_pointer, void* new_pointer) {
-  const char* service = "ReinstallProtocolInterface";
-  if (old_pointer == new_pointer && InterfaceCall::IsUnderWay(old_pointer)) service = nullptr;
-  const EFI_STATUS status = Withdraw(handle, guid, old_pointer, service);
+  const EFI_STATUS status =
+      Withdraw(handle, guid, old_pointer, "ReinstallProtocolInterface", old_pointer == new_pointer);
   if (status == EFI_SUCCESS) Publish(handle, *guid, new_pointer);
   return status;
 }
 
 EFI_STATUS Handles::Uninstall(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer) {
-  return Withdraw(handle, guid, pointer, "UninstallProtocolInterface");
+  return Withdraw(handle, guid, pointer, "UninstallProtocolInterface", false);
 }
 
 // The stock firmware goes on calling through an interface that was taken away inside a call through it: it
 // calls a driver binding's Start after its Supported uninstalled or replaced that binding. So the interface
-// must stay for the length of the call; `service` is null for a reinstallation of the same one.
-EFI_STATUS Handles::Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service) {
-  if (!Check(handle, service ? service : "ReinstallProtocolInterface") || !guid) return EFI_INVALID_PARAMETER;
+// must stay for the length of the call, unless it comes straight back, as when it is reinstalled as itself.
+EFI_STATUS Handles::Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service,
+                             bool comes_back) {
+  if (!Check(handle, service) || !guid) return EFI_INVALID_PARAMETER;
   const Interface* interface = Find(handle, *guid);
   if (!interface || interface->pointer != pointer) return EFI_NOT_FOUND;
   for (const auto& user : interface->users) {
     if (user.Attributes & (kClaims | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) return EFI_ACCESS_DENIED;
   }
-  if (service && InterfaceCall::IsUnderWay(pointer)) {
+  if (!comes_back && InterfaceCall::IsUnderWay(pointer)) {
     Fail(std::string(service) + " of an interface while a call through it is under way");
   }
   std::erase_if(interfaces_, [&](const auto& owner) { return owner.get() == interface; });
