@@ -11,6 +11,7 @@
 #include "uefi/protocols/hii_database.h"
 #include "uefi/protocols/simple_file_system.h"
 #include "uefi/protocols/simple_text_input_ex.h"
+#include "uefi/text.h"
 #include "uefi/variables.h"
 
 namespace {
@@ -297,10 +298,8 @@ void ChangeKeyNotificationsInOne(bool unregister) {
 
 // Task priorities: each service called above the priority that the standard allows for it.
 
-std::u16string Wide(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
 void AboveItsPriority(const std::string& service, EFI_TPL tpl) {
-  const std::u16string name = Wide(service) + u" at " + Hex(tpl);
+  const std::u16string name = uefi::ToUcs2(service) + u" at " + Hex(tpl);
   Say(name + u" starts");
   const EFI_TPL old = gBS->RaiseTPL(tpl);
   EFI_STATUS status = EFI_SUCCESS;
@@ -526,7 +525,7 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* syste
   uefi::Attach(system_table);
   const auto name = uefi::ReadVariable(u"Trial", kVendor);
   const std::string trial = name ? std::string(name->begin(), name->end()) : "";
-  Say(u"trial " + Wide(trial));
+  Say(u"trial " + uefi::ToUcs2(trial));
   Run(image, trial);
   Say(u"done");
   return EFI_SUCCESS;
