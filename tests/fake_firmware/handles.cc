@@ -60,21 +60,22 @@ EFI_HANDLE Handles::AddPath(const uefi::DevicePath& path, EFI_HANDLE handle) {
   return Add<EFI_DEVICE_PATH_PROTOCOL>(paths_.back()->get(), handle);
 }
 
-void Handles::RemoveAll(const EFI_GUID& guid) {
+template <class Matches>
+void Handles::Retire(Matches matches) {
   std::erase_if(interfaces_, [&](const auto& interface) {
-    if (interface->guid == guid) Retire(*interface);
-    return interface->guid == guid;
+    if (!matches(*interface)) return false;
+    retired_.push_back({interface->pointer, interface->guid});
+    return true;
   });
+}
+
+void Handles::RemoveAll(const EFI_GUID& guid) {
+  Retire([&](const Interface& interface) { return interface.guid == guid; });
 }
 
 void Handles::RemoveHandle(EFI_HANDLE handle) {
-  std::erase_if(interfaces_, [&](const auto& interface) {
-    if (interface->handle == handle) Retire(*interface);
-    return interface->handle == handle;
-  });
+  Retire([&](const Interface& interface) { return interface.handle == handle; });
 }
-
-void Handles::Retire(const Interface& interface) { retired_.push_back({interface.pointer, interface.guid}); }
 
 // On the stock firmware the interfaces of a device that went away are freed memory at once: a stick's Block
 // I/O, kept and called after the stick was pulled, crashes the machine. An interface that a driver uninstalls
@@ -149,28 +150,28 @@ EFI_STATUS Handles::Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERF
 }
 
 EFI_STATUS Handles::Reinstall(EFI_HANDLE handle, const EFI_GUID* guid, void* old_pointer, void* new_pointer) {
-  const char* service = "ReinstallProtocolInterface";
-  if (old_pointer == new_pointer && InterfaceCall::IsUnderWay(old_pointer)) service = nullptr;
-  const EFI_STATUS status = Withdraw(handle, guid, old_pointer, service);
+  const EFI_STATUS status =
+      Withdraw(handle, guid, old_pointer, "ReinstallProtocolInterface", old_pointer == new_pointer);
   if (status == EFI_SUCCESS) Publish(handle, *guid, new_pointer);
   return status;
 }
 
 EFI_STATUS Handles::Uninstall(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer) {
-  return Withdraw(handle, guid, pointer, "UninstallProtocolInterface");
+  return Withdraw(handle, guid, pointer, "UninstallProtocolInterface", false);
 }
 
 // The stock firmware goes on calling through an interface that was taken away inside a call through it: it
 // calls a driver binding's Start after its Supported uninstalled or replaced that binding. So the interface
-// must stay for the length of the call; `service` is null for a reinstallation of the same one.
-EFI_STATUS Handles::Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service) {
-  if (!Check(handle, service ? service : "ReinstallProtocolInterface") || !guid) return EFI_INVALID_PARAMETER;
+// must stay for the length of the call, unless it comes straight back, as when it is reinstalled as itself.
+EFI_STATUS Handles::Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service,
+                             bool comes_back) {
+  if (!Check(handle, service) || !guid) return EFI_INVALID_PARAMETER;
   const Interface* interface = Find(handle, *guid);
   if (!interface || interface->pointer != pointer) return EFI_NOT_FOUND;
   for (const auto& user : interface->users) {
     if (user.Attributes & (kClaims | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) return EFI_ACCESS_DENIED;
   }
-  if (service && InterfaceCall::IsUnderWay(pointer)) {
+  if (!comes_back && InterfaceCall::IsUnderWay(pointer)) {
     Fail(std::string(service) + " of an interface while a call through it is under way");
   }
   std::erase_if(interfaces_, [&](const auto& owner) { return owner.get() == interface; });

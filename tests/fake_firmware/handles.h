@@ -63,7 +63,9 @@ class Handles : public Part<Handles> {
   };
 
   bool Check(EFI_HANDLE handle, const char* service) const;
-  void Retire(const Interface& interface);
+  // Takes away the interfaces that match, as their device went away.
+  template <class Matches>
+  void Retire(Matches matches);
   Interface* Find(EFI_HANDLE handle, const EFI_GUID& guid);
   Watch* FindWatch(void* registration);
   Interface* NextUnseen(const Watch& watch);
@@ -75,7 +77,8 @@ class Handles : public Part<Handles> {
   EFI_STATUS Install(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE type, void* pointer);
   EFI_STATUS Reinstall(EFI_HANDLE handle, const EFI_GUID* guid, void* old_pointer, void* new_pointer);
   EFI_STATUS Uninstall(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer);
-  EFI_STATUS Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service);
+  EFI_STATUS Withdraw(EFI_HANDLE handle, const EFI_GUID* guid, void* pointer, const char* service,
+                      bool comes_back);
   static EFI_STATUS EFIAPI InstallMultiple(EFI_HANDLE* handle, ...);
   static EFI_STATUS EFIAPI UninstallMultiple(EFI_HANDLE handle, ...);
   EFI_STATUS HandleProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** pointer);

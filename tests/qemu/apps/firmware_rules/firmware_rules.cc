@@ -11,6 +11,7 @@
 #include "uefi/protocols/hii_database.h"
 #include "uefi/protocols/simple_file_system.h"
 #include "uefi/protocols/simple_text_input_ex.h"
+#include "uefi/text.h"
 #include "uefi/variables.h"
 
 namespace {
@@ -297,10 +298,8 @@ void ChangeKeyNotificationsInOne(bool unregister) {
 
 // Task priorities: each service called above the priority that the standard allows for it.
 
-std::u16string Wide(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
 void AboveItsPriority(const std::string& service, EFI_TPL tpl) {
-  const std::u16string name = Wide(service) + u" at " + Hex(tpl);
+  const std::u16string name = uefi::ToUcs2(service) + u" at " + Hex(tpl);
   Say(name + u" starts");
   const EFI_TPL old = gBS->RaiseTPL(tpl);
   EFI_STATUS status = EFI_SUCCESS;
@@ -385,17 +384,18 @@ void FreedTwice() {
 
 // Drives.
 
-EFI_HANDLE FindBlocks(bool removable) {
+// The Block I/O of a whole drive with its medium in, and the drive's handle.
+std::pair<EFI_HANDLE, EFI_BLOCK_IO_PROTOCOL*> FindBlocks(bool removable) {
   EFI_HANDLE* handles = nullptr;
   size_t count = 0;
   gBS->LocateHandleBuffer(ByProtocol, &EFI_BLOCK_IO_PROTOCOL::kGuid, nullptr, &count, &handles);
-  EFI_HANDLE found = nullptr;
-  for (size_t i = 0; i < count && !found; ++i) {
+  std::pair<EFI_HANDLE, EFI_BLOCK_IO_PROTOCOL*> found = {nullptr, nullptr};
+  for (size_t i = 0; i < count && !found.first; ++i) {
     EFI_BLOCK_IO_PROTOCOL* blocks = nullptr;
     gBS->HandleProtocol(handles[i], &EFI_BLOCK_IO_PROTOCOL::kGuid, reinterpret_cast<void**>(&blocks));
     if (blocks && blocks->Media->MediaPresent && !blocks->Media->LogicalPartition &&
         blocks->Media->RemovableMedia == removable) {
-      found = handles[i];
+      found = {handles[i], blocks};
     }
   }
   gBS->FreePool(handles);
@@ -412,12 +412,8 @@ void ConnectEverything() {
 }
 
 void BlockIoAt(bool removable, EFI_TPL tpl) {
-  EFI_HANDLE handle = FindBlocks(removable);
-  EFI_BLOCK_IO_PROTOCOL* blocks = nullptr;
-  if (!handle ||
-      gBS->HandleProtocol(handle, &EFI_BLOCK_IO_PROTOCOL::kGuid, reinterpret_cast<void**>(&blocks))) {
-    return Say(u"no drive");
-  }
+  EFI_BLOCK_IO_PROTOCOL* blocks = FindBlocks(removable).second;
+  if (!blocks) return Say(u"no drive");
   static uint8_t block[4096];
   Say(u"ReadBlocks starts at " + Hex(tpl));
   const EFI_TPL old = gBS->RaiseTPL(tpl);
@@ -461,12 +457,8 @@ void FileIoAt(EFI_TPL tpl) {
 
 // Keeps the stick's Block I/O, waits for the stick to be pulled, and calls through what it kept.
 void PulledStick() {
-  EFI_HANDLE handle = FindBlocks(true);
-  EFI_BLOCK_IO_PROTOCOL* blocks = nullptr;
-  if (!handle ||
-      gBS->HandleProtocol(handle, &EFI_BLOCK_IO_PROTOCOL::kGuid, reinterpret_cast<void**>(&blocks))) {
-    return Say(u"no stick");
-  }
+  const auto [handle, blocks] = FindBlocks(true);
+  if (!blocks) return Say(u"no stick");
   static uint8_t block[4096];
   Said(u"ReadBlocks before",
        blocks->ReadBlocks(blocks, blocks->Media->MediaId, 0, blocks->Media->BlockSize, block));
@@ -526,7 +518,7 @@ extern "C" EFI_STATUS EFIAPI ImageMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* syste
   uefi::Attach(system_table);
   const auto name = uefi::ReadVariable(u"Trial", kVendor);
   const std::string trial = name ? std::string(name->begin(), name->end()) : "";
-  Say(u"trial " + Wide(trial));
+  Say(u"trial " + uefi::ToUcs2(trial));
   Run(image, trial);
   Say(u"done");
   return EFI_SUCCESS;
