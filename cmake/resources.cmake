@@ -44,7 +44,7 @@ add_custom_command(
   OUTPUT ${GENERATED}/strings/package_list.cc
   BYPRODUCTS ${string_headers} ${GENERATED}/strings/language.h ${GENERATED}/strings/package_list.h
   COMMAND ${PYTHON} ${TOOLS}/pack_strings.py ${RESOURCES}/strings ${GENERATED}/strings
-  DEPENDS ${catalogues} ${TOOLS}/pack_strings.py ${TOOLS}/catalogue.py
+  DEPENDS ${catalogues} ${TOOLS}/pack_strings.py ${TOOLS}/catalogue.py ${TOOLS}/pack_volume.py
   COMMENT "Packing the strings")
 list(APPEND generated_sources ${GENERATED}/strings/package_list.cc)
 

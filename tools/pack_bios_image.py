@@ -7,12 +7,11 @@ holds the image's label and the digest of all the volumes, and is signed too; bo
 
 import argparse
 import hashlib
-import lzma
 import struct
 import uuid
 from pathlib import Path
 
-from pack_volume import FILE_FREEFORM, SECTION_PE32, firmware_file, padded, section, volume
+from pack_volume import FILE_FREEFORM, SECTION_PE32, firmware_file, lzma_packed, padded, section, volume
 from signing import Key
 
 CAPSULE = uuid.UUID("4A3CA68B-7723-48FB-803D-578CC1FEC44D")
@@ -26,9 +25,7 @@ MODEL = "YRN KESTREL X BRIGADE"
 
 
 def compressed(sections):
-    stream = bytearray(lzma.compress(sections, lzma.FORMAT_ALONE))
-    struct.pack_into("<Q", stream, 5, len(sections))  # Python leaves the size open.
-    return section(SECTION_COMPRESSION, struct.pack("<IB", len(sections), COMPRESSION_LZMA) + stream)
+    return section(SECTION_COMPRESSION, struct.pack("<IB", len(sections), COMPRESSION_LZMA) + lzma_packed(sections))
 
 
 def pack(key, volumes, signed_driver, version, date, model=MODEL):

@@ -10,6 +10,7 @@ import uuid
 from pathlib import Path
 
 import catalogue
+from pack_volume import lzma_packed
 
 PACKAGE_LIST_GUID = uuid.UUID("3F6A1C52-7E0B-4D98-A5C4-19B87D2E60F3")
 PACKAGE_STRINGS, PACKAGE_END = 0x04, 0xDF
@@ -53,13 +54,6 @@ def write_headers(folder, entries, sections):
         write_if_changed(folder / f"{section}.h", BANNER + '#pragma once\n\n#include "uefi/base.h"\n\n' + "".join(lines))
 
 
-def packed(data):
-    """LZMA with the 13-byte header that firmware volumes use, the size filled in."""
-    stream = bytearray(lzma.compress(data, lzma.FORMAT_ALONE, preset=9 | lzma.PRESET_EXTREME))
-    struct.pack_into("<Q", stream, 5, len(data))  # Python leaves the size open.
-    return bytes(stream)
-
-
 def write_package_list(folder, data):
     guid = str(PACKAGE_LIST_GUID).upper()
     write_if_changed(
@@ -71,7 +65,7 @@ def write_package_list(folder, data):
         "extern const unsigned char kPackedOwnPackageList[];\n"
         "extern const size_t kPackedOwnPackageListSize;\n",
     )
-    stream = packed(data)
+    stream = lzma_packed(data, preset=9 | lzma.PRESET_EXTREME)
     rows = (",".join(map(str, stream[start : start + 32])) for start in range(0, len(stream), 32))
     (folder / "package_list.cc").write_text(
         BANNER + '#include "strings/package_list.h"\n\n'

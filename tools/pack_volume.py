@@ -10,6 +10,7 @@ An entry that is a folder stands for one raw file for each GUID.EXTENSION in it.
 """
 
 import argparse
+import lzma
 import struct
 import uuid
 from pathlib import Path
@@ -38,6 +39,13 @@ DEPEX_TRUE = b"\x06\x08"
 
 def padded(data, alignment, filler=b"\0"):
     return data + filler * (-len(data) % alignment)
+
+
+def lzma_packed(data, preset=None):
+    """LZMA with the 13-byte header that firmware volumes use, the size filled in."""
+    stream = bytearray(lzma.compress(data, lzma.FORMAT_ALONE, preset=preset))
+    struct.pack_into("<Q", stream, 5, len(data))  # Python leaves the size open.
+    return bytes(stream)
 
 
 def section(section_type, content):

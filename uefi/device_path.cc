@@ -1,6 +1,7 @@
 #include "uefi/device_path.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "uefi/handles.h"
 
@@ -72,6 +73,21 @@ DevicePath& DevicePath::AppendFirmwareFile(const EFI_GUID& name) {
 bool DevicePath::StartsWith(const DevicePath& head) const {
   return head.bytes_.size() <= bytes_.size() &&
          std::equal(head.bytes_.begin(), head.bytes_.end() - kHeaderSize, bytes_.begin());
+}
+
+std::vector<DevicePath> SplitDevicePaths(ByteSpan bytes) {
+  std::vector<DevicePath> paths;
+  DevicePath path;
+  for (ByteReader in(bytes);;) {
+    const PathNode node = ReadNode(in);
+    if (!in.ok()) return {};
+    if (node.type != END_DEVICE_PATH_TYPE) {
+      path.Append(node);
+      continue;
+    }
+    paths.push_back(std::exchange(path, {}));
+    if (node.subtype == END_ENTIRE_DEVICE_PATH_SUBTYPE) return paths;
+  }
 }
 
 std::vector<PathNode> DevicePath::Nodes() const {

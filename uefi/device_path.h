@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "uefi/bytes.h"
 #include "uefi/protocols/device_path.h"
@@ -57,6 +58,10 @@ class DevicePath {
  private:
   ByteVector bytes_;
 };
+
+// The device paths of a console variable such as ConIn, which holds several, each but the last ended by an
+// end-of-instance node. Nothing when a node is malformed.
+std::vector<DevicePath> SplitDevicePaths(ByteSpan bytes);
 
 struct LocatedDevice {
   EFI_HANDLE handle;

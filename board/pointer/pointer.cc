@@ -106,7 +106,6 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
   EFI_STATUS StartTransfers(uint32_t /*speed*/) {
     StopTransfers();
     paused_ = false;
-    held_ = true;
     look_again_timer_.StartPeriodic(kLookAgainInterval);
     return Attach() ? EFI_SUCCESS : EFI_NOT_FOUND;
   }
@@ -146,15 +145,15 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
   EFI_STATUS StopTransfers() {
     if (IsAttached())
       usb_->UsbAsyncInterruptTransfer(usb_, endpoint_.EndpointAddress, false, 0, 0, nullptr, nullptr);
-    held_ = false;
     look_again_timer_.Cancel();
+    look_again_ = false;
     Detach();
     return EFI_SUCCESS;
   }
 
   // Called from the setup's loop, where looking at the bus is allowed.
   void FollowTheTablet() {
-    if (!held_ || !std::exchange(look_again_, false) || IsAttached()) return;
+    if (!std::exchange(look_again_, false) || IsAttached()) return;
     Detach();
     Attach();
   }
@@ -232,8 +231,7 @@ class TabletPointer : public GUI_MOUSE_PROTOCOL {
   bool paused_ = false;
   bool active_ = false;
   uefi::Event activity_timer_ = uefi::Event::Timer([this] { active_ = false; });
-  // Between Acquire and Release.
-  bool held_ = false;
+  // Set by the timer, which runs only between Acquire and Release.
   bool look_again_ = false;
   uefi::Event look_again_timer_ = uefi::Event::Timer([this] { look_again_ = true; });
 };

@@ -1,8 +1,8 @@
 #include "post/manager/console_keyboards.h"
 
 #include <algorithm>
-#include <utility>
 
+#include "uefi/device_path.h"
 #include "uefi/handles.h"
 #include "uefi/protocols/simple_text_input.h"
 #include "uefi/variables.h"
@@ -20,31 +20,12 @@ constexpr uint64_t kLongestTrying = uefi::Seconds(30);
 
 }  // namespace
 
-std::vector<uefi::DevicePath> SplitDevicePaths(ByteSpan bytes) {
-  std::vector<uefi::DevicePath> paths;
-  uefi::DevicePath path;
-  for (ByteReader in(bytes);;) {
-    const uint8_t type = in.U8();
-    const uint8_t subtype = in.U8();
-    const uint16_t length = in.U16();
-    if (length < sizeof(EFI_DEVICE_PATH_PROTOCOL)) in.Fail();
-    const ByteSpan data = in.Bytes(length - sizeof(EFI_DEVICE_PATH_PROTOCOL));
-    if (!in.ok()) return {};
-    if (type != END_DEVICE_PATH_TYPE) {
-      path.Append({type, subtype, data});
-      continue;
-    }
-    paths.push_back(std::exchange(path, {}));
-    if (subtype == END_ENTIRE_DEVICE_PATH_SUBTYPE) return paths;
-  }
-}
-
 // A path that names a class of devices (any USB keyboard) matches no handle whole, and is left out.
 std::vector<EFI_HANDLE> FindKeyboardsWithoutDriver() {
   const auto console_input = uefi::ReadVariable(u"ConIn", EFI_GLOBAL_VARIABLE);
   if (!console_input) return {};
   std::vector<EFI_HANDLE> keyboards;
-  for (const uefi::DevicePath& path : SplitDevicePaths(*console_input)) {
+  for (const uefi::DevicePath& path : uefi::SplitDevicePaths(*console_input)) {
     const auto device = uefi::LocateDevice(EFI_DEVICE_PATH_PROTOCOL::kGuid, path);
     if (!device || !device->remaining.empty()) continue;
     if (uefi::Get<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(device->handle)) continue;

@@ -3,15 +3,9 @@
 
 #include <vector>
 
-#include "uefi/bytes.h"
-#include "uefi/device_path.h"
 #include "uefi/event.h"
 
 namespace post {
-
-// The device paths of a console variable such as ConIn, which holds several, each but the last ended by an
-// end-of-instance node. Nothing when a node is malformed.
-std::vector<uefi::DevicePath> SplitDevicePaths(ByteSpan bytes);
 
 // The devices that the console's input names and that have no Simple Text Input on them.
 std::vector<EFI_HANDLE> FindKeyboardsWithoutDriver();

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "tests/fake_firmware/device_paths.h"
+#include "uefi/device_path.h"
 
 namespace post {
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using uefi::SplitDevicePaths;
 
 // A console variable comes from flash that anybody may have written.
 TEST(ConsoleVariable, IsSplitIntoItsPathsAndNothingWhenANodeIsMalformed) {
