@@ -9,6 +9,7 @@ import zipfile
 import pytest
 
 from harness import update_server as server_side
+from harness.devices import file_hashes
 from harness.link_peer import LinkPeer
 from harness.update_server import INDEX, zipped
 from sample_machine import SAMPLE_IMAGE
@@ -27,15 +28,11 @@ USER_FILES = {"NOTES.TXT": b"the user's notes\r\n", "BACKUP.CAP": random.Random(
 PROMPTLY = 40
 
 
-def stick_hashes(machine):
-    return {name: hashlib.sha256(machine.stick.read(name)).hexdigest() for name in machine.stick.list()}
-
-
 def put_user_files(machine):
     """Returns the hashes of the user's files on the stick."""
     for name, content in USER_FILES.items():
         machine.stick.write(name, content)
-    return stick_hashes(machine)
+    return file_hashes(machine.stick)
 
 
 def open_internet_update(machine, update_server):
@@ -88,7 +85,7 @@ def test_slow_download_can_be_cancelled_or_is_given_up(machine, update_server):
     assert len(downloads) == 2
     # The server heard that the board had gone, each time.
     assert all(events[-1][0] == "end left" for events in downloads)
-    assert stick_hashes(machine) == before
+    assert file_hashes(machine.stick) == before
 
 
 def test_cancel_button_ends_a_download_by_pointer_alone(machine, update_server):
@@ -103,7 +100,7 @@ def test_cancel_button_ends_a_download_by_pointer_alone(machine, update_server):
     assert not machine.find_text("File not found!", PANEL)
     machine.wait_until(lambda: update_server.hostile_events()[-1][-1][0] == "end left", "the server to hear of it",
                        timeout=10)
-    assert stick_hashes(machine) == before
+    assert file_hashes(machine.stick) == before
 
 
 def test_only_a_verified_image_of_the_announced_name_goes_to_the_stick(machine, update_server):
@@ -129,14 +126,14 @@ def test_only_a_verified_image_of_the_announced_name_goes_to_the_stick(machine, 
         machine.save_screenshot(f"hostile_copy_{number}")
         machine.press("enter")  # "OK", or the question's "Cancel".
         machine.wait_for_text("Internet (", ENTRY)
-        assert stick_hashes(machine) == before, entry
+        assert file_hashes(machine.stick) == before, entry
 
     offer_again(machine, update_server, zipped(SAMPLE_IMAGE.name, image))
     download(machine)
     machine.wait_for_text("Do you really want to update", BOX)
     machine.press("enter")
     machine.wait_for_text("Internet (", ENTRY)
-    after = stick_hashes(machine)
+    after = file_hashes(machine.stick)
     assert after == {**before, SAMPLE_IMAGE.name: hashlib.sha256(image).hexdigest()}
 
 
@@ -229,7 +226,7 @@ def test_hostile_responses_fail_promptly_and_leave_the_stick_as_it_was(machine, 
         machine.wait_until(lambda: update_server.hostile_events()[-1][-1][0] == "end left",
                            f"the server to hear the end after {case}", timeout=10)
     machine.power_off()
-    assert stick_hashes(machine) == before
+    assert file_hashes(machine.stick) == before
 
 
 def test_session_that_the_concentrator_ends_fails_promptly_and_the_cable_works_after(machine, update_server):
@@ -336,7 +333,7 @@ def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(mach
     assert link_peer.events("taken")
     machine.save_screenshot("hostile_lease_lapsed")
     machine.press("enter")
-    assert stick_hashes(machine) == before
+    assert file_hashes(machine.stick) == before
 
     link_peer.behave("short lease")
     machine.click_text("Internet (Offline)", ENTRY)
@@ -348,4 +345,4 @@ def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(mach
     machine.wait_for_text("Internet (Online)", ENTRY)
     # The board asked for no renewal: its address outlived the lease, and served the whole download.
     assert len(link_peer.events("DHCPACK")) == 1
-    assert stick_hashes(machine) == {**before, SAMPLE_IMAGE.name: hashlib.sha256(SAMPLE_IMAGE.read_bytes()).hexdigest()}
+    assert file_hashes(machine.stick) == {**before, SAMPLE_IMAGE.name: hashlib.sha256(SAMPLE_IMAGE.read_bytes()).hexdigest()}

@@ -5,6 +5,7 @@ import re
 
 from PIL import Image, ImageChops
 
+from harness.devices import plug_stick
 from harness.setup import TABS
 
 BOX = (200, 229, 824, 579)
@@ -48,14 +49,6 @@ def test_f12_fails_on_a_full_stick_and_without_one(machine, setup):
     machine.wait_for_text("Screen Capture Failed", BOX)
 
 
-def replug_stick(machine):
-    """Plugs the stick in again after `device_del`, which took its drive away with it."""
-    path = str(machine.stick.path).replace(",", ",,")
-    machine.qmp.execute("human-monitor-command",
-                        **{"command-line": f"drive_add 0 if=none,id=stick-again,format=raw,file={path}"})
-    machine.qmp.execute("device_add", driver="usb-storage", id="stick-again", drive="stick-again", removable=True)
-
-
 def test_a_stick_keeps_its_name_and_is_said_to_be_gone_once_pulled(machine, setup):
     setup.enter()
     disk = machine.disk.list()
@@ -76,7 +69,7 @@ def test_a_stick_keeps_its_name_and_is_said_to_be_gone_once_pulled(machine, setu
 
     # Plugged in again, it comes after the disk; pulled as the capture is written, at the file system's raised
     # priority, each transfer waits for the controller's time-out, so that only one may meet it.
-    replug_stick(machine)
+    plug_stick(machine, machine.stick, "stick-again")
     machine.press_until("f12", lambda: machine.find_text("Please select the USB flash drive", BOX))
     machine.wait_for_text("fs2:\\ [USB", BOX)
     machine.press("enter")

@@ -132,11 +132,17 @@ def profile_question(machine):
     machine.wait_for_text("Do you want to load", BOX)
 
 
-def leave_profiles(machine):
-    machine.press("esc")
-    machine.wait_for_text("Do you want to exit", BOX)
-    machine.press("enter")
-    machine.wait_for_text("Last Modified", BOTTOM_BAR)
+def leave(question):
+    """Esc out of a tool, and Enter to the question whether to leave it, back to setup."""
+    def leave_tool(machine):
+        machine.press("esc")
+        machine.wait_for_text(question, BOX)
+        machine.press("enter")
+        machine.wait_for_text("Last Modified", BOTTOM_BAR)
+    return leave_tool
+
+
+leave_profiles = leave("Do you want to exit")
 
 
 def flash_drives(machine):
@@ -168,11 +174,7 @@ def flash_question(machine):
     machine.wait_for_text("want to read this file", BOX)
 
 
-def leave_flash(machine):
-    machine.press("esc")
-    machine.wait_for_text("want to leave", BOX)
-    machine.press("enter")
-    machine.wait_for_text("Last Modified", BOTTOM_BAR)
+leave_flash = leave("want to leave")
 
 
 def keys(*names):

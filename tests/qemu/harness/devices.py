@@ -10,7 +10,6 @@ from harness import variable_store
 from sample_machine import Disk, option_path
 
 
-
 def plug_stick(machine, disk, device, write_rate=None, read_rate=None):
     """Plugs a stick with the disk image into the xHCI controller, as the device `device`.
 
