@@ -8,9 +8,10 @@ import signal
 import pytest
 
 from harness import variable_store
+from harness.devices import file_hashes
 from harness.update_server import INDEX, zipped
 from sample_machine import SAMPLE_IMAGE
-from test_hostile_server import ENTRY, PANEL, RELEASE, download, open_internet_update, stick_hashes
+from test_hostile_server import ENTRY, PANEL, RELEASE, download, open_internet_update
 
 IMAGE_PATH = f"/pub/bios/{RELEASE}"
 # Slow enough that the download is still under way when the server fails, fast enough for the least rate.
@@ -74,4 +75,4 @@ def test_a_failing_server(machine, update_server, case, hostility, fault, messag
                 pass
     assert variables(machine) == before
     machine.power_off()
-    assert stick_hashes(machine) == stick
+    assert file_hashes(machine.stick) == stick
