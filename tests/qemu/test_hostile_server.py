@@ -324,6 +324,9 @@ def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(mach
     before = put_user_files(machine)
     update_server.serve_dhcp(False)
     update_server.publish_release(1301, image, RELEASE)
+    # At full speed the download takes about a second, less than the peer, a thread of this test, may take to
+    # answer on a busy machine; paced, it is still under way when the address goes.
+    update_server.be_hostile(pace={f"/pub/bios/{RELEASE}": 64 << 10})
     start_beside(machine, update_server, link_peer)
 
     link_peer.behave("lapsing lease")
@@ -335,6 +338,7 @@ def test_lease_of_a_second_serves_an_update_and_its_loss_fails_the_download(mach
     machine.press("enter")
     assert file_hashes(machine.stick) == before
 
+    update_server.be_hostile()
     link_peer.behave("short lease")
     machine.click_text("Internet (Offline)", ENTRY)
     machine.move(*AWAY)

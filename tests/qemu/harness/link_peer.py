@@ -150,6 +150,7 @@ class LinkPeer:
             if self.behaviour == "lapsing lease" and b"GET /pub/bios/" in payload and not self._taken:
                 self._note("taken")
                 self._taken = True
+                self._announce_taken()
 
     def _tick(self):
         if self.behaviour == "endless nak" and self._board_mac != BROADCAST:
@@ -157,9 +158,12 @@ class LinkPeer:
         elif self.behaviour == "echo only" and self._board_mac != BROADCAST:
             self._lcp(ECHO_REQUEST, int(time.monotonic() * 2) & 0xFF, b"\0\0\0\0")
         elif self._taken:
-            # The new holder announces the address, and the router sends what was meant for the board to it.
-            announcement = struct.pack("!HHBBH", 1, IPV4, 6, 4, 1) + OWN_MAC + address(LAPSING) + bytes(6)
-            self._send(BROADCAST, ARP, announcement + address(LAPSING))
+            self._announce_taken()
+
+    def _announce_taken(self):
+        # The new holder announces the address, and the router sends what was meant for the board to it.
+        announcement = struct.pack("!HHBBH", 1, IPV4, 6, 4, 1) + OWN_MAC + address(LAPSING) + bytes(6)
+        self._send(BROADCAST, ARP, announcement + address(LAPSING))
 
     # PPPoE
 
